@@ -1,0 +1,23 @@
+# Built-in addresses and keys: compile-time settings, written into a
+# generated header so the program reads no environment of its own.
+set(TIDEWICK_SAMPLE_SITE_PORT 8642 CACHE STRING "Loopback port of the bundled sample site")
+set(TIDEWICK_SITE_BASE_URL "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/"
+    CACHE STRING "Root address of the news site; ends with '/'")
+set(TIDEWICK_MAKER_HOME_URL "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/maker/tidewickreporter.html"
+    CACHE STRING "The maker's version page")
+set(TIDEWICK_INSTALLER_URL "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/maker/TidewickReporterSetup.exe"
+    CACHE STRING "Default installer address")
+set(TIDEWICK_MAKER_LINK "www.tidewick-maker.example"
+    CACHE STRING "Host-only address shown in the about box")
+set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/?recipient=tidewick"
+    CACHE STRING "Donation address")
+set(TIDEWICK_UPDATE_PUBLIC_KEY ""
+    CACHE STRING "minisign public key that installers must be signed with; empty accepts none")
+
+if(NOT TIDEWICK_SITE_BASE_URL MATCHES "/$")
+  message(FATAL_ERROR "TIDEWICK_SITE_BASE_URL must end with '/'")
+endif()
+
+set(TIDEWICK_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_SOURCE_DIR}/res/builtin_settings.h.in"
+               "${TIDEWICK_GENERATED_DIR}/builtin_settings.h" @ONLY)

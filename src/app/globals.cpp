@@ -1,0 +1,6 @@
+#include "app/globals.h"
+
+std::string g_strProgramDir;
+CArchiveThread* g_pArchiveThread = nullptr;
+CForegroundThread* g_pForegroundThread = nullptr;
+CBackgroundThread* g_pBackgroundThread = nullptr;

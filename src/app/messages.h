@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/message.h"
+
+// The messages between the window and the workers. The payload, where there
+// is one, travels as the message's owned payload.
+inline constexpr unsigned WM_PAGE_LINKS = WM_APP + 0;         // background → foreground: CLinkArray
+inline constexpr unsigned WM_SHOW_CURRENT = WM_APP + 1;       // foreground → window: CLinkArray
+inline constexpr unsigned WM_TRAY_NOTIFY = WM_APP + 2;        // tray icon → window
+inline constexpr unsigned WM_LINK_SET = WM_APP + 3;           // window → foreground, foreground → archive: CLinkArray
+inline constexpr unsigned WM_LINKS_ARCHIVED = WM_APP + 4;     // foreground → window: CLinkArray
+inline constexpr unsigned WM_GET_ARCHIVE = WM_APP + 5;        // window → archive
+inline constexpr unsigned WM_SHOW_ARCHIVE = WM_APP + 6;       // archive → window: CLinkArray
+inline constexpr unsigned WM_OPEN_ARCHIVED = WM_APP + 8;      // window → archive: StringPayload
+inline constexpr unsigned WM_UPGRADE_AVAILABLE = WM_APP + 9;  // background → window
+inline constexpr unsigned WM_UPGRADE_STATUS = WM_APP + 10;    // background → upgrade dialog, sent: StringPayload
+inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;      // background → upgrade dialog (sent), then window
+inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;     // upgrade dialog → background: wParam = its HWND

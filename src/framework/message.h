@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+
+inline constexpr unsigned WM_QUIT = 0x0012;
+inline constexpr unsigned WM_APP = 0x8000;
+
+// Base of everything a message can carry. A payload has exactly one owner:
+// the message that carries it, then the handler that takes it.
+class Payload {
+public:
+    Payload() = default;
+    Payload(const Payload&) = default;
+    Payload& operator=(const Payload&) = default;
+    Payload(Payload&&) = default;
+    Payload& operator=(Payload&&) = default;
+    virtual ~Payload() = default;
+};
+
+// A heap string travelling between threads.
+class StringPayload : public Payload {
+public:
+    explicit StringPayload(std::string text) : text(std::move(text)) {}
+    std::string text;
+};
+
+// A message number with its parameters. The payload travels in place of a
+// pointer in wParam; a message that is dropped, never delivered or left in
+// a queue destroys it with itself.
+struct Message {
+    unsigned id = 0;
+    std::unique_ptr<Payload> payload;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+
+    Message() = default;
+    explicit Message(unsigned id, std::unique_ptr<Payload> payload = {}, LPARAM lParam = 0)
+        : id(id), payload(std::move(payload)), lParam(lParam) {}
+
+    // Hands the payload over as its concrete type; empty when the message
+    // carries none or one of another type.
+    template <class T>
+    std::unique_ptr<T> Take()
+    {
+        if (auto* typed = dynamic_cast<T*>(payload.get())) {
+            payload.release();
+            return std::unique_ptr<T>(typed);
+        }
+        return nullptr;
+    }
+};

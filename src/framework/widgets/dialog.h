@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/message.h"
+#include "framework/widgets/dialog_template.h"
+#include "framework/window_registry.h"
+
+#include <memory>
+#include <unordered_map>
+
+class QDialog;
+class QWidget;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr unsigned WM_CLOSE = 0x0010;
+
+// A modal dialog built from a template. DoModal creates the window and its
+// controls, gives the window a handle, calls OnInitDialog and runs the modal
+// loop; the close box and Escape reach OnCancel, a default button OnOK.
+// Messages posted to the handle arrive in WindowProc on the main thread
+// while the loop runs; whatever is still queued when it ends is dropped.
+class CDialog : public MessageReceiver {
+public:
+    explicit CDialog(const DialogTemplate& dialogTemplate);
+    ~CDialog() override;  // out of line: QDialog is incomplete here
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    int DoModal();
+
+    // The handle while the dialog runs, 0 otherwise.
+    HWND GetSafeHwnd() const;
+
+    virtual void OnOK();
+    virtual void OnCancel();
+
+protected:
+    // Binds members to controls (save = false) or reads values back.
+    virtual void DoDataExchange(bool saveAndValidate);
+    virtual bool OnInitDialog();
+    void WindowProc(Message message) override;
+
+    bool UpdateData(bool saveAndValidate);
+    void EndDialog(int result);
+
+    QDialog* Window() const { return m_window.get(); }
+    QWidget* GetDlgItem(int id) const;
+    template <class W>
+    W* GetDlgItem(int id) const { return qobject_cast<W*>(GetDlgItem(id)); }
+
+private:
+    void CreateWindowFromTemplate();
+
+    const DialogTemplate& m_template;
+    std::unique_ptr<QDialog> m_window;
+    std::unordered_map<int, QWidget*> m_controls;
+    std::unique_ptr<WindowEndpoint> m_endpoint;
+    bool m_ended = false;
+    int m_result = IDCANCEL;
+};

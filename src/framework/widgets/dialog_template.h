@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A dialog described as data: positions and sizes in dialog units, which
+// become pixels through the dialog font (see DialogUnits).
+enum class ControlKind { PushButton, DefPushButton, Static, Edit, CheckBox, ComboBox, ListControl, TabControl, GroupBox };
+
+namespace ctl {
+// Control style bits that the window layer honours.
+inline constexpr unsigned kTabStop = 1u << 0;
+inline constexpr unsigned kHidden = 1u << 1;
+inline constexpr unsigned kMultipleSelection = 1u << 2;
+inline constexpr unsigned kBorder = 1u << 3;
+}  // namespace ctl
+
+namespace dlg {
+// Dialog style bits.
+inline constexpr unsigned kCaption = 1u << 0;
+inline constexpr unsigned kSystemMenu = 1u << 1;
+inline constexpr unsigned kResizable = 1u << 2;
+inline constexpr unsigned kMinimizeBox = 1u << 3;
+inline constexpr unsigned kMaximizeBox = 1u << 4;
+inline constexpr unsigned kAppWindow = 1u << 5;
+}  // namespace dlg
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::Static;
+    std::string text;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    unsigned style = 0;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::string caption;
+    int cx = 0, cy = 0;
+    std::string fontFace;
+    int fontPoints = 8;
+    unsigned style = 0;
+    std::vector<ControlTemplate> controls;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+#include <string>
+
+// Converts dialog units to pixels from the dialog font's average character
+// width w and height h: x * w / 4 and y * h / 8, so a dialog keeps its
+// designed proportions whatever the font.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+    DialogUnits(int baseWidth, int baseHeight) : m_baseWidth(baseWidth), m_baseHeight(baseHeight) {}
+
+    int X(int dialogUnits) const { return dialogUnits * m_baseWidth / 4; }
+    int Y(int dialogUnits) const { return dialogUnits * m_baseHeight / 8; }
+    QRect Rect(int x, int y, int cx, int cy) const { return {X(x), Y(y), X(cx), Y(cy)}; }
+
+private:
+    int m_baseWidth;
+    int m_baseHeight;
+};
+
+// The font a template names, or the desktop's sans-serif face of that size
+// where the named one is not installed.
+QFont DialogFont(const std::string& face, int points);

@@ -1,0 +1,88 @@
+#include "framework/win_thread.h"
+
+void CWinThread::Begin()
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+bool CWinThread::PostThreadMessage(Message message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_queueOpen)
+            return false;
+        m_queue.push_back(std::move(message));
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+void CWinThread::RequestQuit()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quitRequested = true;
+        if (m_queueOpen)
+            m_queue.emplace_back(WM_QUIT);
+    }
+    m_changed.notify_all();
+}
+
+void CWinThread::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool CWinThread::Pause(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_changed.wait_for(lock, duration, [this] { return m_quitRequested.load(); });
+}
+
+bool CWinThread::QueueEmpty() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue.empty();
+}
+
+Message CWinThread::TakeNextMessage()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_queue.empty(); });
+    Message message = std::move(m_queue.front());
+    m_queue.pop_front();
+    return message;
+}
+
+void CWinThread::Run()
+{
+    if (InitInstance()) {
+        bool idle = true;
+        long idleCount = 0;
+        for (;;) {
+            while (idle && QueueEmpty()) {
+                if (!OnIdle(idleCount++))
+                    idle = false;
+            }
+            Message message = TakeNextMessage();
+            if (message.id == WM_QUIT)
+                break;
+            DispatchMessage(std::move(message));
+            if (QueueEmpty()) {
+                idle = true;
+                idleCount = 0;
+            }
+        }
+    }
+    ExitInstance();
+
+    // Whatever was posted behind the quit request is never handled; its
+    // payloads go here, on the worker's own thread.
+    std::deque<Message> unhandled;
+    {
+        std::lock_guard lock(m_mutex);
+        m_queueOpen = false;
+        unhandled.swap(m_queue);
+    }
+}

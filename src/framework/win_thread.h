@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/message.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// A worker thread with a message queue, a start step, an idle step and an
+// end step. The loop calls the idle step while the queue is empty (with a
+// counter that restarts after each batch of messages), then hands every
+// waiting message to DispatchMessage, so a handler never runs during the
+// idle step. A quit request is queued behind the pending messages; it also
+// cuts short any Pause in progress so that shutdown is prompt.
+class CWinThread {
+public:
+    CWinThread() = default;
+    CWinThread(const CWinThread&) = delete;
+    CWinThread& operator=(const CWinThread&) = delete;
+    // The thread must have ended (Wait) before its object goes.
+    virtual ~CWinThread() = default;
+
+    // Starts the thread; called once, by AfxBeginThread.
+    void Begin();
+
+    // Appends a message to the queue; false (and the payload destroyed) once
+    // the loop has ended.
+    bool PostThreadMessage(Message message);
+
+    // Queues the quit request behind everything posted so far.
+    void RequestQuit();
+    bool QuitRequested() const { return m_quitRequested.load(); }
+
+    // Waits until the thread has finished its end step.
+    void Wait();
+
+    // Sleeps for `duration` unless a quit request comes first; false when it
+    // was cut short. Called on the worker's own thread.
+    bool Pause(std::chrono::milliseconds duration);
+
+protected:
+    virtual bool InitInstance() { return true; }
+    // Returns whether to be called again before the next message arrives.
+    virtual bool OnIdle(long count) { static_cast<void>(count); return false; }
+    virtual int ExitInstance() { return 0; }
+    // Called for every message but the quit request.
+    virtual void DispatchMessage(Message message) = 0;
+
+private:
+    void Run();
+    bool QueueEmpty() const;
+    Message TakeNextMessage();
+    void CloseQueue();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Message> m_queue;
+    bool m_queueOpen = true;
+    std::atomic<bool> m_quitRequested{false};
+    std::thread m_thread;
+};
