@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/app_options.h"
+#include "framework/atomic_file.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <sys/types.h>
+
+// The settings file: Key=value lines holding the nine persisted options and
+// the content filters. These functions never show anything; the caller holds
+// FilterListLock and decides whether a failure is worth a message box.
+
+// Reads from an open descriptor; returns bytes read, 0 at the end, or -1 with
+// errno set. Replaceable so tests can make the disk fail part-way.
+using SettingsReadFunction = std::function<ssize_t(int fd, void* data, std::size_t size)>;
+
+// Applies every line of `text` in order: a known key sets its option (the
+// last occurrence wins), each FilterValue line appends a filter. Unknown keys
+// and lines without '=' are ignored; nothing in the text is an error.
+void ApplySettingsText(std::string_view text, CAppOptions& options);
+
+// The file exactly as written: the nine option lines, then a FilterType and a
+// FilterValue line per filter, each ending in CR LF.
+std::string FormatSettings(const CAppOptions& options);
+
+// Applies the file at `path` to `options`, whose filter list is empty. A
+// missing file is created empty and is no error; an existing file is never
+// shortened. On a read error the complete lines read so far stay applied and
+// the error is returned.
+std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
+                                 const SettingsReadFunction& read = {});
+
+// Replaces the file at `path` with FormatSettings(options); a failed save
+// leaves the previous file whole.
+std::error_code SaveSettingsFile(const std::string& path, const CAppOptions& options,
+                                 const WriteFunction& write = {});

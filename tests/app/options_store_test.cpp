@@ -1,0 +1,91 @@
+#include "app/app_options.h"
+#include "app/globals.h"
+#include "app/options_store.h"
+#include "framework/main_window_ref.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kDefaultFile[] =
+    "ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\n"
+    "RefreshTime=10\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\n";
+
+class OptionsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_strProgramDir = dir.path();
+        g_pMainWnd.Reset();
+        ResetOptions();
+    }
+    void TearDown() override
+    {
+        g_strProgramDir.clear();
+        g_pMainWnd.Reset();
+        ResetOptions();
+    }
+    static void ResetOptions()
+    {
+        AppOptions.WindowX = 0;
+        AppOptions.WindowY = 0;
+        AppOptions.Filters.clear();
+        AppOptions.SetDefaults();
+    }
+
+    TempDir dir;
+    MessageBoxRecorder boxes;
+};
+
+TEST_F(OptionsStoreTest, AFirstRunCreatesAnEmptyFileAndSavesTheNineDefaultLines)
+{
+    RestoreOptions();
+    EXPECT_TRUE(dir.Exists("tw.bin"));
+    EXPECT_EQ(dir.Read("tw.bin"), "");
+    EXPECT_EQ(AppOptions.RefreshTime, 10);
+
+    SaveOptions();
+    EXPECT_EQ(dir.Read("tw.bin"), kDefaultFile);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheProgramDirectory)
+{
+    dir.Write("tw.bin", "RefreshTime=25\r\nWindowX=100\r\nFilterType=1\r\nFilterValue=http://x/\r\n");
+    RestoreOptions();
+    EXPECT_EQ(AppOptions.RefreshTime, 25);
+    EXPECT_EQ(AppOptions.WindowX, 100);
+    ASSERT_EQ(AppOptions.Filters.size(), 1u);
+
+    AppOptions.WindowY = 50;
+    SaveOptions();
+    EXPECT_NE(dir.Read("tw.bin").find("RefreshTime=25\r\n"), std::string::npos);
+    EXPECT_NE(dir.Read("tw.bin").find("WindowY=50\r\nFilterType=1\r\nFilterValue=http://x/\r\n"),
+              std::string::npos);
+}
+
+// A directory in place of the file makes both reading and writing fail.
+TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
+{
+    std::filesystem::create_directory(dir.File("tw.bin"));
+
+    RestoreOptions();
+    SaveOptions();
+    EXPECT_TRUE(boxes.texts.empty()) << "before the window, failures are silent";
+
+    g_pMainWnd.Set(1);
+    RestoreOptions();
+    SaveOptions();
+    const std::vector<std::string> expected = {"Error restoring options!", "Error saving options!"};
+    EXPECT_EQ(boxes.texts, expected);
+
+    g_pMainWnd.Close();
+    SaveOptions();
+    EXPECT_EQ(boxes.texts.size(), 2u) << "after the window, failures are silent";
+}
+
+}  // namespace

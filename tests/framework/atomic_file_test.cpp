@@ -1,0 +1,45 @@
+#include "framework/atomic_file.h"
+#include "support/failing_writer.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::size_t FilesIn(const TempDir& dir)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                  std::filesystem::directory_iterator()));
+}
+
+TEST(AtomicFile, CreatesAndReplacesTheWholeFile)
+{
+    TempDir dir;
+    ASSERT_FALSE(WriteFileAtomically(dir.File("data"), "a long first version"));
+    ASSERT_FALSE(WriteFileAtomically(dir.File("data"), "second"));
+    EXPECT_EQ(dir.Read("data"), "second");
+    EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(AtomicFile, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    dir.Write("data", "previous contents");
+    for (const std::size_t budget : {std::size_t{0}, std::size_t{3}, std::size_t{4095}}) {
+        const std::error_code error =
+            WriteFileAtomically(dir.File("data"), std::string(8192, 'x'), FailAfterBytes(budget));
+        EXPECT_EQ(error, std::errc::no_space_on_device) << "budget " << budget;
+        EXPECT_EQ(dir.Read("data"), "previous contents");
+        EXPECT_EQ(FilesIn(dir), 1u);
+    }
+}
+
+TEST(AtomicFile, AMissingDirectoryIsReported)
+{
+    TempDir dir;
+    EXPECT_TRUE(WriteFileAtomically(dir.File("no-such-dir/data"), "x"));
+}
+
+}  // namespace
