@@ -8,6 +8,7 @@
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 
+inline constexpr unsigned WM_CLOSE = 0x0010;  // a window's close request: its cancel command
 inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned WM_APP = 0x8000;
 

@@ -110,7 +110,8 @@ bool SendMessage(HWND window, Message message)
 {
     auto reply = std::make_shared<std::promise<bool>>();
     std::future<bool> handled = reply->get_future();
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
         // A send on the main thread itself cannot wait for the queue.
         WindowEndpoint* endpoint = nullptr;
         {

@@ -12,7 +12,6 @@ class QWidget;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-inline constexpr unsigned WM_CLOSE = 0x0010;
 
 // A modal dialog built from a template. DoModal creates the window and its
 // controls, gives the window a handle, calls OnInitDialog and runs the modal

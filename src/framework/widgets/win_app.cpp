@@ -3,7 +3,6 @@
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/termination_signals.h"
-#include "framework/widgets/dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
