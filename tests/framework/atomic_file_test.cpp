@@ -1,5 +1,5 @@
 #include "framework/atomic_file.h"
-#include "support/failing_writer.h"
+#include "support/failing_io.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(AtomicFile, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile)
     dir.Write("data", "previous contents");
     for (const std::size_t budget : {std::size_t{0}, std::size_t{3}, std::size_t{4095}}) {
         const std::error_code error =
-            WriteFileAtomically(dir.File("data"), std::string(8192, 'x'), FailAfterBytes(budget));
+            WriteFileAtomically(dir.File("data"), std::string(8192, 'x'), WriteFailingAfter(budget));
         EXPECT_EQ(error, std::errc::no_space_on_device) << "budget " << budget;
         EXPECT_EQ(dir.Read("data"), "previous contents");
         EXPECT_EQ(FilesIn(dir), 1u);

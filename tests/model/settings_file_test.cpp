@@ -1,5 +1,6 @@
 #include "model/settings_file.h"
 
+#include "support/failing_io.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -247,38 +248,6 @@ TEST(SettingsFormat, WrittenTextReadsBackUnchanged)
 SettingsReadFunction ReadingAtMost(std::size_t piece)
 {
     return [piece](int fd, void* data, std::size_t size) { return ::read(fd, data, std::min(size, piece)); };
-}
-
-// Delivers the first `budget` bytes of the file, then fails with EIO.
-SettingsReadFunction ReadFailingAfter(std::size_t budget)
-{
-    auto left = std::make_shared<std::size_t>(budget);
-    return [left](int fd, void* data, std::size_t size) -> ssize_t {
-        if (*left == 0) {
-            errno = EIO;
-            return -1;
-        }
-        const ssize_t got = ::read(fd, data, std::min(size, *left));
-        if (got > 0)
-            *left -= static_cast<std::size_t>(got);
-        return got;
-    };
-}
-
-// Writes the first `budget` bytes, then fails as a full disk does.
-WriteFunction WriteFailingAfter(std::size_t budget)
-{
-    auto left = std::make_shared<std::size_t>(budget);
-    return [left](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (*left == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const ssize_t written = ::write(fd, data, std::min(size, *left));
-        if (written > 0)
-            *left -= static_cast<std::size_t>(written);
-        return written;
-    };
 }
 
 std::vector<std::string> FilesIn(const std::string& directory)
