@@ -32,7 +32,6 @@ public:
 
     // Queues the quit request behind everything posted so far.
     void RequestQuit();
-    bool QuitRequested() const { return m_quitRequested.load(); }
 
     // Waits until the thread has finished its end step.
     void Wait();
@@ -53,7 +52,6 @@ private:
     void Run();
     bool QueueEmpty() const;
     Message TakeNextMessage();
-    void CloseQueue();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
