@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <atomic>
@@ -24,7 +25,7 @@ class RecordingWindow : public MessageReceiver {
 public:
     void WindowProc(Message message) override
     {
-        onMainThread = onMainThread && QThread::currentThread() == TestQtApp().thread();
+        onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         auto payload = message.Take<CountedPayload>();
         values.push_back(payload ? payload->value : -1);
         ++handled;
@@ -37,7 +38,6 @@ public:
 
 class WindowMessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestQtApp(); }
     void TearDown() override
     {
         QCoreApplication::processEvents();
@@ -117,11 +117,7 @@ TEST_F(WindowMessagesTest, ASenderIsReleasedWhenTheWindowClosesBeforeHandling)
 
 class MainWindowRefTest : public WindowMessagesTest {
 protected:
-    void SetUp() override
-    {
-        WindowMessagesTest::SetUp();
-        g_pMainWnd.Reset();
-    }
+    void SetUp() override { g_pMainWnd.Reset(); }
     void TearDown() override
     {
         g_pMainWnd.Reset();
