@@ -4,15 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
-
-std::size_t FilesIn(const TempDir& dir)
-{
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                  std::filesystem::directory_iterator()));
-}
 
 TEST(AtomicFile, CreatesAndReplacesTheWholeFile)
 {
@@ -20,7 +15,7 @@ TEST(AtomicFile, CreatesAndReplacesTheWholeFile)
     ASSERT_FALSE(WriteFileAtomically(dir.File("data"), "a long first version"));
     ASSERT_FALSE(WriteFileAtomically(dir.File("data"), "second"));
     EXPECT_EQ(dir.Read("data"), "second");
-    EXPECT_EQ(FilesIn(dir), 1u);
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"data"});
 }
 
 TEST(AtomicFile, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile)
@@ -32,7 +27,7 @@ TEST(AtomicFile, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile)
             WriteFileAtomically(dir.File("data"), std::string(8192, 'x'), WriteFailingAfter(budget));
         EXPECT_EQ(error, std::errc::no_space_on_device) << "budget " << budget;
         EXPECT_EQ(dir.Read("data"), "previous contents");
-        EXPECT_EQ(FilesIn(dir), 1u);
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"data"});
     }
 }
 

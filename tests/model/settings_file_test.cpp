@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <limits>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -250,14 +247,6 @@ SettingsReadFunction ReadingAtMost(std::size_t piece)
     return [piece](int fd, void* data, std::size_t size) { return ::read(fd, data, std::min(size, piece)); };
 }
 
-std::vector<std::string> FilesIn(const std::string& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 class SettingsFile : public testing::Test {
 protected:
     SettingsFile() { options.SetDefaults(); }
@@ -354,7 +343,7 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldFileWholeAndLeavesNoTemporaryFile)
         EXPECT_EQ(SaveSettingsFile(path, options, WriteFailingAfter(budget)), std::errc::no_space_on_device);
 
         EXPECT_EQ(dir.Read("tw.bin"), old);
-        EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"tw.bin"});
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,4 +38,13 @@ std::string TempDir::Read(const std::string& name) const
 bool TempDir::Exists(const std::string& name) const
 {
     return std::filesystem::exists(File(name));
+}
+
+std::vector<std::string> TempDir::FileNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes. path() ends with '/', like the
@@ -18,6 +19,8 @@ public:
     void Write(const std::string& name, const std::string& contents) const;
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // The names of the entries in the directory, sorted.
+    std::vector<std::string> FileNames() const;
 
 private:
     std::string m_path;

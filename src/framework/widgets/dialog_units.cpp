@@ -16,8 +16,10 @@ int AverageLetterWidth(const QFontMetrics& metrics)
 }  // namespace
 
 DialogUnits::DialogUnits(const QFont& font)
-    : DialogUnits(AverageLetterWidth(QFontMetrics(font)), QFontMetrics(font).height())
 {
+    const QFontMetrics metrics(font);
+    m_baseWidth = AverageLetterWidth(metrics);
+    m_baseHeight = metrics.height();
 }
 
 QFont DialogFont(const std::string& face, int points)
