@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/options_store.h"
 #include "app/worker_set.h"
+#include "framework/http_get.h"
 #include "framework/main_window_ref.h"
 #include "framework/program_dir.h"
 #include "ui/headline_dlg.h"
@@ -14,6 +15,7 @@ bool CHeadlineApp::InitInstance()
     AppOptions.SetDefaults();
     RestoreOptions();
 
+    InitHttpClient();
     WorkerSet workers;
     workers.Start();
 

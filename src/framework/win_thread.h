@@ -40,6 +40,10 @@ public:
     // was cut short. Called on the worker's own thread.
     bool Pause(std::chrono::milliseconds duration);
 
+    // Whether shutdown has asked this thread to quit; long operations on the
+    // thread poll it to end early.
+    bool QuitRequested() const { return m_quitRequested; }
+
 protected:
     virtual bool InitInstance() { return true; }
     // Returns whether to be called again before the next message arrives.

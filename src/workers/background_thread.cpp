@@ -1,10 +1,45 @@
 #include "workers/background_thread.h"
 
+#include "app/app_options.h"
+#include "app/globals.h"
+#include "app/messages.h"
+#include "model/link_array.h"
+#include "net/download_page.h"
+#include "net/extract_links.h"
+#include "net/version_page.h"
+#include "workers/foreground_thread.h"
+
 #include <chrono>
+#include <memory>
+
+bool CBackgroundThread::InitInstance()
+{
+    CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
+    return true;
+}
 
 bool CBackgroundThread::OnIdle(long)
 {
     using namespace std::chrono_literals;
+    if (m_refresh.StartStep(AppOptions.RefreshTime, AppOptions.RefreshUnits))
+        RefreshLinks();
     Pause(1000ms);
+    m_refresh.EndStep();
     return true;
+}
+
+void CBackgroundThread::RefreshLinks()
+{
+    std::string page;
+    const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = m_sources.timeouts};
+    // A failed download posts nothing: the foreground keeps its links until
+    // the next page arrives.
+    if (DownloadPage(m_sources.frontPageUrl, page, control))
+        return;
+
+    auto links = std::make_unique<CLinkArray>();
+    ExtractLinks(page, *links);
+    CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
+    if (receiver != nullptr)
+        receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
 }

@@ -1,17 +1,44 @@
 #pragma once
 
+#include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
+#include "net/news_site.h"
+#include "string_table.h"
+#include "workers/refresh_counter.h"
 
-// Does all network access of the program.
+#include <functional>
+#include <string>
+#include <utility>
+
+// Where the background worker reads and where its links go. The program
+// runs with the defaults; tests point them at a local server and a worker
+// of their own.
+struct BackgroundSources {
+    std::string frontPageUrl = FrontPageUrl();
+    std::string versionPageUrl = LoadString(IDS_MAKER_HOME_URL);
+    // Asked at every post; empty means the foreground worker of the run.
+    std::function<CWinThread*()> linkReceiver{};
+    HttpTimeouts timeouts{};
+};
+
+// Does all network access of the program: the version check at its start,
+// then the front page at the interval the user chose, its links posted to
+// the foreground worker as WM_PAGE_LINKS.
 class CBackgroundThread : public CWinThread {
 public:
-    CBackgroundThread() = default;
+    CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
+    explicit CBackgroundThread(BackgroundSources sources) : m_sources(std::move(sources)) {}
 
 protected:
+    bool InitInstance() override;
     bool OnIdle(long count) override;
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
+    void RefreshLinks();
+
+    BackgroundSources m_sources;
+    RefreshCounter m_refresh;
     MessageMap<CBackgroundThread> m_messages;
 };

@@ -1,15 +1,29 @@
 #include "app/globals.h"
 #include "app/worker_set.h"
 #include "framework/main_window_ref.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The workers are the program's own: the archive worker keeps its file in
+// the program directory, here a temporary one.
 class WorkerSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_pMainWnd.Reset(); }
-    void TearDown() override { g_pMainWnd.Reset(); }
+    void SetUp() override
+    {
+        g_pMainWnd.Reset();
+        g_strProgramDir = m_programDir.path();
+    }
+    void TearDown() override
+    {
+        g_pMainWnd.Reset();
+        g_strProgramDir.clear();
+    }
+
+private:
+    TempDir m_programDir;
 };
 
 TEST_F(WorkerSetTest, ReferencesLiveFromStartUntilRelease)

@@ -1,0 +1,152 @@
+#include "framework/http_get.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// How long one wait for network activity may last before the abort check
+// runs again; this bounds how long a shutdown waits on a silent server.
+constexpr int kAbortPollMs = 50;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+struct Transfer {
+    const HttpGetRequest& request;
+    HttpGetResult& result;
+    bool tooLarge = false;
+    bool aborted = false;
+
+    bool AbortRequested()
+    {
+        if (!aborted && request.aborted && request.aborted())
+            aborted = true;
+        return aborted;
+    }
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const std::size_t bytes = size * count;
+    std::string& body = transfer.result.body;
+    if (bytes > transfer.request.maxBody - body.size()) {
+        // A short count makes libcurl end the transfer with an error.
+        transfer.tooLarge = true;
+        return 0;
+    }
+    body.append(data, bytes);
+    return bytes;
+}
+
+int CheckAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer*>(context)->AbortRequested() ? 1 : 0;
+}
+
+bool Configure(CURL* easy, Transfer& transfer)
+{
+    const HttpGetRequest& request = transfer.request;
+    const auto connectMs = static_cast<long>(request.timeouts.connect.count());
+    const auto stalledSeconds = static_cast<long>(request.timeouts.stalled.count());
+    return curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stalledSeconds) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CheckAbort) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+}
+
+// Drives the one transfer on this thread. The multi interface is used only
+// so that the wait for the network can be cut into short slices: libcurl's
+// own blocking call may sleep about a second between abort checks.
+CURLcode Run(CURLM* multi, CURL* easy, Transfer& transfer)
+{
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        if (transfer.AbortRequested()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            CURLMsg* message = curl_multi_info_read(multi, &queued);
+            code = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
+    return code;
+}
+
+}  // namespace
+
+void InitHttpClient()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpGetResult HttpGet(const HttpGetRequest& request)
+{
+    InitHttpClient();
+    HttpGetResult result;
+    Transfer transfer{request, result};
+
+    // A fresh handle for every call: no connection, cookie or address is
+    // carried from one download to the next, and no handle crosses threads.
+    EasyHandle easy(curl_easy_init());
+    MultiHandle multi(curl_multi_init());
+    if (!easy || !multi || !Configure(easy.get(), transfer)) {
+        result.error = "the HTTP client could not be set up";
+        return result;
+    }
+
+    const CURLcode code = Run(multi.get(), easy.get(), transfer);
+    long status = 0;
+    if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+        result.status = status;
+
+    if (transfer.tooLarge) {
+        result.outcome = HttpOutcome::TooLarge;
+        result.error = "the body is larger than the limit";
+    } else if (transfer.aborted) {
+        result.outcome = HttpOutcome::Aborted;
+        result.error = "aborted";
+    } else if (code != CURLE_OK) {
+        result.outcome = HttpOutcome::Failed;
+        result.error = curl_easy_strerror(code);
+    } else {
+        result.outcome = HttpOutcome::Complete;
+    }
+    return result;
+}

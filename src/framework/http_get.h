@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Sets up the HTTP client library once for the whole process. Call it on
+// the main thread before any worker starts; later calls do nothing.
+void InitHttpClient();
+
+// Polled while a transfer runs; true ends it at once as a failure.
+using AbortCheck = std::function<bool()>;
+
+struct HttpTimeouts {
+    std::chrono::milliseconds connect{15000};
+    // A transfer that moves less than one byte a second for this long has
+    // stalled.
+    std::chrono::seconds stalled{30};
+};
+
+inline constexpr std::size_t kMaxHttpBody = 16 * 1024 * 1024;
+
+struct HttpGetRequest {
+    std::string url;
+    std::string agent;
+    HttpTimeouts timeouts{};
+    std::size_t maxBody = kMaxHttpBody;
+    long maxRedirects = 10;
+    AbortCheck aborted{};
+};
+
+enum class HttpOutcome {
+    Complete,    // the body was read to its real end
+    Failed,      // no connection, a broken or stalled transfer, a bad address
+    Aborted,     // the abort check said so
+    TooLarge,    // the body passed the request's cap
+};
+
+struct HttpGetResult {
+    HttpOutcome outcome = HttpOutcome::Failed;
+    // The final status after redirects; 0 when none arrived.
+    long status = 0;
+    // Every byte received from the final response, up to the cap.
+    std::string body;
+    std::string error;
+
+    bool Succeeded() const { return outcome == HttpOutcome::Complete && status >= 200 && status <= 299; }
+};
+
+// A GET of one http or https address on the calling thread, with a fresh
+// connection and nothing cached or kept between calls. Redirects are
+// followed, to http and https only. No request headers are added beyond
+// the agent name and what every request carries (Host, Accept).
+HttpGetResult HttpGet(const HttpGetRequest& request);

@@ -1,0 +1,127 @@
+#include "framework/shell_open.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::mutex& HandlerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+OpenHandler& Handler()
+{
+    static OpenHandler handler;
+    return handler;
+}
+
+bool OpenWithDesktop(const std::string& address)
+{
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+// The scheme in front of the first ':' when there is a well-formed one.
+std::optional<std::string> SchemeOf(std::string_view address)
+{
+    const auto colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsAsciiLetter(address[0]))
+        return std::nullopt;
+    const std::string_view scheme = address.substr(0, colon);
+    const bool wellFormed = std::all_of(scheme.begin(), scheme.end(), [](char c) {
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+    });
+    if (!wellFormed)
+        return std::nullopt;
+    return Lowered(scheme);
+}
+
+// Dot-separated labels of letters, digits, hyphens (not first) and bytes
+// of non-ASCII names, then an optional ":port", then nothing or a path,
+// query or fragment.
+bool IsBareHost(std::string_view address)
+{
+    std::size_t i = 0;
+    bool labelStart = true;
+    while (i < address.size()) {
+        const char c = address[i];
+        const bool nameByte = IsAsciiLetter(c) || IsAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80;
+        if (nameByte || (c == '-' && !labelStart)) {
+            labelStart = false;
+        } else if (c == '.' && !labelStart) {
+            labelStart = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (i == 0 || labelStart)
+        return false;
+    if (i < address.size() && address[i] == ':') {
+        const std::size_t portStart = ++i;
+        while (i < address.size() && IsAsciiDigit(address[i]))
+            ++i;
+        if (i == portStart)
+            return false;
+    }
+    return i == address.size() || address[i] == '/' || address[i] == '?' || address[i] == '#';
+}
+
+}  // namespace
+
+std::optional<std::string> OpenableAddress(std::string_view address)
+{
+    static constexpr std::array<std::string_view, 3> kOpenedSchemes{"http", "https", "mailto"};
+    if (IsBareHost(address))
+        return "http://" + std::string(address);
+    if (const auto scheme = SchemeOf(address)) {
+        if (std::find(kOpenedSchemes.begin(), kOpenedSchemes.end(), *scheme) != kOpenedSchemes.end())
+            return std::string(address);
+    }
+    return std::nullopt;
+}
+
+bool ShellOpen(std::string_view address)
+{
+    const auto openable = OpenableAddress(address);
+    if (!openable)
+        return false;
+    OpenHandler handler;
+    {
+        std::lock_guard lock(HandlerLock());
+        handler = Handler();
+    }
+    return handler ? handler(*openable) : OpenWithDesktop(*openable);
+}
+
+OpenHandler SetOpenHandler(OpenHandler handler)
+{
+    std::lock_guard lock(HandlerLock());
+    return std::exchange(Handler(), std::move(handler));
+}

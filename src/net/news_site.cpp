@@ -1,0 +1,16 @@
+#include "net/news_site.h"
+
+#include "builtin_settings.h"
+
+std::string SiteBaseUrl()
+{
+    return builtin::kSiteBaseUrl;
+}
+
+std::string FrontPageUrl()
+{
+    // The build refuses a root address that does not end with "/".
+    std::string url = SiteBaseUrl();
+    url.pop_back();
+    return url;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "net/download_page.h"
+
+#include <string>
+#include <string_view>
+
+class CWinThread;
+
+// The lookup rule of the maker's version page: the value of `key` is the
+// text from its first occurrence up to the next "-->", less every leading
+// character that occurs in the key and less the white space around it.
+// Found without a "-->" after it, the value is empty. `value` changes only
+// when the key is found.
+bool FindValue(std::string_view text, std::string_view key, std::string& value);
+
+// The maker's page that names the latest version and its installer.
+class CVersionPage {
+public:
+    CVersionPage() = default;
+    // Downloads the page at `url`. A failed download leaves the page empty:
+    // a partial page or an error page names no version.
+    explicit CVersionPage(const std::string& url, const DownloadControl& control = {});
+    virtual ~CVersionPage() = default;
+
+    // Looks up the key held by string resource `keyId`.
+    bool Lookup(unsigned keyId, std::string& value) const;
+    bool FindValue(std::string_view key, std::string& value) const { return ::FindValue(text, key, value); }
+
+    std::string text;
+};
+
+// Sets AppOptions.LatestVersion and AppOptions.DownloadURL from the page,
+// falling back to the program's own version and the default installer
+// address; true when the latest version differs from the program's own.
+bool ReadVersionPage(const CVersionPage& page);
+
+// The whole version check, run once by the background worker's start step:
+// reads the page at `pageUrl` and, when it names another version, posts
+// WM_UPGRADE_AVAILABLE to the main window once the window exists. The
+// worker's quit request ends both the download and the wait.
+void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl, const HttpTimeouts& timeouts = {});

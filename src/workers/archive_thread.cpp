@@ -1,0 +1,75 @@
+#include "workers/archive_thread.h"
+
+#include "app/messages.h"
+#include "framework/main_window_ref.h"
+#include "framework/shell_open.h"
+#include "string_table.h"
+
+#include <memory>
+#include <utility>
+
+CArchiveThread::CArchiveThread(std::string directory) : m_directory(std::move(directory))
+{
+    m_messages.On(WM_LINK_SET, &CArchiveThread::OnArchiveLinks);
+    m_messages.On(WM_GET_ARCHIVE, &CArchiveThread::OnGetArchive);
+    m_messages.On(WM_OPEN_ARCHIVED, &CArchiveThread::OnOpenArchived);
+}
+
+bool CArchiveThread::InitInstance()
+{
+    LoadArchive();
+    return true;
+}
+
+int CArchiveThread::ExitInstance()
+{
+    SaveArchive();
+    return 0;
+}
+
+std::string CArchiveThread::ArchivePath() const
+{
+    return m_directory + LoadString(IDS_ARCHIVE_FILE);
+}
+
+void CArchiveThread::LoadArchive()
+{
+    LoadArchiveFile(ArchivePath(), m_archive);
+}
+
+void CArchiveThread::SaveArchive()
+{
+    // Nobody is left to tell of a failure; the previous file stays whole.
+    static_cast<void>(SaveArchiveFile(ArchivePath(), m_archive));
+}
+
+// Stored as received, duplicates included: the archive is a history.
+void CArchiveThread::OnArchiveLinks(Message message)
+{
+    const auto received = message.Take<CLinkArray>();
+    if (!received)
+        return;
+    for (const LinkItem& link : *received)
+        m_archive.links.Add(link);
+}
+
+void CArchiveThread::OnGetArchive(Message)
+{
+    if (!WaitForMainWindow(*this))
+        return;
+    g_pMainWnd.Post(Message(WM_SHOW_ARCHIVE, std::make_unique<CLinkArray>(m_archive.links)));
+}
+
+// The oldest link with that headline wins; a failure to open is not reported.
+void CArchiveThread::OnOpenArchived(Message message)
+{
+    const auto headline = message.Take<StringPayload>();
+    if (!headline)
+        return;
+    for (const LinkItem& link : m_archive.links) {
+        if (link.headline == headline->text) {
+            ShellOpen(link.url);
+            return;
+        }
+    }
+}

@@ -1,0 +1,262 @@
+#include "workers/my_archive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kLoadBufferSize = 64 * 1024;
+
+// An open archive file, read from its start. Its size is taken once; bytes
+// that appear later are not counted on.
+class FileSource : public ByteSource {
+public:
+    FileSource(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+
+    std::size_t Read(char* data, std::size_t size) override
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(m_fd, data + done, size - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    std::uint64_t Size() const override { return m_size; }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+};
+
+void WriteString(ArchiveStream& ar, const std::string& text)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(text.size()));
+    ar.WriteBytes(text);
+}
+
+// A length that is negative or larger than what is left is damage. A zero
+// byte ends the stored text.
+bool ReadString(ArchiveStream& ar, std::string& text)
+{
+    std::int32_t length = 0;
+    if (!ar.ReadInt32(length) || length < 0 || static_cast<std::uint64_t>(length) > ar.Remaining())
+        return false;
+    if (!ar.ReadBytes(text, static_cast<std::size_t>(length)))
+        return false;
+    if (const auto zero = text.find('\0'); zero != std::string::npos)
+        text.resize(zero);
+    return true;
+}
+
+bool ReadFlag(ArchiveStream& ar, std::uint8_t& flag)
+{
+    if (!ar.ReadByte(flag))
+        return false;
+    flag = flag != 0 ? 1 : 0;
+    return true;
+}
+
+bool ReadRecord(ArchiveStream& ar, LinkItem& link)
+{
+    return ReadString(ar, link.url) && ReadString(ar, link.headline) && ReadFlag(ar, link.isNew)
+        && ReadFlag(ar, link.gone) && ar.ReadInt32(link.state) && ar.ReadInt64(link.firstSeen);
+}
+
+}  // namespace
+
+std::size_t MemorySource::Read(char* data, std::size_t size)
+{
+    const std::size_t taken = std::min(size, m_bytes.size());
+    std::memcpy(data, m_bytes.data(), taken);
+    m_bytes.remove_prefix(taken);
+    return taken;
+}
+
+ArchiveStream::ArchiveStream(ByteSource* source, std::string* out) : m_source(source), m_out(out)
+{
+    if (m_source) {
+        m_sourceSize = m_source->Size();
+        m_buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kLoadBufferSize, m_sourceSize)));
+    }
+}
+
+void ArchiveStream::WriteInt32(std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    char bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    m_out->append(bytes, sizeof bytes);
+}
+
+void ArchiveStream::WriteInt64(std::int64_t value)
+{
+    const auto bits = static_cast<std::uint64_t>(value);
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    m_out->append(bytes, sizeof bytes);
+}
+
+void ArchiveStream::WriteByte(std::uint8_t value)
+{
+    m_out->push_back(static_cast<char>(value));
+}
+
+void ArchiveStream::WriteBytes(std::string_view bytes)
+{
+    m_out->append(bytes);
+}
+
+bool ArchiveStream::ReadInt32(std::int32_t& value)
+{
+    unsigned char bytes[4];
+    if (!ReadRaw(reinterpret_cast<char*>(bytes), sizeof bytes))
+        return false;
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | bytes[i];
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+bool ArchiveStream::ReadInt64(std::int64_t& value)
+{
+    unsigned char bytes[8];
+    if (!ReadRaw(reinterpret_cast<char*>(bytes), sizeof bytes))
+        return false;
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | bytes[i];
+    value = static_cast<std::int64_t>(bits);
+    return true;
+}
+
+bool ArchiveStream::ReadByte(std::uint8_t& value)
+{
+    char byte = 0;
+    if (!ReadRaw(&byte, 1))
+        return false;
+    value = static_cast<std::uint8_t>(byte);
+    return true;
+}
+
+bool ArchiveStream::ReadBytes(std::string& bytes, std::size_t size)
+{
+    if (size > Remaining())
+        return false;
+    bytes.resize(size);
+    return ReadRaw(bytes.data(), size);
+}
+
+bool ArchiveStream::ReadRaw(char* data, std::size_t size)
+{
+    if (size > Remaining())
+        return false;
+    while (size > 0) {
+        if (m_position == m_end && !Refill())
+            return false;
+        const std::size_t taken = std::min(size, m_end - m_position);
+        std::memcpy(data, m_buffer.data() + m_position, taken);
+        m_position += taken;
+        m_consumed += taken;
+        data += taken;
+        size -= taken;
+    }
+    return true;
+}
+
+bool ArchiveStream::Refill()
+{
+    m_position = 0;
+    m_end = m_buffer.empty() ? 0 : m_source->Read(m_buffer.data(), m_buffer.size());
+    return m_end > 0;
+}
+
+void CMyArchive::Serialize(ArchiveStream& ar)
+{
+    if (ar.IsStoring()) {
+        std::uint64_t size = 4;
+        for (const LinkItem& link : links)
+            size += kMinArchiveRecordSize + link.url.size() + link.headline.size();
+        ar.Reserve(size);
+        ar.WriteInt32(links.GetSize());
+        for (const LinkItem& link : links) {
+            WriteString(ar, link.url);
+            WriteString(ar, link.headline);
+            ar.WriteByte(link.isNew != 0 ? 1 : 0);
+            ar.WriteByte(link.gone != 0 ? 1 : 0);
+            ar.WriteInt32(link.state);
+            ar.WriteInt64(link.firstSeen);
+        }
+        return;
+    }
+
+    std::int32_t count = 0;
+    if (!ar.ReadInt32(count) || count <= 0)
+        return;
+    const std::int32_t start = links.GetSize();
+    std::int32_t loaded = start;
+    try {
+        // One allocation for every record the count announces, but never
+        // for more than the rest of the file can hold: a count of two
+        // thousand million in a small file costs nothing.
+        const std::uint64_t room = std::min<std::uint64_t>(static_cast<std::uint64_t>(count),
+                                                           ar.Remaining() / kMinArchiveRecordSize);
+        const std::int64_t presized = std::min<std::int64_t>(
+            start + static_cast<std::int64_t>(room), std::numeric_limits<std::int32_t>::max());
+        links.SetSize(static_cast<std::int32_t>(presized));
+        for (std::int32_t i = 0; i < count; ++i) {
+            LinkItem link;
+            if (!ReadRecord(ar, link))
+                break;
+            if (loaded < links.GetSize())
+                links[loaded] = std::move(link);
+            else
+                links.Add(link);
+            ++loaded;
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory counts as damage: keep what is whole.
+    }
+    links.SetSize(loaded);
+}
+
+void LoadArchiveFile(const std::string& path, CMyArchive& archive)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        FileSource source(fd, static_cast<std::uint64_t>(status.st_size));
+        ArchiveStream ar = ArchiveStream::Loading(source);
+        archive.Serialize(ar);
+    }
+    ::close(fd);
+}
+
+std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write)
+{
+    std::string bytes;
+    try {
+        ArchiveStream ar = ArchiveStream::Storing(bytes);
+        archive.Serialize(ar);
+    } catch (const std::bad_alloc&) {
+        // The file is written from one buffer; without it the old file stays.
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    return WriteFileAtomically(path, bytes, write);
+}

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program watches a news site on loopback that changes its front
+# page step by step, and is closed with SIGTERM. Its archive then holds the
+# complete records of the damaged archive it found at start, followed by
+# exactly the links that left the page, in the order they left, with their
+# marks. The site's log shows how the program asked for the page.
+set -euo pipefail
+binary=$1 server=$2 dump=$3 port=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+start_x_session
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Little-endian fields of an archive record.
+le32() { local v=$1; printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x$(printf %02x $((v >> 16 & 255)))\\x$(printf %02x $((v >> 24 & 255)))"; }
+le64() { le32 $(($1 & 0xffffffff)); le32 $(($1 >> 32)); }
+record() {  # url headline isNew gone state firstSeen
+  le32 ${#1}; printf '%s' "$1"; le32 ${#2}; printf '%s' "$2"
+  printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; le32 "$5"; le64 "$6"
+}
+
+dir="$work/program"
+mkdir -p "$dir" "$work/pages"
+cp "$binary" "$dir/"
+printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\nFilterType=0\r\nFilterValue=Golf\r\n' >"$dir/tw.bin"
+
+# Two whole records, a count that promises five, and a third record cut
+# inside its headline.
+{
+  le32 5
+  record "http://old.example/1" "Old one" 0 1 1 1120435200
+  record "http://old.example/2" "Old two" 1 0 2 1120435260
+  le32 20; printf 'http://old.example/3'; le32 9; printf 'Old t'
+} >"$dir/archive.tw"
+
+page() { printf '<html><body><h1>News</h1>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
+alpha='<a href="/news/a.html?ref=http://x">Alpha</a>'
+bravo='<a href="https://other.example/b">Bravo</a>'
+charlie='<A HREF=//cdn.example/c class=x><b>Charlie</b></A>'
+delta='<a href="d.html">Delta</a>'
+echo_='<a href="/e.html">Echo</a>'
+foxtrot='<a href="/f.html">Foxtrot</a>'
+golf='<a href="/g.html">Golf</a>'
+page "$alpha" "$bravo" "$charlie" "$delta" >"$work/pages/1.html"
+page "$bravo" "$charlie" "$delta" "$echo_" "$golf" >"$work/pages/2.html"
+page "$charlie" "$delta" "$echo_" "$foxtrot" >"$work/pages/3.html"
+page "$delta" "$echo_" "$foxtrot" >"$work/pages/4.html"
+
+log="$work/requests.log"
+: >"$log"
+"$server" "$port" 3 "$log" "$work"/pages/{1,2,3,4}.html >"$work/server.out" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+  grep -q listening "$work/server.out" 2>/dev/null && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q listening "$work/server.out" || { cat "$work/server.out"; exit 1; }
+
+started=$(date +%s)
+(cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
+pid=$!
+timeout 30 xdotool search --sync --all --pid "$pid" --name '^TidewickReporter$' >/dev/null ||
+  fail "no window: $(tr '\n' ' ' <"$dir/output.log")"
+
+# Twelve requests walk through the four pages; two more give the foreground
+# worker time for the passes that follow the last change.
+front_requests() { grep -c ' GET / ' "$log" || true; }
+for _ in $(seq 600); do
+  [ "$(front_requests)" -ge 14 ] && break
+  sleep 0.1
+done
+[ "$(front_requests)" -ge 14 ] || fail "only $(front_requests) front-page requests in 60 s"
+sleep 2.5
+
+kill -TERM "$pid"
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "the program did not end after SIGTERM"
+fi
+wait "$pid" || fail "the program ended with status $?"
+ended=$(date +%s)
+
+# The archive: the old whole records, then what left the page, in order.
+expected=$(printf '%s\n' \
+  $'http://old.example/1\tOld one\t0\t1\t1\t1120435200' \
+  $'http://old.example/2\tOld two\t1\t0\t2\t1120435260' \
+  $'http://127.0.0.1:'"$port"$'/news/a.html?ref=http://x\tAlpha\t0\t1\t1' \
+  $'https://other.example/b\tBravo\t0\t1\t1' \
+  $'http://cdn.example/c\tCharlie\t0\t1\t1')
+actual=$("$dump" "$dir/archive.tw" | awk -F'\t' -v from="$started" -v to="$ended" '
+  NR <= 2 { print; next }
+  { ok = ($6 >= from && $6 <= to) ? "" : "\tfirstSeen " $6 " outside the run"
+    print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 ok }')
+if [ "$actual" != "$expected" ]; then
+  fail "the archive does not hold what left the page"
+  diff <(echo "$expected") <(echo "$actual") || true
+fi
+
+# How the page was asked for: the maker's page once, first; then the front
+# page with the agent name, no cache headers, about a second apart.
+first=$(grep -m1 ' GET ' "$log" || true)
+case "$first" in
+  *" GET /maker/"*) ;;
+  *) fail "the first request was not the version check: $first" ;;
+esac
+while read -r line; do
+  case "$line" in
+    *"[User-Agent: Microsoft Internet Explorer]"*) ;;
+    *) fail "a request without the agent name: $line" ;;
+  esac
+  case "$line" in
+    *"[Cache-Control:"* | *"[Pragma:"* | *"[If-"*) fail "a request with cache headers: $line" ;;
+  esac
+done < <(grep ' GET / ' "$log")
+gaps=$(grep ' GET / ' "$log" | awk '{ if (NR > 1 && $1 - last < 0.9) print $1 - last; last = $1 }')
+[ -z "$gaps" ] || fail "front-page requests closer than the one-second step: $gaps"
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- requests"; cat "$log"
+  echo "$failures failed"
+  exit 1
+fi
+echo "e2e: all checks passed"

@@ -1,0 +1,305 @@
+#include "app/app_options.h"
+#include "app/globals.h"
+#include "app/messages.h"
+#include "framework/main_window_ref.h"
+#include "framework/shell_open.h"
+#include "framework/thread_handle.h"
+#include "framework/window_registry.h"
+#include "support/qt_app.h"
+#include "support/temp_dir.h"
+#include "tracking_support.h"
+#include "workers/archive_thread.h"
+#include "workers/foreground_thread.h"
+#include "workers/my_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kBase = "http://news.test/";
+
+// The main window's end: keeps every link array it is sent, in order.
+class RecordingWindow : public MessageReceiver {
+public:
+    void WindowProc(Message message) override
+    {
+        auto links = message.Take<CLinkArray>();
+        received.emplace_back(message.id, links ? std::move(*links) : CLinkArray());
+    }
+
+    bool Has(unsigned id, std::size_t count = 1) const
+    {
+        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
+                                                      [id](const auto& r) { return r.first == id; }))
+            >= count;
+    }
+
+    // "<id>: headline headline ..." per message, for one readable comparison.
+    Strings Summary() const
+    {
+        Strings lines;
+        for (const auto& [id, links] : received) {
+            std::string line = std::to_string(id - WM_APP) + ":";
+            for (const LinkItem& link : links)
+                line += " " + link.headline;
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::vector<std::pair<unsigned, CLinkArray>> received;
+};
+
+// Records the addresses it is asked to open instead of starting a browser.
+class OpenRecorder {
+public:
+    OpenRecorder()
+        : m_previous(SetOpenHandler([this](const std::string& address) {
+              std::lock_guard lock(m_mutex);
+              m_opened.push_back(address);
+              return true;
+          }))
+    {
+    }
+    ~OpenRecorder() { SetOpenHandler(m_previous); }
+
+    Strings Opened() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    Strings m_opened;
+    OpenHandler m_previous;
+};
+
+std::vector<LinkItem> ArchiveFileAt(const TempDir& dir)
+{
+    CMyArchive archive;
+    LoadArchiveFile(dir.File("archive.tw"), archive);
+    return {archive.links.begin(), archive.links.end()};
+}
+
+Message LinksMessage(unsigned id, CLinkArray links)
+{
+    return Message(id, std::make_unique<CLinkArray>(std::move(links)));
+}
+
+class WorkerThreadsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_pMainWnd.Reset();
+        g_pMainWnd.Set(m_endpoint.Handle());
+        AppOptions.SetDefaults();
+    }
+
+    void TearDown() override
+    {
+        g_pArchiveThread = nullptr;
+        g_pMainWnd.Reset();
+        std::lock_guard lock(FilterListLock);
+        AppOptions.Filters.clear();
+    }
+
+    ThreadHandle<CArchiveThread> StartArchive()
+    {
+        auto archive = AfxBeginThread<CArchiveThread>(dir.path());
+        g_pArchiveThread = archive.get();
+        return archive;
+    }
+
+    bool WaitFor(unsigned id, std::size_t count = 1)
+    {
+        return ProcessEventsUntil([&] { return window.Has(id, count); });
+    }
+
+    TempDir dir;
+    RecordingWindow window;
+
+private:
+    WindowEndpoint m_endpoint{window};
+};
+
+TEST_F(WorkerThreadsTest, AMissingArchiveIsCreatedAtStartAndAnEmptyOneIsStillShown)
+{
+    auto archive = StartArchive();
+    archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+    ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
+    EXPECT_EQ(window.received.front().second.GetSize(), 0);
+    EXPECT_TRUE(dir.Exists("archive.tw"));
+    EXPECT_EQ(dir.Read("archive.tw"), "");
+
+    archive.Stop();
+    EXPECT_EQ(dir.Read("archive.tw"), std::string(4, '\0'));
+}
+
+TEST_F(WorkerThreadsTest, TheArchiveKeepsEveryBatchAndOpensTheOldestMatch)
+{
+    OpenRecorder opener;
+    const LinkItem first{"http://news.test/one", "Same", 0, 1, LINK_ARCHIVE_PENDING, 10};
+    const LinkItem second{"http://news.test/two", "Same", 0, 0, LINK_ARCHIVE_PENDING, 20};
+    {
+        auto archive = StartArchive();
+        CLinkArray batch;
+        batch.Add(first);
+        batch.Add(second);
+        archive->PostThreadMessage(LinksMessage(WM_LINK_SET, batch));
+        archive->PostThreadMessage(LinksMessage(WM_LINK_SET, batch));
+        archive->PostThreadMessage(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>("Same")));
+        archive->PostThreadMessage(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>("same")));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
+        EXPECT_EQ(window.received.front().second.GetSize(), 4);
+        EXPECT_EQ(opener.Opened(), Strings{first.url});
+        // Messages queued right before the quit request are in the file.
+        archive->PostThreadMessage(LinksMessage(WM_LINK_SET, batch));
+    }
+    EXPECT_EQ(ArchiveFileAt(dir), (std::vector<LinkItem>{first, second, first, second, first, second}));
+}
+
+TEST_F(WorkerThreadsTest, TheForegroundWorkerEndsWhenTheWindowClosesBeforeItCameUp)
+{
+    g_pMainWnd.Reset();
+    auto foreground = AfxBeginThread<CForegroundThread>(kBase, ManualClock().AsClock());
+    foreground->PostThreadMessage(LinksMessage(WM_PAGE_LINKS, Page({{"/a", "A"}})));
+    g_pMainWnd.Close();
+    foreground->Wait();  // returns only because the thread ended by itself
+    EXPECT_TRUE(window.received.empty());
+}
+
+// Pages go in at one end; the window's messages and the archive file come
+// out at the other, through the real workers.
+TEST_F(WorkerThreadsTest, PagesFlowThroughThePassesIntoTheArchiveFile)
+{
+    dir.Write("archive.tw", [] {
+        std::string bytes;
+        CMyArchive earlier;
+        earlier.links.Add(LinkItem{"a/b", "Hi", 0, 1, LINK_ARCHIVE_PENDING, 1120435200});
+        ArchiveStream ar = ArchiveStream::Storing(bytes);
+        earlier.Serialize(ar);
+        return bytes;
+    }());
+    {
+        std::lock_guard lock(FilterListLock);
+        AppOptions.Filters = {{FILTER_HEADLINE, "Filtered"}};
+    }
+    ManualClock clock;
+    auto archive = StartArchive();
+    auto foreground = AfxBeginThread<CForegroundThread>(kBase, clock.AsClock());
+
+    foreground->PostThreadMessage(LinksMessage(
+        WM_PAGE_LINKS, Page({{"/a", "A"}, {"b", "B"}, {"http://x.test/c", "C"}, {"/f", "Filtered"}})));
+    ASSERT_TRUE(WaitFor(WM_SHOW_CURRENT));
+    foreground->PostThreadMessage(LinksMessage(
+        WM_PAGE_LINKS, Page({{"/a", "A"}, {"http://x.test/c", "C"}, {"/d", "D"}, {"/f", "Filtered"}})));
+    ASSERT_TRUE(WaitFor(WM_SHOW_CURRENT, 2));
+    // The user opens C, which stays on the page.
+    foreground->PostThreadMessage(LinksMessage(WM_LINK_SET, Page({{"http://x.test/c", "C"}})));
+    ASSERT_TRUE(WaitFor(WM_LINKS_ARCHIVED, 2));
+    // Once the foreground has ended, everything it handed over is queued.
+    foreground.Stop();
+    archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+    ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
+
+    const auto code = [](unsigned id) { return std::to_string(id - WM_APP) + ":"; };
+    EXPECT_EQ(window.Summary(), (Strings{code(WM_SHOW_CURRENT) + " A B C", code(WM_LINKS_ARCHIVED) + " B",
+                                         code(WM_SHOW_CURRENT) + " D", code(WM_LINKS_ARCHIVED) + " C",
+                                         code(WM_SHOW_ARCHIVE) + " Hi B C"}));
+
+    archive.Stop();
+    const auto stored = ArchiveFileAt(dir);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], (LinkItem{kBase + "b", "B", 0, 1, LINK_ARCHIVE_PENDING, clock.Now()}));
+    EXPECT_EQ(stored[2], (LinkItem{"http://x.test/c", "C", 0, 0, LINK_ARCHIVE_PENDING, clock.Now()}));
+}
+
+// A clock that stops the pass at its next reading until the test lets it go.
+class GateClock {
+public:
+    explicit GateClock(std::int64_t now) : m_state(std::make_shared<State>()) { m_state->now = now; }
+
+    // The next reading returns `now` and waits for Release.
+    void Arm(std::int64_t now)
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->now = now;
+        m_state->armed = true;
+    }
+    std::future<void> Reached() { return m_state->reached.get_future(); }
+    void Release()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+
+    Clock AsClock() const
+    {
+        return [state = m_state] {
+            std::unique_lock lock(state->mutex);
+            if (state->armed) {
+                state->armed = false;
+                state->reached.set_value();
+                state->changed.wait(lock, [&] { return state->released; });
+            }
+            return state->now;
+        };
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::int64_t now = 0;
+        bool armed = false;
+        bool released = false;
+        std::promise<void> reached;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+TEST_F(WorkerThreadsTest, AShutdownDuringAPassThatHandsLinksOverKeepsThemInTheFile)
+{
+    const std::int64_t start = 1'000'000'000;
+    GateClock clock(start);
+    auto reached = clock.Reached();
+    auto archive = StartArchive();
+    auto foreground = AfxBeginThread<CForegroundThread>(kBase, clock.AsClock());
+    foreground->PostThreadMessage(LinksMessage(WM_PAGE_LINKS, Page({{"/a", "A"}, {"/b", "B"}})));
+    ASSERT_TRUE(WaitFor(WM_SHOW_CURRENT));
+
+    // The next pass finds both links four hours old and stops right there.
+    clock.Arm(start + 4 * 3600);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return reached.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    g_pMainWnd.Close();
+    foreground->RequestQuit();
+    clock.Release();
+    foreground.Stop();
+    archive.Stop();
+
+    Strings stored;
+    for (const LinkItem& link : ArchiveFileAt(dir)) {
+        stored.push_back(link.headline);
+        EXPECT_EQ(link.state, LINK_ARCHIVE_PENDING);
+        EXPECT_EQ(link.gone, 0);
+    }
+    EXPECT_EQ(stored, (Strings{"A", "B"}));
+    EXPECT_FALSE(window.Has(WM_LINKS_ARCHIVED)) << "the closed window gets nothing";
+}
+
+}  // namespace
