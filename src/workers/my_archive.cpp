@@ -92,22 +92,23 @@ ArchiveStream::ArchiveStream(ByteSource* source, std::string* out) : m_source(so
     }
 }
 
-void ArchiveStream::WriteInt32(std::int32_t value)
+template <class Unsigned>
+void ArchiveStream::WriteLittleEndian(Unsigned bits)
 {
-    const auto bits = static_cast<std::uint32_t>(value);
-    char bytes[4];
-    for (int i = 0; i < 4; ++i)
+    char bytes[sizeof(Unsigned)];
+    for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
         bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     m_out->append(bytes, sizeof bytes);
 }
 
+void ArchiveStream::WriteInt32(std::int32_t value)
+{
+    WriteLittleEndian(static_cast<std::uint32_t>(value));
+}
+
 void ArchiveStream::WriteInt64(std::int64_t value)
 {
-    const auto bits = static_cast<std::uint64_t>(value);
-    char bytes[8];
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    m_out->append(bytes, sizeof bytes);
+    WriteLittleEndian(static_cast<std::uint64_t>(value));
 }
 
 void ArchiveStream::WriteByte(std::uint8_t value)
@@ -120,26 +121,32 @@ void ArchiveStream::WriteBytes(std::string_view bytes)
     m_out->append(bytes);
 }
 
-bool ArchiveStream::ReadInt32(std::int32_t& value)
+template <class Unsigned>
+bool ArchiveStream::ReadLittleEndian(Unsigned& bits)
 {
-    unsigned char bytes[4];
+    unsigned char bytes[sizeof(Unsigned)];
     if (!ReadRaw(reinterpret_cast<char*>(bytes), sizeof bytes))
         return false;
+    bits = 0;
+    for (std::size_t i = sizeof(Unsigned); i-- > 0;)
+        bits = static_cast<Unsigned>((bits << 8) | bytes[i]);
+    return true;
+}
+
+bool ArchiveStream::ReadInt32(std::int32_t& value)
+{
     std::uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | bytes[i];
+    if (!ReadLittleEndian(bits))
+        return false;
     value = static_cast<std::int32_t>(bits);
     return true;
 }
 
 bool ArchiveStream::ReadInt64(std::int64_t& value)
 {
-    unsigned char bytes[8];
-    if (!ReadRaw(reinterpret_cast<char*>(bytes), sizeof bytes))
-        return false;
     std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | bytes[i];
+    if (!ReadLittleEndian(bits))
+        return false;
     value = static_cast<std::int64_t>(bits);
     return true;
 }

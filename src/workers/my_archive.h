@@ -63,6 +63,10 @@ public:
 
 private:
     ArchiveStream(ByteSource* source, std::string* out);
+    template <class Unsigned>
+    void WriteLittleEndian(Unsigned bits);
+    template <class Unsigned>
+    bool ReadLittleEndian(Unsigned& bits);
     bool ReadRaw(char* data, std::size_t size);
     bool Refill();
 

@@ -6,6 +6,7 @@ set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
 start_x_session
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
@@ -19,24 +20,13 @@ run_until_signal() {
   local dir=$1 signal=$2 pid
   (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
   pid=$!
-  if ! timeout 30 xdotool search --sync --all --pid "$pid" --name '^TidewickReporter$' >/dev/null; then
+  if ! wait_for_window "$pid"; then
     kill -KILL "$pid" 2>/dev/null || true
     echo "no window: $(tr "\n" " " <"$dir/output.log")"
     return 0
   fi
-  kill -"$signal" "$pid"
-  local status=0
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    echo "still running"
-    return 0
-  fi
-  wait "$pid" || status=$?
-  echo "$status"
+  end_with_signal "$pid" "$signal"
+  echo "$exit_status"
 }
 
 defaults=$'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\n'

@@ -8,6 +8,7 @@ set -euo pipefail
 binary=$1 server=$2 dump=$3 port=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
 start_x_session
 work=$(mktemp -d)
 server_pid=""
@@ -70,8 +71,7 @@ grep -q listening "$work/server.out" || { cat "$work/server.out"; exit 1; }
 started=$(date +%s)
 (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
 pid=$!
-timeout 30 xdotool search --sync --all --pid "$pid" --name '^TidewickReporter$' >/dev/null ||
-  fail "no window: $(tr '\n' ' ' <"$dir/output.log")"
+wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$dir/output.log")"
 
 # Twelve requests walk through the four pages; two more give the foreground
 # worker time for the passes that follow the last change.
@@ -83,16 +83,8 @@ done
 [ "$(front_requests)" -ge 14 ] || fail "only $(front_requests) front-page requests in 60 s"
 sleep 2.5
 
-kill -TERM "$pid"
-for _ in $(seq 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"
-  fail "the program did not end after SIGTERM"
-fi
-wait "$pid" || fail "the program ended with status $?"
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status'"
 ended=$(date +%s)
 
 # The archive: the old whole records, then what left the page, in order.
