@@ -46,14 +46,12 @@ void WriteString(ArchiveStream& ar, const std::string& text)
     ar.WriteBytes(text);
 }
 
-// A length that is negative or larger than what is left is damage. A zero
-// byte ends the stored text.
+// A length that is negative or larger than what is left is damage (ReadBytes
+// refuses the latter before allocating). A zero byte ends the stored text.
 bool ReadString(ArchiveStream& ar, std::string& text)
 {
     std::int32_t length = 0;
-    if (!ar.ReadInt32(length) || length < 0 || static_cast<std::uint64_t>(length) > ar.Remaining())
-        return false;
-    if (!ar.ReadBytes(text, static_cast<std::size_t>(length)))
+    if (!ar.ReadInt32(length) || length < 0 || !ar.ReadBytes(text, static_cast<std::size_t>(length)))
         return false;
     if (const auto zero = text.find('\0'); zero != std::string::npos)
         text.resize(zero);
