@@ -1,5 +1,7 @@
 #include "dialog_templates.h"
 
+#include "framework/widgets/dialog.h"
+
 const DialogTemplate& HeadlineDialogTemplate()
 {
     using enum ControlKind;
@@ -18,6 +20,41 @@ const DialogTemplate& HeadlineDialogTemplate()
             {IDC_BTN_ABOUT, PushButton, "About", 158, 3, 42, 12, ctl::kTabStop},
             {IDC_LIST_ARCHIVE, ListControl, "", 7, 19, 206, 185,
              ctl::kMultipleSelection | ctl::kBorder | ctl::kTabStop | ctl::kHidden},
+        },
+    };
+    return dialog;
+}
+
+const DialogTemplate& OptionsDialogTemplate()
+{
+    using enum ControlKind;
+    static const DialogTemplate dialog{
+        .id = IDD_OPTIONS,
+        .caption = "TidewickReporter Options",
+        .cx = 219,
+        .cy = 289,
+        .fontFace = "MS Sans Serif",
+        .fontPoints = 8,
+        .style = dlg::kCaption | dlg::kSystemMenu,
+        .controls = {
+            {IDOK, PushButton, "Save", 108, 268, 50, 14, ctl::kTabStop},
+            {IDCANCEL, PushButton, "Cancel", 161, 268, 50, 14, ctl::kTabStop},
+            {IDC_STATIC, Static, "Check for new headlines every ", 18, 16, 101, 14, 0},
+            {IDC_STATIC, GroupBox, "General Options", 7, 3, 204, 47, 0},
+            {IDC_REFRESH_UNITS, ComboBox, "", 154, 14, 49, 88, ctl::kTabStop, {"minutes", "hours"}},
+            {IDC_REFRESH_TIME, Edit, "", 121, 14, 28, 13, ctl::kTabStop | ctl::kBorder | ctl::kCenterText},
+            {IDC_MIN_TO_TRAY, CheckBox, "Minimize to tray / system notification area", 17, 31, 145, 12, ctl::kTabStop},
+            {IDC_STATIC, GroupBox, "Archive Settings", 7, 54, 204, 45, 0},
+            {IDC_ARCHIVE_UNITS, ComboBox, "", 157, 66, 47, 48, ctl::kTabStop, {"minutes", "hours", "days"}},
+            {IDC_ARCHIVE_TIME, Edit, "", 123, 66, 30, 13, ctl::kTabStop | ctl::kBorder | ctl::kCenterText},
+            {IDC_AUTO_ARCHIVE, CheckBox, "Auto archive links older than", 15, 68, 104, 10, ctl::kTabStop},
+            {IDC_ARCHIVE_IMMEDIATE, CheckBox, "Archive links immediately on opening", 15, 82, 132, 10, ctl::kTabStop},
+            {IDC_STATIC, GroupBox, "Content Filters", 7, 103, 204, 160, 0},
+            {IDC_FILTER_LIST, ListControl, "", 13, 132, 192, 124,
+             ctl::kTabStop | ctl::kBorder | ctl::kMultipleSelection},
+            {IDC_FILTER_TYPE, ComboBox, "", 13, 113, 45, 33, ctl::kTabStop, {"Headline", "URL"}},
+            {IDC_ADD_FILTER, DefPushButton, "Add", 175, 113, 30, 13, ctl::kTabStop},
+            {IDC_FILTER_VALUE, Edit, "", 62, 113, 110, 13, ctl::kTabStop | ctl::kBorder},
         },
     };
     return dialog;

@@ -1,7 +1,9 @@
 #include "framework/widgets/dialog.h"
 
 #include "framework/widgets/dialog_units.h"
+#include "framework/widgets/tab_control.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -10,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTreeWidget>
+#include <QResizeEvent>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,11 +23,24 @@ namespace {
 // OnCancel and OnOK, as a dialog's commands.
 class DialogWindow : public QDialog {
 public:
-    explicit DialogWindow(CDialog& owner) : m_owner(owner) {}
+    DialogWindow(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
     void accept() override { m_owner.OnOK(); }
     void reject() override { m_owner.OnCancel(); }
     void Finish(int result) { QDialog::done(result); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QDialog::resizeEvent(event);
+        m_owner.OnSize();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMinimized())
+            m_owner.OnMinimize();
+    }
 
 private:
     CDialog& m_owner;
@@ -42,19 +59,33 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent)
     }
     case ControlKind::Static:
         return new QLabel(text, parent);
-    case ControlKind::Edit:
-        return new QLineEdit(text, parent);
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(text, parent);
+        if (control.style & ctl::kCenterText)
+            edit->setAlignment(Qt::AlignCenter);
+        return edit;
+    }
     case ControlKind::CheckBox:
         return new QCheckBox(text, parent);
-    case ControlKind::ComboBox:
-        return new QComboBox(parent);
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        for (const std::string& item : control.items)
+            combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(-1);
+        return combo;
+    }
     case ControlKind::GroupBox:
         return new QGroupBox(text, parent);
     case ControlKind::TabControl:
-        return new QTabBar(parent);
+        return new TabControl(parent);
     case ControlKind::ListControl: {
-        auto* list = new QTreeWidget(parent);
+        // A report-style list: the owner gives it a model and its columns.
+        auto* list = new QTreeView(parent);
         list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setUniformRowHeights(true);
+        list->setAllColumnsShowFocus(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setSelectionMode((control.style & ctl::kMultipleSelection) ? QAbstractItemView::ExtendedSelection
                                                                            : QAbstractItemView::SingleSelection);
@@ -98,7 +129,9 @@ QWidget* CDialog::GetDlgItem(int id) const
 
 void CDialog::CreateWindowFromTemplate()
 {
-    auto owned = std::make_unique<DialogWindow>(*this);
+    // Like a dialog without an owner of its own, it belongs to the window
+    // that is running modally, if any: it stays above it and opens over it.
+    auto owned = std::make_unique<DialogWindow>(*this, QApplication::activeModalWidget());
     DialogWindow* window = owned.get();
     m_window = std::move(owned);
     window->setWindowFlags(WindowFlagsFor(m_template.style));
@@ -109,9 +142,17 @@ void CDialog::CreateWindowFromTemplate()
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = CreateControl(control, window);
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
-        widget->setGeometry(units.Rect(control.x, control.y, control.cx, control.cy));
+        QRect geometry = units.Rect(control.x, control.y, control.cx, control.cy);
+        // A drop-down list's height counts its open list; closed, it is one line.
+        if (control.kind == ControlKind::ComboBox)
+            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+        widget->setGeometry(geometry);
         widget->setFocusPolicy((control.style & ctl::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         widget->setVisible(!(control.style & ctl::kHidden));
+        // Frames that group other controls lie beneath them, so they never
+        // hide a control or take its clicks.
+        if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::TabControl)
+            widget->lower();
         m_controls.emplace(control.id, widget);
     }
     const QSize size(units.X(m_template.cx), units.Y(m_template.cy));
@@ -142,6 +183,10 @@ bool CDialog::OnInitDialog()
 }
 
 void CDialog::DoDataExchange(bool) {}
+
+void CDialog::OnSize() {}
+
+void CDialog::OnMinimize() {}
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {

@@ -32,6 +32,10 @@ public:
 
     virtual void OnOK();
     virtual void OnCancel();
+    // After every change of the window's size.
+    virtual void OnSize();
+    // After the window has been minimised.
+    virtual void OnMinimize();
 
 protected:
     // Binds members to controls (save = false) or reads values back.

@@ -13,6 +13,7 @@ inline constexpr unsigned kTabStop = 1u << 0;
 inline constexpr unsigned kHidden = 1u << 1;
 inline constexpr unsigned kMultipleSelection = 1u << 2;
 inline constexpr unsigned kBorder = 1u << 3;
+inline constexpr unsigned kCenterText = 1u << 4;
 }  // namespace ctl
 
 namespace dlg {
@@ -31,6 +32,8 @@ struct ControlTemplate {
     std::string text;
     int x = 0, y = 0, cx = 0, cy = 0;
     unsigned style = 0;
+    // The entries of a drop-down list, in order; the index is the value.
+    std::vector<std::string> items = {};
 };
 
 struct DialogTemplate {

@@ -1,0 +1,44 @@
+#include "framework/widgets/tab_control.h"
+
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTabBar>
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+{
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    m_bar->setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_bar);
+}
+
+int TabControl::InsertItem(int index, const QString& text)
+{
+    const int inserted = m_bar->insertTab(index, text);
+    m_bar->resize(m_bar->sizeHint().boundedTo(size()));
+    update();
+    return inserted;
+}
+
+int TabControl::GetCurSel() const
+{
+    return m_bar->currentIndex();
+}
+
+void TabControl::resizeEvent(QResizeEvent*)
+{
+    m_bar->resize(m_bar->sizeHint().boundedTo(size()));
+}
+
+void TabControl::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    const int barHeight = m_bar->count() > 0 ? m_bar->height() : 0;
+    frame.rect = rect().adjusted(0, barHeight - 1, 0, 0);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = m_bar->size();
+    frame.tabBarRect = m_bar->geometry();
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}

@@ -1,0 +1,3 @@
+#include "ui/options_dlg.h"
+
+#include <gtest/gtest.h>
