@@ -1,5 +1,6 @@
 #include "net/extract_links.h"
 
+#include "model/utf8_cut.h"
 #include "net/tag_scanner.h"
 
 #include <algorithm>
@@ -339,11 +340,6 @@ void ExtractLinks(const std::string& page, CLinkArray& links)
 
 std::string CutHeadline(std::string headline)
 {
-    if (headline.size() <= kMaxHeadlineBytes)
-        return headline;
-    std::size_t cut = kMaxHeadlineBytes;
-    for (int step = 0; step < 3 && (static_cast<unsigned char>(headline[cut]) & 0xC0) == 0x80; ++step)
-        --cut;
-    headline.resize(cut);
+    headline.resize(CutAtCharBoundary(headline, kMaxHeadlineBytes).size());
     return headline;
 }

@@ -1,19 +1,283 @@
 #include "ui/headline_dlg.h"
 
 #include "app/app_options.h"
+#include "app/messages.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
+#include "framework/shell_open.h"
+#include "framework/widgets/list_activation.h"
+#include "framework/widgets/tab_control.h"
+#include "model/utf8_cut.h"
+#include "ui/options_dlg.h"
 
 #include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeView>
 
-CHeadlineDlg::CHeadlineDlg() : CDialog(HeadlineDialogTemplate()) {}
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::size_t kBalloonTextBytes = 64;
+constexpr int kBalloonMilliseconds = 10000;
+
+// A link as OnLinksArchived matches it: url and headline, byte for byte.
+struct LinkKey {
+    const std::string& url;
+    const std::string& headline;
+    bool operator==(const LinkKey& other) const { return url == other.url && headline == other.headline; }
+};
+
+struct LinkKeyHash {
+    std::size_t operator()(const LinkKey& key) const
+    {
+        const std::size_t urlHash = std::hash<std::string>{}(key.url);
+        return urlHash ^ (std::hash<std::string>{}(key.headline) + 0x9e3779b97f4a7c15ULL + (urlHash << 6) + (urlHash >> 2));
+    }
+};
+
+}  // namespace
+
+CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray)
+    : CDialog(HeadlineDialogTemplate()),
+      m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
+      m_currentRows(QStringLiteral("Current Links")),
+      m_archiveRows(QStringLiteral("Archive Links")),
+      m_workers(std::move(workers)),
+      m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
+{
+    m_messages.On(WM_SHOW_CURRENT, &CHeadlineDlg::OnShowCurrent);
+    m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
+    m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
+    m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
+    m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
+}
+
+CHeadlineDlg::~CHeadlineDlg() = default;
+
+void CHeadlineDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        return;
+    m_BtnAbout = GetDlgItem<QPushButton>(IDC_BTN_ABOUT);
+    m_BtnOptions = GetDlgItem<QPushButton>(IDC_BTN_OPTIONS);
+    m_TabLists = GetDlgItem<TabControl>(IDC_TAB_LISTS);
+    m_ListCurrent = GetDlgItem<QTreeView>(IDC_LIST_CURRENT);
+    m_ListArchive = GetDlgItem<QTreeView>(IDC_LIST_ARCHIVE);
+}
 
 bool CHeadlineDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     g_pMainWnd.Set(GetSafeHwnd());
+    // This desktop offers no window menu of the program's own, so the About
+    // button is the about box's only entry point.
+    Window()->setWindowIcon(m_hIcon);
     Window()->move(AppOptions.WindowX, AppOptions.WindowY);
+
+    SetUpList(*m_ListCurrent, m_currentRows);
+    SetUpList(*m_ListArchive, m_archiveRows);
+    m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
+    m_TabLists->InsertItem(1, QStringLiteral("Archive"));
+    if (AppOptions.MinToTray == 1)
+        m_tray->Add(GetSafeHwnd());
+
+    QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
+    QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
+    ListActivation::Install(*m_ListCurrent, [this] { OnDblClickCurrent(); });
+    ListActivation::Install(*m_ListArchive, [this] { OnDblClickArchive(); });
     return true;
+}
+
+// One column headed by the model, always as wide as the list's client area.
+void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
+{
+    list.setModel(&rows);
+    list.header()->setStretchLastSection(true);
+    list.header()->setSectionsClickable(false);
+    list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CHeadlineDlg::WindowProc(Message message)
+{
+    if (!m_messages.Dispatch(*this, message))
+        CDialog::WindowProc(std::move(message));
+}
+
+// Size changes during creation come before the window is set and keep the
+// template's positions.
+void CHeadlineDlg::OnSize()
+{
+    if (!g_pMainWnd.IsSet())
+        return;
+    const QSize outer = Window()->frameGeometry().size();
+    const int width = outer.width();
+    const int height = outer.height();
+    m_ListCurrent->setGeometry(11, 29, std::max(0, width - 29), std::max(0, height - 74));
+    m_ListArchive->setGeometry(11, 29, std::max(0, width - 29), std::max(0, height - 74));
+    m_TabLists->setGeometry(11, 8, std::max(0, width - 27), std::max(0, height - 53));
+    RedrawWindow();
+}
+
+void CHeadlineDlg::RedrawWindow()
+{
+    Window()->update();
+}
+
+void CHeadlineDlg::RefreshCurrentList()
+{
+    for (const LinkItem& link : m_CurrentLinks) {
+        if (link.state == LINK_ARCHIVED)
+            m_currentRows.RemoveFirst(link.headline);
+    }
+    // New rows go above all older ones, in arrival order.
+    std::deque<std::string> newRows;
+    for (LinkItem& link : m_CurrentLinks) {
+        if (link.isNew == 1) {
+            newRows.push_back(link.headline);
+            link.isNew = 0;
+        }
+    }
+    m_currentRows.InsertAtTop(std::move(newRows));
+    RedrawWindow();
+}
+
+void CHeadlineDlg::OnShowCurrent(Message message)
+{
+    const std::unique_ptr<CLinkArray> links = message.Take<CLinkArray>();
+    if (!links)
+        return;
+    for (const LinkItem& link : *links)
+        m_CurrentLinks.Add(link);
+    RefreshCurrentList();
+    if (Window()->isMinimized() && AppOptions.MinToTray == 1)
+        ShowHeadlineBalloon(*links);
+}
+
+void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)
+{
+    if (links.GetSize() == 0)
+        return;
+    const std::string text(CutAtCharBoundary(links[0].headline, kBalloonTextBytes));
+    m_tray->ShowBalloon("New Tidewick Headline", text, kBalloonMilliseconds);
+}
+
+void CHeadlineDlg::OnLinksArchived(Message message)
+{
+    const std::unique_ptr<CLinkArray> archived = message.Take<CLinkArray>();
+    if (!archived)
+        return;
+    std::unordered_set<LinkKey, LinkKeyHash> gone;
+    for (const LinkItem& link : *archived)
+        gone.insert(LinkKey{link.url, link.headline});
+    CLinkArray kept;
+    for (const LinkItem& link : m_CurrentLinks) {
+        if (!gone.contains(LinkKey{link.url, link.headline}))
+            kept.Add(link);
+    }
+    m_CurrentLinks = std::move(kept);
+    for (const LinkItem& link : *archived)
+        m_currentRows.RemoveFirst(link.headline);
+}
+
+void CHeadlineDlg::OnShowArchive(Message message)
+{
+    const std::unique_ptr<CLinkArray> archive = message.Take<CLinkArray>();
+    if (!archive)
+        return;
+    // Newest first: the link appended to the archive last is the top row.
+    std::deque<std::string> rows;
+    for (auto it = archive->end(); it != archive->begin();) {
+        --it;
+        rows.push_back(std::move(it->headline));
+    }
+    m_archiveRows.Replace(std::move(rows));
+}
+
+void CHeadlineDlg::OnTabChange(int index)
+{
+    if (index == 0) {
+        m_ListArchive->hide();
+        m_ListCurrent->show();
+        RefreshCurrentList();
+    } else if (index == 1) {
+        m_ListCurrent->hide();
+        m_archiveRows.Replace({"Loading Archive..."});
+        m_ListArchive->show();
+        m_ListArchive->repaint();
+        m_workers.archive(Message(WM_GET_ARCHIVE));
+    }
+}
+
+void CHeadlineDlg::OnDblClickCurrent()
+{
+    const int row = FirstSelectedRow(*m_ListCurrent);
+    if (row < 0)
+        return;
+    const std::string& headline = m_currentRows.Text(row);
+    const auto link = std::find_if(m_CurrentLinks.begin(), m_CurrentLinks.end(),
+                                   [&](const LinkItem& item) { return item.headline == headline; });
+    // Every row comes from a link; a row without one opens nothing.
+    if (link == m_CurrentLinks.end())
+        return;
+    ShellOpen(link->url);
+    if (AppOptions.ArchiveImediate == 1) {
+        auto opened = std::make_unique<CLinkArray>();
+        opened->Add(*link);
+        m_workers.foreground(Message(WM_LINK_SET, std::move(opened)));
+    }
+}
+
+void CHeadlineDlg::OnDblClickArchive()
+{
+    const int row = FirstSelectedRow(*m_ListArchive);
+    if (row < 0)
+        return;
+    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Text(row))));
+}
+
+void CHeadlineDlg::OnOptions()
+{
+    COptionsDlg options;
+    options.DoModal();
+    // Switching "Minimize to tray" on during a run gives the window its way
+    // back from the tray; switching it off leaves the icon until closing.
+    if (AppOptions.MinToTray == 1)
+        m_tray->Add(GetSafeHwnd());
+}
+
+// The window goes to the tray only while an icon is really there to bring
+// it back; elsewhere it stays minimised on the taskbar.
+void CHeadlineDlg::OnMinimize()
+{
+    if (AppOptions.MinToTray != 1 || !m_tray->IsShown())
+        return;
+    QDialog* window = Window();
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (window->isMinimized())
+                window->hide();
+        },
+        Qt::QueuedConnection);
+}
+
+void CHeadlineDlg::OnTrayNotify(Message message)
+{
+    if (message.lParam != WM_LBUTTONDBLCLK)
+        return;
+    Window()->showNormal();
+    Window()->raise();
+    Window()->activateWindow();
+}
+
+void CHeadlineDlg::OnUpgradeDone(Message)
+{
+    OnCancel();
 }
 
 void CHeadlineDlg::OnCancel()
@@ -25,5 +289,6 @@ void CHeadlineDlg::OnCancel()
         AppOptions.WindowX = topLeft.x();
         AppOptions.WindowY = topLeft.y();
     }
+    m_tray->Remove();
     CDialog::OnCancel();
 }

@@ -1,17 +1,69 @@
 #pragma once
 
+#include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
+#include "model/link_array.h"
+#include "ui/headline_list_model.h"
+#include "ui/system_tray.h"
+#include "ui/worker_mailboxes.h"
 
-// The program's only top-level window. Its life is the program's: the
-// workers reach it through g_pMainWnd from its first initialisation step on.
+#include <QIcon>
+
+#include <memory>
+
+class QPushButton;
+class QTreeView;
+class TabControl;
+
+// The program's only top-level window: the current headlines and the
+// archive on two tabs. Its life is the program's: the workers reach it
+// through g_pMainWnd from its second initialisation step on, and it learns
+// about links only from their messages.
 class CHeadlineDlg : public CDialog {
 public:
-    CHeadlineDlg();
+    explicit CHeadlineDlg(WorkerMailboxes workers = WorkerMailboxes::Running(),
+                          std::unique_ptr<SystemTray> tray = nullptr);
+    ~CHeadlineDlg() override;
 
-    // Closing by the close box, Escape or a termination signal: remembers
-    // where the window stood, then ends the modal loop.
+    // Closing by the close box, Escape, a termination signal or a finished
+    // upgrade: remembers where the window stood, removes the tray icon and
+    // ends the modal loop.
     void OnCancel() override;
 
 protected:
+    void DoDataExchange(bool saveAndValidate) override;
     bool OnInitDialog() override;
+    void WindowProc(Message message) override;
+    void OnSize() override;
+    void OnMinimize() override;
+
+private:
+    void SetUpList(QTreeView& list, HeadlineListModel& rows);
+    void RefreshCurrentList();
+    void ShowHeadlineBalloon(const CLinkArray& links);
+    void RedrawWindow();
+
+    void OnShowCurrent(Message message);
+    void OnLinksArchived(Message message);
+    void OnShowArchive(Message message);
+    void OnTrayNotify(Message message);
+    void OnUpgradeDone(Message message);
+    void OnTabChange(int index);
+    void OnDblClickCurrent();
+    void OnDblClickArchive();
+    void OnOptions();
+
+    QPushButton* m_BtnAbout = nullptr;
+    QPushButton* m_BtnOptions = nullptr;
+    TabControl* m_TabLists = nullptr;
+    QTreeView* m_ListCurrent = nullptr;
+    QIcon m_hIcon;
+    CLinkArray m_CurrentLinks;
+    QTreeView* m_ListArchive = nullptr;
+
+    HeadlineListModel m_currentRows;
+    HeadlineListModel m_archiveRows;
+    WorkerMailboxes m_workers;
+    std::unique_ptr<SystemTray> m_tray;
+    MessageMap<CHeadlineDlg> m_messages;
 };

@@ -1,92 +1,222 @@
-#include "app/app_options.h"
-#include "framework/main_window_ref.h"
-#include "ui/headline_dlg.h"
+#include "app/messages.h"
+#include "main_window_harness.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "framework/widgets/tab_control.h"
 
 namespace {
 
+using Rows = std::vector<QString>;
+
 class HeadlineDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_pMainWnd.Reset();
-    }
+    void SetUp() override { AppOptions.SetDefaults(); }
     void TearDown() override
     {
-        g_pMainWnd.Reset();
+        AppOptions.SetDefaults();
         AppOptions.WindowX = 0;
         AppOptions.WindowY = 0;
     }
+
+    MainWindowHarness harness;
 };
 
-// Runs the main window; `whileRunning` gets its top-level widget once the
-// modal loop is up.
-void RunMainWindow(const std::function<void(QWidget&)>& whileRunning)
+const CLinkArray& LinksOf(const Message& message)
 {
-    CHeadlineDlg window;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == "TidewickReporter")
-                whileRunning(*widget);
-        }
-    });
-    window.DoModal();
+    return dynamic_cast<const CLinkArray&>(*message.payload);
 }
 
-TEST_F(HeadlineDlgTest, OpensAtTheStoredPositionWithTheWorkersAbleToReachIt)
+TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
 {
     AppOptions.WindowX = 100;
     AppOptions.WindowY = 50;
     MainWindowState stateWhileRunning = MainWindowState::NotYetSet;
-    QPoint position;
-    RunMainWindow([&](QWidget& window) {
+    harness.Run([&](MainWindowHarness& h) {
         stateWhileRunning = g_pMainWnd.State();
-        position = window.frameGeometry().topLeft();
-        g_pMainWnd.Post(Message(WM_CLOSE));
+        QDialog& window = h.Window();
+        EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 50));
+        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QTabBar* tabs = window.findChild<TabControl*>()->Bar();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), "Current Headlines");
+        EXPECT_EQ(tabs->tabText(1), "Archive");
+        EXPECT_EQ(h.List(1001).model()->headerData(0, Qt::Horizontal).toString(), "Current Links");
+        EXPECT_EQ(h.List(1019).model()->headerData(0, Qt::Horizontal).toString(), "Archive Links");
+        EXPECT_TRUE(h.List(1001).isVisible());
+        EXPECT_FALSE(h.List(1019).isVisible());
+        EXPECT_EQ(window.findChild<QPushButton*>("control1012")->text(), "Options");
+        EXPECT_EQ(window.findChild<QPushButton*>("control1013")->text(), "About");
     });
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
-    EXPECT_EQ(position, QPoint(100, 50));
+}
+
+TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
+{
+    harness.Run([](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/k", "K"), NewLink("http://n.test/l", "L")})));
+        EXPECT_EQ(h.Rows(1001), (Rows{"K", "L"}));
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/m", "M"), NewLink("http://n.test/n", "N")})));
+        EXPECT_EQ(h.Rows(1001), (Rows{"M", "N", "K", "L"}));
+        // A link that arrives already archived takes the first row with its
+        // headline away again.
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/k", "K", LINK_ARCHIVED)})));
+        EXPECT_EQ(h.Rows(1001), (Rows{"O", "K", "M", "N", "L"}));
+    });
+}
+
+TEST_F(HeadlineDlgTest, ArchivedLinksTakeAwayTheRowWithTheirExactTextAndOnlyTheirOwnLink)
+{
+    AppOptions.ArchiveImediate = 0;
+    harness.Run([](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/b", "STORM"),
+                                               NewLink("http://n.test/c", "Storm"), NewLink("http://n.test/d", "Calm")})));
+        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/gone", "Not listed")})));
+        EXPECT_EQ(h.Rows(1001), (Rows{"STORM", "Storm", "Calm"}));
+        // The remaining "Storm" row now belongs to the link that stayed.
+        h.SelectRows(1001, {1});
+        h.DoubleClickBelowTheRows(1001);
+        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/d", "Calm")})));
+        EXPECT_EQ(h.Rows(1001), (Rows{"STORM", "Storm"}));
+    });
+    EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/c"});
+}
+
+TEST_F(HeadlineDlgTest, DoubleClickOpensTheFirstArrivalAndArchivesItOnlyWhenAskedTo)
+{
+    for (const int archiveImmediately : {1, 0}) {
+        AppOptions.ArchiveImediate = archiveImmediately;
+        MainWindowHarness h;
+        h.Run([](MainWindowHarness& h) {
+            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/first", "Same"), NewLink("http://n.test/other", "Other")})));
+            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/second", "Same")})));
+            ASSERT_EQ(h.Rows(1001), (Rows{"Same", "Same", "Other"}));
+            // Nothing selected: nothing happens.
+            h.DoubleClickBelowTheRows(1001);
+            // Both "Same" rows selected: the top one acts, wherever the
+            // double-click lands.
+            h.SelectRows(1001, {2, 1, 0});
+            h.DoubleClickBelowTheRows(1001);
+        });
+        SCOPED_TRACE(archiveImmediately);
+        EXPECT_EQ(h.opened, std::vector<std::string>{"http://n.test/first"});
+        if (archiveImmediately) {
+            ASSERT_EQ(h.toForeground.size(), 1u);
+            EXPECT_EQ(h.toForeground[0].id, WM_LINK_SET);
+            ASSERT_EQ(LinksOf(h.toForeground[0]).GetSize(), 1);
+            LinkItem sent = NewLink("http://n.test/first", "Same");
+            sent.isNew = 0;  // it has its row
+            EXPECT_EQ(LinksOf(h.toForeground[0])[0], sent);
+        } else {
+            EXPECT_TRUE(h.toForeground.empty());
+        }
+    }
+}
+
+TEST_F(HeadlineDlgTest, EnterOnARowOpensItAndTheWindowStaysOpen)
+{
+    bool openAfterEnter = false;
+    harness.Run([&](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")})));
+        h.SelectRows(1001, {1});
+        h.List(1001).setFocus();
+        QTest::keyClick(&h.List(1001), Qt::Key_Return);
+        QTest::keyClick(&h.Window(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        openAfterEnter = h.Window().isVisible() && g_pMainWnd.IsSet();
+    });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/b"});
+}
+
+TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
+{
+    harness.Run([](MainWindowHarness& h) {
+        h.SelectTab(1);
+        EXPECT_EQ(h.Rows(1019), (Rows{"Loading Archive..."}));
+        EXPECT_TRUE(h.List(1019).isVisible());
+        EXPECT_FALSE(h.List(1001).isVisible());
+        ASSERT_EQ(h.toArchive.size(), 1u);
+        EXPECT_EQ(h.toArchive[0].id, WM_GET_ARCHIVE);
+
+        h.Post(Message(WM_SHOW_ARCHIVE, Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")})));
+        EXPECT_EQ(h.Rows(1019), (Rows{"Z", "Y", "X"}));
+
+        // A double-click hands the row's text to the archive worker.
+        h.SelectRows(1019, {1});
+        h.DoubleClickBelowTheRows(1019);
+        ASSERT_EQ(h.toArchive.size(), 2u);
+        EXPECT_EQ(h.toArchive[1].id, WM_OPEN_ARCHIVED);
+        EXPECT_EQ(dynamic_cast<StringPayload&>(*h.toArchive[1].payload).text, "Y");
+
+        h.SelectTab(0);
+        EXPECT_TRUE(h.List(1001).isVisible());
+        EXPECT_FALSE(h.List(1019).isVisible());
+        // The archive list follows the archive worker whichever tab is shown.
+        h.Post(Message(WM_SHOW_ARCHIVE, Links({})));
+        EXPECT_TRUE(h.Rows(1019).empty());
+    });
+}
+
+TEST_F(HeadlineDlgTest, HeadlinesShowAsUtf8AndAreMatchedAsBytes)
+{
+    const std::string invalid = "Caf\xe9 news";
+    harness.Run([&](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/valid", "Caf\xc3\xa9 news"), NewLink("http://n.test/invalid", invalid)})));
+        EXPECT_EQ(h.Rows(1001), (Rows{QString::fromUtf8("Caf\xc3\xa9 news"), QStringLiteral("Caf\uFFFD news")}));
+        h.SelectRows(1001, {1});
+        h.DoubleClickBelowTheRows(1001);
+        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/invalid", invalid)})));
+        EXPECT_EQ(h.Rows(1001), (Rows{QString::fromUtf8("Caf\xc3\xa9 news")}));
+    });
+    EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/invalid"});
 }
 
 TEST_F(HeadlineDlgTest, ClosingStoresThePositionOnlyWhenLeftAndTopAreNotNegative)
 {
     const struct {
         QPoint movedTo;
+        bool minimise;
         QPoint stored;
     } cases[] = {
-        {{240, 130}, {240, 130}},
-        {{0, 0}, {0, 0}},
-        {{-20, 130}, {7, 9}},
-        {{240, -5}, {7, 9}},
+        {{240, 130}, false, {240, 130}},
+        {{0, 0}, false, {0, 0}},
+        {{-20, 130}, false, {7, 9}},
+        {{240, -5}, false, {7, 9}},
+        {{240, 130}, true, {7, 9}},
     };
     for (const auto& c : cases) {
         AppOptions.WindowX = 7;
         AppOptions.WindowY = 9;
-        g_pMainWnd.Reset();
-        RunMainWindow([&](QWidget& window) {
-            window.move(c.movedTo);
-            g_pMainWnd.Post(Message(WM_CLOSE));
+        MainWindowHarness h;
+        h.Run([&](MainWindowHarness& h) {
+            h.Window().move(c.movedTo);
+            if (c.minimise)
+                h.Window().showMinimized();
         });
-        EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), c.stored) << "moved to " << c.movedTo.x()
-                                                                            << "," << c.movedTo.y();
+        EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), c.stored)
+            << "moved to " << c.movedTo.x() << "," << c.movedTo.y() << (c.minimise ? ", minimised" : "");
+        EXPECT_EQ(h.tray.removes, 1);
     }
 }
 
-TEST_F(HeadlineDlgTest, ClosingWhileMinimisedKeepsTheStoredPosition)
+TEST_F(HeadlineDlgTest, UpgradeDoneClosesTheWindowTheOrdinaryWay)
 {
     AppOptions.WindowX = 7;
     AppOptions.WindowY = 9;
-    RunMainWindow([](QWidget& window) {
-        window.move(240, 130);
-        window.showMinimized();
-        g_pMainWnd.Post(Message(WM_CLOSE));
+    harness.Run([](MainWindowHarness& h) {
+        h.Window().move(30, 40);
+        h.Post(Message(WM_UPGRADE_DONE));
+        EXPECT_FALSE(g_pMainWnd.IsSet() && h.Window().isVisible());
     });
-    EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(7, 9));
+    EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(30, 40));
+    EXPECT_EQ(harness.tray.removes, 1);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "ui/worker_mailboxes.h"
+
+#include "app/globals.h"
+#include "workers/archive_thread.h"
+#include "workers/foreground_thread.h"
+
+WorkerMailboxes WorkerMailboxes::Running()
+{
+    return {
+        .foreground = [](Message message) {
+            if (g_pForegroundThread)
+                g_pForegroundThread->PostThreadMessage(std::move(message));
+        },
+        .archive = [](Message message) {
+            if (g_pArchiveThread)
+                g_pArchiveThread->PostThreadMessage(std::move(message));
+        },
+    };
+}

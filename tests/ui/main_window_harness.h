@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/app_options.h"
+#include "framework/main_window_ref.h"
+#include "framework/shell_open.h"
+#include "model/link_array.h"
+#include "ui/headline_dlg.h"
+#include "ui/system_tray.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the window asked of its tray icon.
+struct TrayRecord {
+    struct Balloon {
+        std::string title;
+        std::string text;
+        int milliseconds = 0;
+    };
+    int adds = 0;
+    int removes = 0;
+    bool shown = false;
+    // Whether an added icon really shows, as on a desktop with a tray.
+    bool desktopHasTray = true;
+    std::vector<Balloon> balloons;
+};
+
+class RecordingTray : public SystemTray {
+public:
+    explicit RecordingTray(TrayRecord& record) : m_record(record) {}
+    void Add(HWND) override
+    {
+        ++m_record.adds;
+        m_record.shown = m_record.desktopHasTray;
+    }
+    void Remove() override
+    {
+        ++m_record.removes;
+        m_record.shown = false;
+    }
+    bool IsShown() const override { return m_record.shown; }
+    void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override
+    {
+        m_record.balloons.push_back({title, text, milliseconds});
+    }
+
+private:
+    TrayRecord& m_record;
+};
+
+// The main window with its workers' mailboxes, its tray and the desktop's
+// "open" all recorded instead of reaching anything outside the test.
+class MainWindowHarness {
+public:
+    MainWindowHarness()
+        : m_previousOpen(SetOpenHandler([this](const std::string& address) {
+              opened.push_back(address);
+              return true;
+          }))
+    {
+        g_pMainWnd.Reset();
+    }
+    ~MainWindowHarness()
+    {
+        SetOpenHandler(m_previousOpen);
+        g_pMainWnd.Reset();
+    }
+    MainWindowHarness(const MainWindowHarness&) = delete;
+    MainWindowHarness& operator=(const MainWindowHarness&) = delete;
+
+    // Runs the window; `whileRunning` gets it once its modal loop is up and
+    // closes it, or the harness closes it afterwards.
+    void Run(const std::function<void(MainWindowHarness&)>& whileRunning)
+    {
+        WorkerMailboxes mailboxes{
+            .foreground = [this](Message message) { toForeground.push_back(std::move(message)); },
+            .archive = [this](Message message) { toArchive.push_back(std::move(message)); },
+        };
+        CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray));
+        QTimer::singleShot(0, [&] {
+            whileRunning(*this);
+            g_pMainWnd.Post(Message(WM_CLOSE));
+        });
+        window.DoModal();
+    }
+
+    QDialog& Window() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowTitle() == "TidewickReporter")
+                return static_cast<QDialog&>(*widget);
+        }
+        throw std::logic_error("the main window is not up");
+    }
+    QTreeView& List(int id) const
+    {
+        return *Window().findChild<QTreeView*>(QStringLiteral("control%1").arg(id));
+    }
+
+    // Posts to the window as a worker does and lets the window handle it.
+    void Post(Message message);
+    // The rows of a list, top to bottom, as shown.
+    std::vector<QString> Rows(int id) const;
+    void SelectRows(int id, const std::vector<int>& rows);
+    void DoubleClickBelowTheRows(int id);
+    void SelectTab(int index);
+
+    TrayRecord tray;
+    std::vector<Message> toForeground;
+    std::vector<Message> toArchive;
+    std::vector<std::string> opened;
+
+private:
+    OpenHandler m_previousOpen;
+};
+
+LinkItem NewLink(std::string url, std::string headline, std::int32_t state = LINK_CURRENT);
+std::unique_ptr<CLinkArray> Links(std::vector<LinkItem> items);

@@ -1,0 +1,115 @@
+#include "app/messages.h"
+#include "main_window_harness.h"
+#include "support/qt_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrayTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppOptions.SetDefaults(); }
+    void TearDown() override { AppOptions.SetDefaults(); }
+
+    MainWindowHarness harness;
+};
+
+void Minimise(MainWindowHarness& h)
+{
+    h.Window().showMinimized();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TrayTest, TheIconIsAddedAtStartOnlyWithMinimiseToTray)
+{
+    for (const int minToTray : {1, 0}) {
+        AppOptions.MinToTray = minToTray;
+        MainWindowHarness h;
+        int addsWhileRunning = -1;
+        h.Run([&](MainWindowHarness& h) { addsWhileRunning = h.tray.adds; });
+        EXPECT_EQ(addsWhileRunning, minToTray) << "MinToTray " << minToTray;
+        // Removing is part of closing, icon or not.
+        EXPECT_EQ(h.tray.removes, 1);
+    }
+}
+
+TEST_F(TrayTest, MinimisingHidesTheWindowOnlyWhileAnIconCanBringItBack)
+{
+    const struct {
+        int minToTrayAtStart;
+        int minToTrayAtMinimise;
+        bool desktopHasTray;
+        bool hidden;
+    } cases[] = {
+        {1, 1, true, true},
+        {1, 1, false, false},  // no tray on this desktop: stays on the taskbar
+        {1, 0, true, false},   // switched off during the run
+        {0, 1, true, false},   // switched on without the icon ever being added
+    };
+    for (const auto& c : cases) {
+        AppOptions.MinToTray = c.minToTrayAtStart;
+        MainWindowHarness h;
+        h.tray.desktopHasTray = c.desktopHasTray;
+        bool hidden = false;
+        bool minimised = false;
+        h.Run([&](MainWindowHarness& h) {
+            AppOptions.MinToTray = c.minToTrayAtMinimise;
+            Minimise(h);
+            hidden = h.Window().isHidden();
+            minimised = h.Window().isMinimized();
+        });
+        EXPECT_EQ(hidden, c.hidden) << "case " << (&c - cases);
+        EXPECT_TRUE(minimised) << "case " << (&c - cases);
+    }
+}
+
+TEST_F(TrayTest, OnlyADoubleClickOnTheIconBringsTheWindowBack)
+{
+    AppOptions.MinToTray = 1;
+    harness.Run([](MainWindowHarness& h) {
+        Minimise(h);
+        ASSERT_TRUE(h.Window().isHidden());
+        for (const LPARAM event : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) {
+            h.Post(Message(WM_TRAY_NOTIFY, {}, event));
+            EXPECT_TRUE(h.Window().isHidden()) << "event " << event;
+        }
+        h.Post(Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK));
+        EXPECT_TRUE(h.Window().isVisible());
+        EXPECT_FALSE(h.Window().isMinimized());
+    });
+}
+
+TEST_F(TrayTest, OneBalloonPerBatchWhileMinimisedWithTheFirstHeadlineCutAtACharacter)
+{
+    // 62 letters and a three-byte character: 64 bytes would split it.
+    const std::string longHeadline = std::string(62, 'a') + "\xe2\x82\xac" + "tail";
+    AppOptions.MinToTray = 1;
+    harness.Run([&](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/shown", "While shown")})));
+        Minimise(h);
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", longHeadline), NewLink("http://n.test/2", "Second")})));
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/3", "Short")})));
+        AppOptions.MinToTray = 0;
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/4", "Tray switched off")})));
+    });
+    ASSERT_EQ(harness.tray.balloons.size(), 2u);
+    EXPECT_EQ(harness.tray.balloons[0].title, "New Tidewick Headline");
+    EXPECT_EQ(harness.tray.balloons[0].text, std::string(62, 'a'));
+    EXPECT_EQ(harness.tray.balloons[0].milliseconds, 10000);
+    EXPECT_EQ(harness.tray.balloons[1].text, "Short");
+}
+
+TEST_F(TrayTest, ABalloonTextOfExactlySixtyFourBytesIsKeptWhole)
+{
+    const std::string headline = std::string(61, 'b') + "\xe2\x82\xac" + "more";
+    AppOptions.MinToTray = 1;
+    harness.Run([&](MainWindowHarness& h) {
+        Minimise(h);
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", headline)})));
+    });
+    ASSERT_EQ(harness.tray.balloons.size(), 1u);
+    EXPECT_EQ(harness.tray.balloons[0].text, headline.substr(0, 64));
+}
+
+}  // namespace
