@@ -8,6 +8,29 @@
 #include <QTabBar>
 #include <QTest>
 
+std::size_t MainWindowHarness::Run(std::vector<Step> steps)
+{
+    WorkerMailboxes mailboxes{
+        .foreground = [this](Message message) { toForeground.push_back(std::move(message)); },
+        .archive = [this](Message message) { toArchive.push_back(std::move(message)); },
+    };
+    CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray));
+    // Steps still queued when the loop ends go with this object.
+    QObject stepContext;
+    std::size_t ran = 0;
+    std::function<void()> next = [&] {
+        if (ran < steps.size()) {
+            steps[ran++](*this);
+            QTimer::singleShot(0, &stepContext, next);
+        } else {
+            g_pMainWnd.Post(Message(WM_CLOSE));
+        }
+    };
+    QTimer::singleShot(0, &stepContext, next);
+    window.DoModal();
+    return ran;
+}
+
 void MainWindowHarness::Post(Message message)
 {
     bool handled = false;

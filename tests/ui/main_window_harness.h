@@ -75,21 +75,13 @@ public:
     MainWindowHarness(const MainWindowHarness&) = delete;
     MainWindowHarness& operator=(const MainWindowHarness&) = delete;
 
-    // Runs the window; `whileRunning` gets it once its modal loop is up and
-    // closes it, or the harness closes it afterwards.
-    void Run(const std::function<void(MainWindowHarness&)>& whileRunning)
-    {
-        WorkerMailboxes mailboxes{
-            .foreground = [this](Message message) { toForeground.push_back(std::move(message)); },
-            .archive = [this](Message message) { toArchive.push_back(std::move(message)); },
-        };
-        CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray));
-        QTimer::singleShot(0, [&] {
-            whileRunning(*this);
-            g_pMainWnd.Post(Message(WM_CLOSE));
-        });
-        window.DoModal();
-    }
+    using Step = std::function<void(MainWindowHarness&)>;
+
+    // Runs the window. Each step runs from the window's own loop once the
+    // one before has returned to it; then the harness closes the window.
+    // Returns how many steps ran before the loop ended.
+    std::size_t Run(std::vector<Step> steps);
+    std::size_t Run(Step step) { return Run(std::vector<Step>{std::move(step)}); }
 
     QDialog& Window() const
     {

@@ -64,20 +64,23 @@ TEST_F(TrayTest, MinimisingHidesTheWindowOnlyWhileAnIconCanBringItBack)
     }
 }
 
-TEST_F(TrayTest, OnlyADoubleClickOnTheIconBringsTheWindowBack)
+TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilADoubleClickOnTheIconBringsItBack)
 {
     AppOptions.MinToTray = 1;
-    harness.Run([](MainWindowHarness& h) {
-        Minimise(h);
-        ASSERT_TRUE(h.Window().isHidden());
-        for (const LPARAM event : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) {
-            h.Post(Message(WM_TRAY_NOTIFY, {}, event));
-            EXPECT_TRUE(h.Window().isHidden()) << "event " << event;
-        }
-        h.Post(Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK));
-        EXPECT_TRUE(h.Window().isVisible());
-        EXPECT_FALSE(h.Window().isMinimized());
+    const std::size_t ran = harness.Run({
+        [](MainWindowHarness& h) { Minimise(h); },
+        [](MainWindowHarness& h) {
+            ASSERT_TRUE(h.Window().isHidden());
+            for (const LPARAM event : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) {
+                h.Post(Message(WM_TRAY_NOTIFY, {}, event));
+                EXPECT_TRUE(h.Window().isHidden()) << "event " << event;
+            }
+            h.Post(Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK));
+            EXPECT_TRUE(h.Window().isVisible());
+            EXPECT_FALSE(h.Window().isMinimized());
+        },
     });
+    EXPECT_EQ(ran, 2u);
 }
 
 TEST_F(TrayTest, OneBalloonPerBatchWhileMinimisedWithTheFirstHeadlineCutAtACharacter)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -169,8 +170,16 @@ int CDialog::DoModal()
     m_ended = false;
     OnInitDialog();
     // A dialog may end itself during initialisation; then it never shows.
-    if (!m_ended)
-        m_window->exec();
+    // The loop is the dialog's own rather than QDialog::exec, which would
+    // end when the window is merely hidden (a main window in the tray).
+    if (!m_ended) {
+        QEventLoop loop;
+        m_loop = &loop;
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->show();
+        loop.exec(QEventLoop::DialogExec);
+        m_loop = nullptr;
+    }
     m_endpoint.reset();
     m_controls.clear();
     m_window.reset();
@@ -211,6 +220,8 @@ void CDialog::EndDialog(int result)
     m_ended = true;
     if (m_window)
         static_cast<DialogWindow*>(m_window.get())->Finish(result);
+    if (m_loop)
+        m_loop->exit();
 }
 
 void CDialog::WindowProc(Message message)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 class QDialog;
+class QEventLoop;
 class QWidget;
 
 inline constexpr int IDOK = 1;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<QDialog> m_window;
     std::unordered_map<int, QWidget*> m_controls;
     std::unique_ptr<WindowEndpoint> m_endpoint;
+    QEventLoop* m_loop = nullptr;
     bool m_ended = false;
     int m_result = IDCANCEL;
 };
