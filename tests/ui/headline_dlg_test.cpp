@@ -57,6 +57,23 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
 }
 
+TEST_F(HeadlineDlgTest, EverySizeChangePlacesTheListsAndTabsFromTheOuterSize)
+{
+    harness.Run([](MainWindowHarness& h) {
+        for (const QSize size : {QSize(600, 450), QSize(300, 200)}) {
+            h.Window().resize(size);
+            const QSize outer = h.Window().frameGeometry().size();
+            const QRect listRect(11, 29, outer.width() - 29, outer.height() - 74);
+            EXPECT_EQ(h.List(1001).geometry(), listRect);
+            EXPECT_EQ(h.List(1019).geometry(), listRect);
+            EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
+                      QRect(11, 8, outer.width() - 27, outer.height() - 53));
+            // The one column always spans the list.
+            EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
+        }
+    });
+}
+
 TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
 {
     harness.Run([](MainWindowHarness& h) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace {
@@ -41,6 +42,10 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const MessageBoxHandler previous = SetMessageBoxHandler(ShowMessageBox);
+    // The end of the desktop session closes the window as a signal does, so
+    // the archive and the settings are written as on a normal exit.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     [](QSessionManager&) { CloseMainWindow(); });
     {
         TerminationSignals terminationSignals(CloseMainWindow);
         app.InitInstance();

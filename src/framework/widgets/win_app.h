@@ -13,6 +13,6 @@ public:
 };
 
 // Creates the Qt application, shows message boxes through it, turns
-// SIGTERM, SIGINT and SIGHUP into a close of the main window, and runs the
-// application object's start routine.
+// SIGTERM, SIGINT, SIGHUP and the end of the desktop session into a close
+// of the main window, and runs the application object's start routine.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
