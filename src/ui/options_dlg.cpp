@@ -1,5 +1,250 @@
 #include "ui/options_dlg.h"
 
 #include "dialog_templates.h"
+#include "framework/message_box.h"
+#include "ui/options_time.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+constexpr int kTypeColumnWidth = 68;
+
+const QString kEnterHeadline = QStringLiteral("Enter Headline");
+const QString kEnterUrl = QStringLiteral("Enter URL");
+
+// Hands the events of one object to `handler` before the object sees
+// them; the handler returns true to stop an event there. Owned by the
+// watched object.
+class EventHook : public QObject {
+public:
+    using Handler = std::function<bool(QEvent&)>;
+
+    static void Install(QObject& watched, Handler handler) { new EventHook(watched, std::move(handler)); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return m_handler(*event); }
+
+private:
+    EventHook(QObject& watched, Handler handler) : QObject(&watched), m_handler(std::move(handler))
+    {
+        watched.installEventFilter(this);
+    }
+
+    Handler m_handler;
+};
+
+// Keeps an edit box's selection shown when the focus moves to another
+// control. A line edit drops its selection then, but keeps it when the
+// whole window loses the focus, so the loss is passed on as the latter.
+bool KeepSelectionOnFocusOut(QLineEdit& edit, QEvent& event)
+{
+    if (event.type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    QFocusEvent keepingSelection(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&edit, &keepingSelection);
+    return true;
+}
+
+// Moves a check box's state to or from an integer: 0 clear, 1 ticked.
+void ExchangeCheck(bool saveAndValidate, QCheckBox* box, int& value)
+{
+    if (saveAndValidate)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value == 1);
+}
+
+// Selects the item whose index is `index`; an index without an item leaves
+// the combo box without a selection.
+void SelectIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+const QString& PlaceholderFor(int filterType)
+{
+    return filterType != FILTER_HEADLINE ? kEnterUrl : kEnterHeadline;
+}
+
+}  // namespace
 
 COptionsDlg::COptionsDlg() : CDialog(OptionsDialogTemplate()) {}
+
+void COptionsDlg::DoDataExchange(bool saveAndValidate)
+{
+    CDialog::DoDataExchange(saveAndValidate);
+    m_addButton = GetDlgItem<QPushButton>(IDC_ADD_FILTER);
+    m_filterValue = GetDlgItem<QLineEdit>(IDC_FILTER_VALUE);
+    m_filterType = GetDlgItem<QComboBox>(IDC_FILTER_TYPE);
+    m_filterList = GetDlgItem<QTreeView>(IDC_FILTER_LIST);
+    m_refreshTime = GetDlgItem<QLineEdit>(IDC_REFRESH_TIME);
+    m_archiveTime = GetDlgItem<QLineEdit>(IDC_ARCHIVE_TIME);
+    m_refreshUnits = GetDlgItem<QComboBox>(IDC_REFRESH_UNITS);
+    m_archiveUnits = GetDlgItem<QComboBox>(IDC_ARCHIVE_UNITS);
+    ExchangeCheck(saveAndValidate, GetDlgItem<QCheckBox>(IDC_ARCHIVE_IMMEDIATE), m_archiveImmediate);
+    ExchangeCheck(saveAndValidate, GetDlgItem<QCheckBox>(IDC_AUTO_ARCHIVE), m_autoArchive);
+    ExchangeCheck(saveAndValidate, GetDlgItem<QCheckBox>(IDC_MIN_TO_TRAY), m_minToTray);
+}
+
+bool COptionsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_archiveImmediate = AppOptions.ArchiveImediate;
+    m_autoArchive = AppOptions.AutoArchive;
+    m_minToTray = AppOptions.MinToTray;
+
+    m_archiveTime->setText(QString::number(AppOptions.ArchiveTime));
+    m_refreshTime->setText(QString::number(AppOptions.RefreshTime));
+    SelectIndex(m_refreshUnits, AppOptions.RefreshUnits);
+    SelectIndex(m_archiveUnits, AppOptions.ArchiveUnits);
+
+    SetUpFilterList();
+    // Only the main thread writes the filter list, so reading it here needs
+    // no lock.
+    m_workingFilters = AppOptions.Filters;
+    FillFilterList();
+
+    m_filterType->setCurrentIndex(FILTER_HEADLINE);
+    m_filterValue->setText(kEnterHeadline);
+    EventHook::Install(*m_filterValue, [edit = m_filterValue](QEvent& event) {
+        return KeepSelectionOnFocusOut(*edit, event);
+    });
+    UpdateData(false);
+    ConnectCommands();
+    return true;
+}
+
+void COptionsDlg::SetUpFilterList()
+{
+    m_filterRows = new QStandardItemModel(0, 2, m_filterList);
+    m_filterRows->setHorizontalHeaderLabels({QStringLiteral("Filter Type"), QStringLiteral("Value")});
+    m_filterList->setModel(m_filterRows);
+    m_filterList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The Delete key then goes on to the list as usual.
+    EventHook::Install(*m_filterList, [this](QEvent& event) {
+        if (event.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(event).key() == Qt::Key_Delete
+            && m_filterList->hasFocus())
+            OnDeleteSelectedFilters();
+        return false;
+    });
+    // The list lays itself out only once it is shown, and shows its scroll
+    // bar only after the rows are in; the value column follows.
+    EventHook::Install(*m_filterList->viewport(), [this](QEvent& event) {
+        if (event.type() == QEvent::Resize)
+            SizeFilterColumns();
+        return false;
+    });
+}
+
+void COptionsDlg::ConnectCommands()
+{
+    QObject::connect(m_addButton, &QPushButton::clicked, Window(), [this] { OnAddFilter(); });
+    QObject::connect(m_filterType, &QComboBox::activated, Window(), [this] { OnFilterTypeChange(); });
+}
+
+void COptionsDlg::FillFilterList()
+{
+    m_filterRows->removeRows(0, m_filterRows->rowCount());
+    for (const FilterItem& filter : m_workingFilters) {
+        m_filterRows->appendRow({
+            new QStandardItem(filter.type != FILTER_HEADLINE ? QStringLiteral("URL") : QStringLiteral("Headline")),
+            new QStandardItem(QString::fromUtf8(filter.value.data(), static_cast<qsizetype>(filter.value.size()))),
+        });
+    }
+    SizeFilterColumns();
+}
+
+void COptionsDlg::SizeFilterColumns()
+{
+    // The value column takes the rest of the client width. Column widths are
+    // unsigned 16-bit numbers, so a list narrower than the type column wraps.
+    QHeaderView* header = m_filterList->header();
+    header->resizeSection(0, kTypeColumnWidth);
+    const int valueWidth = static_cast<std::uint16_t>(m_filterList->viewport()->width() - header->sectionSize(0));
+    header->resizeSection(1, valueWidth);
+}
+
+void COptionsDlg::OnFilterTypeChange()
+{
+    const QString text = m_filterValue->text();
+    if (m_filterType->currentIndex() == FILTER_HEADLINE) {
+        if (text.isEmpty() || text == kEnterUrl)
+            m_filterValue->setText(kEnterHeadline);
+    } else if (text.isEmpty() || text == kEnterHeadline) {
+        m_filterValue->setText(kEnterUrl);
+    }
+}
+
+void COptionsDlg::OnAddFilter()
+{
+    const int type = m_filterType->currentIndex();
+    m_workingFilters.push_back(FilterItem{type, m_filterValue->text().toUtf8().toStdString()});
+    FillFilterList();
+    // Typing replaces the placeholder.
+    m_filterValue->setText(PlaceholderFor(type));
+    m_filterValue->setFocus();
+    m_filterValue->selectAll();
+}
+
+void COptionsDlg::OnDeleteSelectedFilters()
+{
+    QModelIndexList selected = m_filterList->selectionModel()->selectedRows();
+    std::ranges::sort(selected, {}, &QModelIndex::row);
+    // Each removal moves the later filters down by one.
+    int removed = 0;
+    for (const QModelIndex& row : selected) {
+        m_workingFilters.erase(m_workingFilters.begin() + (row.row() - removed));
+        ++removed;
+    }
+    FillFilterList();
+}
+
+void COptionsDlg::OnOK()
+{
+    UpdateData(true);
+    AppOptions.ArchiveImediate = m_archiveImmediate;
+    AppOptions.AutoArchive = m_autoArchive;
+    AppOptions.MinToTray = m_minToTray;
+    AppOptions.RefreshUnits = m_refreshUnits->currentIndex();
+    AppOptions.ArchiveUnits = m_archiveUnits->currentIndex();
+    {
+        const std::lock_guard lock(FilterListLock);
+        AppOptions.Filters = m_workingFilters;
+    }
+
+    // What is written above stays when a time is refused.
+    const std::optional<std::int32_t> archiveTime = ParseOptionsTime(m_archiveTime->text().toStdString());
+    if (!archiveTime) {
+        AfxMessageBox("The archive time must be between 1 and 999");
+        return;
+    }
+    AppOptions.ArchiveTime = *archiveTime;
+    const std::optional<std::int32_t> refreshTime = ParseOptionsTime(m_refreshTime->text().toStdString());
+    if (!refreshTime) {
+        AfxMessageBox("The refresh time must be between 1 and 999");
+        return;
+    }
+    AppOptions.RefreshTime = *refreshTime;
+    EndDialog(IDOK);
+}

@@ -1,9 +1,56 @@
 #pragma once
 
+#include "app/app_options.h"
 #include "framework/widgets/dialog.h"
 
-// The options dialog, from template 129.
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTreeView;
+
+// The options dialog, from template 129. It edits a copy of the content
+// filters; Save writes the options and the filters into AppOptions, Cancel
+// writes nothing. The workers pick the new values up the next time they
+// read them.
 class COptionsDlg : public CDialog {
 public:
     COptionsDlg();
+
+    // Save. Writes the check boxes, the units and the filters, then checks
+    // and writes the archive time and the refresh time; an invalid time is
+    // reported and keeps the dialog open, with what was written before it.
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(bool saveAndValidate) override;
+    bool OnInitDialog() override;
+
+private:
+    void SetUpFilterList();
+    // Wires Add and the filter type to their handlers.
+    void ConnectCommands();
+    void OnFilterTypeChange();
+    void OnAddFilter();
+    // The Delete key on the filter list.
+    void OnDeleteSelectedFilters();
+    void FillFilterList();
+    void SizeFilterColumns();
+
+    QPushButton* m_addButton = nullptr;
+    QLineEdit* m_filterValue = nullptr;
+    QComboBox* m_filterType = nullptr;
+    QTreeView* m_filterList = nullptr;
+    QLineEdit* m_refreshTime = nullptr;
+    QLineEdit* m_archiveTime = nullptr;
+    QComboBox* m_refreshUnits = nullptr;
+    QComboBox* m_archiveUnits = nullptr;
+    QStandardItemModel* m_filterRows = nullptr;
+
+    // The check boxes: 0 clear, 1 ticked.
+    int m_archiveImmediate = 0;
+    int m_autoArchive = 0;
+    int m_minToTray = 0;
+
+    CFilterArray m_workingFilters;
 };

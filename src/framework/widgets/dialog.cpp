@@ -47,14 +47,17 @@ private:
     CDialog& m_owner;
 };
 
-QWidget* CreateControl(const ControlTemplate& control, QWidget* parent)
+QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButton, QWidget* parent)
 {
     const QString text = QString::fromStdString(control.text);
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
         auto* button = new QPushButton(text, parent);
-        button->setAutoDefault(false);
+        // In a dialog with a default button, Enter presses the push button
+        // that has the focus and the default button everywhere else. Without
+        // one, Enter presses nothing: Qt would promote a button to default.
+        button->setAutoDefault(dialogHasDefaultButton);
         button->setDefault(control.kind == ControlKind::DefPushButton);
         return button;
     }
@@ -140,8 +143,10 @@ void CDialog::CreateWindowFromTemplate()
     window->setFont(DialogFont(m_template.fontFace, m_template.fontPoints));
 
     const DialogUnits units(window->font());
+    const bool hasDefaultButton = std::ranges::any_of(
+        m_template.controls, [](const ControlTemplate& control) { return control.kind == ControlKind::DefPushButton; });
     for (const ControlTemplate& control : m_template.controls) {
-        QWidget* widget = CreateControl(control, window);
+        QWidget* widget = CreateControl(control, hasDefaultButton, window);
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
         QRect geometry = units.Rect(control.x, control.y, control.cx, control.cy);
         // A drop-down list's height counts its open list; closed, it is one line.
@@ -155,6 +160,11 @@ void CDialog::CreateWindowFromTemplate()
         if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::TabControl)
             widget->lower();
         m_controls.emplace(control.id, widget);
+        // The dialog's own commands, whatever dialog it is.
+        if (auto* button = qobject_cast<QPushButton*>(widget); button && control.id == IDOK)
+            QObject::connect(button, &QPushButton::clicked, window, [this] { OnOK(); });
+        else if (button && control.id == IDCANCEL)
+            QObject::connect(button, &QPushButton::clicked, window, [this] { OnCancel(); });
     }
     const QSize size(units.X(m_template.cx), units.Y(m_template.cy));
     if (m_template.style & dlg::kResizable)
