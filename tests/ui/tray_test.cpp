@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 namespace {
 
 class TrayTest : public ::testing::Test {
@@ -62,6 +65,31 @@ TEST_F(TrayTest, MinimisingHidesTheWindowOnlyWhileAnIconCanBringItBack)
         EXPECT_EQ(hidden, c.hidden) << "case " << (&c - cases);
         EXPECT_TRUE(minimised) << "case " << (&c - cases);
     }
+}
+
+TEST_F(TrayTest, SwitchingMinimiseToTrayOnInTheOptionsAddsTheIcon)
+{
+    AppOptions.MinToTray = 0;
+    bool hidden = false;
+    harness.Run([&](MainWindowHarness& h) {
+        EXPECT_EQ(h.tray.adds, 0);
+        // Ticks "Minimize to tray" and saves, from inside the options
+        // dialog's own loop.
+        QTimer::singleShot(0, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->windowTitle() == "TidewickReporter Options") {
+                    widget->findChild<QCheckBox*>("control1005")->setChecked(true);
+                    widget->findChild<QPushButton*>("control1")->click();
+                }
+            }
+        });
+        h.Window().findChild<QPushButton*>("control1012")->click();
+        EXPECT_EQ(AppOptions.MinToTray, 1);
+        EXPECT_EQ(h.tray.adds, 1);
+        Minimise(h);
+        hidden = h.Window().isHidden();
+    });
+    EXPECT_TRUE(hidden);
 }
 
 TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilADoubleClickOnTheIconBringsItBack)
