@@ -183,6 +183,10 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Keeps each benchmark's seconds per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain tables: the command line's colour flag reaches only the
+    // library's own reporter.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
