@@ -12,7 +12,7 @@ void ListActivation::Install(QAbstractItemView& view, std::function<void()> onAc
 }
 
 ListActivation::ListActivation(QAbstractItemView& view, std::function<void()> onActivate)
-    : QObject(&view), m_view(view), m_onActivate(std::move(onActivate))
+    : QObject(&view), m_view(view), m_viewport(view.viewport()), m_onActivate(std::move(onActivate))
 {
     view.installEventFilter(this);
     view.viewport()->installEventFilter(this);
@@ -20,7 +20,7 @@ ListActivation::ListActivation(QAbstractItemView& view, std::function<void()> on
 
 bool ListActivation::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view.viewport()) {
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonDblClick
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             m_onActivate();

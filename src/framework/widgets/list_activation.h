@@ -22,6 +22,9 @@ private:
     ListActivation(QAbstractItemView& view, std::function<void()> onActivate);
 
     QAbstractItemView& m_view;
+    // Kept, not asked of the view: the viewport still has events while the
+    // view is being destroyed.
+    const QObject* m_viewport;
     std::function<void()> m_onActivate;
 };
 
