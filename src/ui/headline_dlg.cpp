@@ -108,11 +108,12 @@ void CHeadlineDlg::WindowProc(Message message)
         CDialog::WindowProc(std::move(message));
 }
 
-// Size changes during creation come before the window is set and keep the
-// template's positions.
+// Size changes during creation, the window's first showing included, keep
+// the template's positions: the outer size is known only once the window
+// manager has framed the window.
 void CHeadlineDlg::OnSize()
 {
-    if (!g_pMainWnd.IsSet())
+    if (!g_pMainWnd.IsSet() || !Window()->isVisible())
         return;
     const QSize outer = Window()->frameGeometry().size();
     const int width = outer.width();

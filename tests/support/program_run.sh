@@ -1,6 +1,7 @@
-# Sourced by end-to-end scripts: waiting for the program's window and ending
-# the program with a signal. Both work on a process started by the calling
-# shell itself, so that its exit status can be collected.
+# Sourced by end-to-end scripts: waiting for the program's window, ending
+# the program with a signal, and reading its windows from the X server.
+# The process is one started by the calling shell itself, so that its exit
+# status can be collected.
 
 # wait_for_window PID: true once the program's main window is up (30 s at most).
 wait_for_window() {
@@ -25,4 +26,113 @@ end_with_signal() {
   fi
   exit_status=0
   wait "$pid" || exit_status=$?
+}
+
+# What the X server and the window manager say about the program's windows.
+# Window ids are printed as xdotool prints them (decimal).
+
+# main_window PID: prints the main window once it is on the screen (30 s at
+# most). Its id stays the same while it is hidden in the tray.
+main_window() {
+  timeout 30 xdotool search --sync --all --onlyvisible --pid "$1" --name '^TidewickReporter$' 2>/dev/null | head -n1 | grep .
+}
+
+# frame_geometry WINDOW: prints "x y width height" of the window with the
+# window manager's frame around it.
+frame_geometry() {
+  local info extents left right top bottom x y width height
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
+# frame_origin WINDOW: prints "x y", the top-left corner of the frame.
+frame_origin() {
+  local geometry
+  geometry=$(frame_geometry "$1") || return 1
+  echo "${geometry% * *}"
+}
+
+# window_state WINDOW: "Normal" or "Iconic" as the window manager marks a
+# managed window, "Withdrawn" once the program has taken it off the screen.
+window_state() {
+  local state
+  state=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: *//p')
+  echo "${state:-Withdrawn}"
+}
+
+# is_viewable WINDOW: true while the window is mapped and all its
+# ancestors are.
+is_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# tray_icon PID: prints the program's icon when it is docked in the tray
+# panel (see start_tray).
+tray_icon() {
+  local panel window
+  panel=$(tray_panel) || return 1
+  for window in $(xdotool search --all --pid "$1" --classname '^TidewickReporter$' 2>/dev/null); do
+    if xwininfo -tree -id "$panel" | grep -q "^ *$(printf '0x%x' "$window") "; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# balloon PID: prints the program's balloon while one is on the screen.
+# Without a notification service Qt draws it as a tooltip window.
+balloon() {
+  local window
+  for window in $(xdotool search --all --onlyvisible --pid "$1" --classname '^TidewickReporter$' 2>/dev/null); do
+    if xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# options_dialog PID: prints the options dialog while it is on the screen.
+options_dialog() {
+  xdotool search --all --onlyvisible --pid "$1" --name '^TidewickReporter Options$' 2>/dev/null | head -n1 | grep .
+}
+
+# click_options_button WINDOW: the "Options" button sits at 110,3 (46x12
+# dialog units) in the main window's 220x210 template; the client area's
+# size as the window opened gives the size of a unit in pixels.
+click_options_button() {
+  local width height
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  xdotool mousemove --window "$1" $((133 * width / 220)) $((9 * height / 210)) click 1
+}
+
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds, polling every
+# tenth of a second.
+wait_until() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# wait_while SECONDS COMMAND...: true once COMMAND fails.
+wait_while() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" || return 0
+    sleep 0.1
+  done
+  ! "$@"
 }

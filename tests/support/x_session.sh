@@ -1,9 +1,11 @@
 # Sourced by end-to-end scripts: starts Xvfb on a free display with openbox,
-# exports DISPLAY, and stops both on exit.
+# exports DISPLAY, and stops both on exit. start_tray adds a system tray.
+
+# start_x_session [WIDTHxHEIGHT]: the screen size defaults to 1280x1024.
 start_x_session() {
-  local displayfile
+  local displayfile size=${1:-1280x1024}
   displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$displayfile" ] && break
@@ -12,12 +14,40 @@ start_x_session() {
   [ -s "$displayfile" ] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$displayfile")"
   rm -f "$displayfile"
+  # A desktop session bus outside this display could offer the program a
+  # tray of its own; the program must find only the tray of this session.
+  unset DBUS_SESSION_BUS_ADDRESS
   openbox >/dev/null 2>&1 &
   OPENBOX_PID=$!
   trap stop_x_session EXIT
 }
 
+# start_tray: trayer along the bottom edge, icons packed to the right;
+# returns once its panel is on the screen (10 s at most).
+start_tray() {
+  trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+  TRAYER_PID=$!
+  for _ in $(seq 100); do
+    tray_panel >/dev/null && return 0
+    sleep 0.1
+  done
+  echo "trayer did not put its panel on the screen"
+  return 1
+}
+
+# tray_panel: prints the window of trayer's panel, where docked icons live.
+tray_panel() {
+  local window
+  for window in $(xdotool search --onlyvisible --class '^trayer$' 2>/dev/null); do
+    if xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '= "panel", "trayer"$'; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
 stop_x_session() {
-  kill "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
+  kill ${TRAYER_PID:+"$TRAYER_PID"} "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
   wait 2>/dev/null || true
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTreeView>
 
 #include <algorithm>
@@ -114,6 +115,25 @@ Qt::WindowFlags WindowFlagsFor(unsigned style)
     return flags;
 }
 
+// Centres a dialog over its owner, kept inside the owner's screen with its
+// frame, which is taken to be as thick as the owner's.
+void PlaceOverOwner(QWidget& window)
+{
+    const QWidget* owner = window.parentWidget();
+    if (!owner || !owner->isVisible() || !owner->screen())
+        return;
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    const QSize outer = window.size().grownBy(frame);
+    const QRect screen = owner->screen()->availableGeometry();
+    QPoint topLeft = ownerFrame.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    topLeft.setX(std::max(screen.left(), std::min(topLeft.x(), screen.right() + 1 - outer.width())));
+    topLeft.setY(std::max(screen.top(), std::min(topLeft.y(), screen.bottom() + 1 - outer.height())));
+    window.move(topLeft);
+}
+
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
@@ -186,6 +206,7 @@ int CDialog::DoModal()
         QEventLoop loop;
         m_loop = &loop;
         m_window->setWindowModality(Qt::ApplicationModal);
+        PlaceOverOwner(*m_window);
         m_window->show();
         loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;

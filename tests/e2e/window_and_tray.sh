@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The real program's window as the X server and the window manager see it,
+# with the sample site rotating a new headline in every second:
+# - without a system tray, minimising leaves the window iconic, so the
+#   taskbar can bring it back;
+# - with trayer running, minimising takes the window off the screen, a
+#   balloon appears by the tray icon when new headlines arrive, a single
+#   click on the icon does nothing and a double-click brings the window back
+#   where it was;
+# - the "Options" button opens the options dialog and Escape closes it;
+# - the window opens where tw.bin says, and where it was moved to after a
+#   restart.
+set -euo pipefail
+binary=$1 site=$2 port=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+start_x_session
+work=$(mktemp -d)
+site_pid=""
+cleanup() {
+  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+  fi
+  echo "e2e: all checks passed"
+  exit 0
+}
+# A check that later ones build on, and that reports its own failure: stop
+# here when it fails.
+require() { "$@" || finish; }
+
+"$site" --port "$port" --rotate-seconds 1 >"$work/site.out" 2>&1 &
+site_pid=$!
+wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
+
+# program_copy NAME: prints a new directory holding a copy of the program
+# and a tw.bin with MinToTray on, a page fetch every second and the window
+# at 100,50.
+program_copy() {
+  mkdir "$work/$1"
+  cp "$binary" "$work/$1/"
+  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$work/$1/tw.bin"
+  echo "$work/$1"
+}
+
+# start_program DIR: sets pid, window and opened_at (in $SECONDS).
+start_program() {
+  (cd / && exec "$1/TidewickReporter") >>"$1/output.log" 2>&1 &
+  pid=$!
+  opened_at=$SECONDS
+  window=$(main_window "$pid") || {
+    fail "the main window did not appear: $(tr '\n' ' ' <"$1/output.log")"
+    return 1
+  }
+}
+
+still_running() {
+  kill -0 "$pid" 2>/dev/null && return 0
+  fail "the program ended $1"
+  return 1
+}
+
+stop_program() {
+  end_with_signal "$pid" TERM
+  [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+}
+
+frame_at() { [ "$(frame_origin "$window")" = "$1 $2" ]; }
+withdrawn() { ! is_viewable "$window" && [ "$(window_state "$window")" = Withdrawn ]; }
+iconic() { [ "$(window_state "$window")" = Iconic ]; }
+shown() { is_viewable "$window" && [ "$(window_state "$window")" = Normal ] &&
+  ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+
+# --- No tray: minimising leaves the window on the taskbar.
+dir=$(program_copy no-tray)
+require start_program "$dir"
+xdotool windowminimize "$window"
+if wait_until 10 iconic; then
+  # Hiding would follow right after the window became iconic; give it the
+  # time to show.
+  sleep 2
+  iconic || fail "without a tray the minimised window became '$(window_state "$window")', expected Iconic"
+else
+  fail "minimising without a tray gave '$(window_state "$window")', expected Iconic"
+fi
+xdotool windowactivate "$window" 2>/dev/null || true
+wait_until 10 shown || fail "the taskbar's restore did not bring the window back: '$(window_state "$window")'"
+still_running "without a tray" && stop_program
+
+# --- With trayer.
+start_tray || { fail "trayer did not start"; finish; }
+dir=$(program_copy tray)
+require start_program "$dir"
+wait_until 5 frame_at 100 50 ||
+  fail "tw.bin says 100,50; the frame's top-left corner is at $(frame_origin "$window")"
+wait_until 10 tray_icon "$pid" >/dev/null || { fail "no program icon docked in trayer's panel within 10 s"; finish; }
+icon=$(tray_icon "$pid")
+
+click_options_button "$window"
+if wait_until 10 options_dialog "$pid" >/dev/null; then
+  dialog=$(options_dialog "$pid")
+  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  xdotool key Escape
+  wait_while 10 options_dialog "$pid" >/dev/null || fail "Escape left the options dialog open"
+else
+  fail "the Options button opened no window titled 'TidewickReporter Options'"
+fi
+still_running "around the options dialog"
+
+xdotool windowmove "$window" 260 180
+wait_until 10 frame_at 260 180 || fail "moved to 260,180, the frame is at $(frame_origin "$window")"
+
+# Headlines have arrived every second since the window opened; none of
+# them brings a balloon while the window is shown.
+while [ $((SECONDS - opened_at)) -lt 4 ]; do
+  if balloon "$pid" >/dev/null; then
+    fail "a balloon appeared while the window was shown"
+    break
+  fi
+  sleep 0.2
+done
+
+xdotool windowminimize "$window"
+wait_until 10 withdrawn ||
+  fail "minimising with a tray left the window '$(window_state "$window")', expected it withdrawn"
+still_running "after minimising to the tray"
+
+if wait_until 15 balloon "$pid" >/dev/null; then
+  read -r bx by bw bh <<<"$(frame_geometry "$(balloon "$pid")")"
+  read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+  # Near the icon: the gap between the two rectangles, on either axis.
+  gap_x=$((bx > ix + iw ? bx - ix - iw : (ix > bx + bw ? ix - bx - bw : 0)))
+  gap_y=$((by > iy + ih ? by - iy - ih : (iy > by + bh ? iy - by - bh : 0)))
+  [ "$gap_x" -le 40 ] && [ "$gap_y" -le 40 ] ||
+    fail "the balloon at ${bw}x${bh}+$bx+$by is not by the tray icon at ${iw}x${ih}+$ix+$iy"
+  colours=$(import -window root -crop "${bw}x${bh}+${bx}+${by}" png:- | identify -format %k -)
+  [ "$colours" -gt 2 ] || fail "the balloon's area shows $colours colours; expected a title and text drawn"
+else
+  fail "no balloon within 15 s of new headlines while minimised to the tray"
+fi
+still_running "while showing the balloon"
+
+read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click 1
+# Longer than a double-click interval, so that the click stands alone.
+sleep 1
+withdrawn || fail "a single click on the tray icon changed the window to '$(window_state "$window")'"
+
+xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click --repeat 2 --delay 80 1
+if wait_until 10 shown; then
+  frame_at 260 180 || fail "restored at $(frame_origin "$window"), expected where it was: 260 180"
+else
+  fail "a double-click on the tray icon left the window '$(window_state "$window")', expected it shown"
+fi
+require still_running "after the double-click on the tray icon"
+stop_program
+grep -q $'^WindowX=260\r$' "$dir/tw.bin" && grep -q $'^WindowY=180\r$' "$dir/tw.bin" ||
+  fail "tw.bin does not hold the position 260,180: $(grep Window "$dir/tw.bin" | tr -d '\r' | tr '\n' ' ')"
+
+require start_program "$dir"
+wait_until 5 frame_at 260 180 || fail "after a restart the frame is at $(frame_origin "$window"), expected 260 180"
+still_running "after the restart" && stop_program
+
+finish
