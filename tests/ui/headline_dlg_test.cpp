@@ -1,4 +1,5 @@
 #include "app/messages.h"
+#include "framework/widgets/tab_control.h"
 #include "main_window_harness.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-
-#include "framework/widgets/tab_control.h"
 
 namespace {
 
