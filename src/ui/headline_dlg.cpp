@@ -88,8 +88,8 @@ bool CHeadlineDlg::OnInitDialog()
 
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
-    ListActivation::Install(*m_ListCurrent, [this] { OnDblClickCurrent(); });
-    ListActivation::Install(*m_ListArchive, [this] { OnDblClickArchive(); });
+    InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
+    InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialog_templates.h"
 #include "framework/message_box.h"
+#include "framework/widgets/event_hook.h"
 #include "ui/options_time.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -28,27 +28,6 @@ constexpr int kTypeColumnWidth = 68;
 
 const QString kEnterHeadline = QStringLiteral("Enter Headline");
 const QString kEnterUrl = QStringLiteral("Enter URL");
-
-// Hands the events of one object to `handler` before the object sees
-// them; the handler returns true to stop an event there. Owned by the
-// watched object.
-class EventHook : public QObject {
-public:
-    using Handler = std::function<bool(QEvent&)>;
-
-    static void Install(QObject& watched, Handler handler) { new EventHook(watched, std::move(handler)); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return m_handler(*event); }
-
-private:
-    EventHook(QObject& watched, Handler handler) : QObject(&watched), m_handler(std::move(handler))
-    {
-        watched.installEventFilter(this);
-    }
-
-    Handler m_handler;
-};
 
 // Keeps an edit box's selection shown when the focus moves to another
 // control. A line edit drops its selection then, but keeps it when the

@@ -1,45 +1,35 @@
 #include "framework/widgets/list_activation.h"
 
+#include "framework/widgets/event_hook.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-void ListActivation::Install(QAbstractItemView& view, std::function<void()> onActivate)
+void InstallListActivation(QAbstractItemView& view, std::function<void()> onActivate)
 {
-    // Parented to the view, which deletes it.
-    new ListActivation(view, std::move(onActivate));
-}
-
-ListActivation::ListActivation(QAbstractItemView& view, std::function<void()> onActivate)
-    : QObject(&view), m_view(view), m_viewport(view.viewport()), m_onActivate(std::move(onActivate))
-{
-    view.installEventFilter(this);
-    view.viewport()->installEventFilter(this);
-}
-
-bool ListActivation::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_viewport) {
-        if (event->type() == QEvent::MouseButtonDblClick
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onActivate();
+    // The viewport's hook asks the view only about mouse presses, which
+    // never come while the view is being destroyed.
+    EventHook::Install(*view.viewport(), [&view, onActivate](QEvent& event) {
+        if (event.type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton) {
+            onActivate();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            return !m_view.indexAt(press->position().toPoint()).isValid();
-        }
+        if (event.type() == QEvent::MouseButtonPress)
+            return !view.indexAt(static_cast<QMouseEvent&>(event).position().toPoint()).isValid();
         return false;
-    }
-    if (watched == &m_view && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_onActivate();
-            return true;
-        }
-    }
-    return false;
+    });
+    EventHook::Install(view, [onActivate](QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent&>(event).key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        onActivate();
+        return true;
+    });
 }
 
 int FirstSelectedRow(const QAbstractItemView& view)
