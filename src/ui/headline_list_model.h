@@ -26,7 +26,6 @@ public:
     // Deletes the first row whose text is exactly `text`; false when none is.
     bool RemoveFirst(const std::string& text);
     void Replace(std::deque<std::string> rows);
-    void Clear() { Replace({}); }
 
 private:
     QString m_heading;
