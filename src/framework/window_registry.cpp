@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QThread>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -18,8 +19,22 @@ const QEvent::Type kMessageEventType = static_cast<QEvent::Type>(QEvent::registe
 class MessageEvent : public QEvent {
 public:
     MessageEvent(Message message, std::shared_ptr<std::promise<bool>> reply)
-        : QEvent(kMessageEventType), message(std::move(message)), m_reply(std::move(reply)) {}
-    ~MessageEvent() override { Answer(false); }
+        : QEvent(kMessageEventType), m_message(std::move(message)), m_reply(std::move(reply))
+    {
+        m_published.store(true, std::memory_order_release);
+    }
+    // A message dropped unhandled is destroyed here, on the receiving side.
+    ~MessageEvent() override
+    {
+        Receive();
+        Answer(false);
+    }
+
+    Message Take()
+    {
+        Receive();
+        return std::move(m_message);
+    }
 
     void Answer(bool handled)
     {
@@ -29,9 +44,14 @@ public:
         }
     }
 
-    Message message;
-
 private:
+    // Makes everything the sender wrote before posting visible here. Qt's
+    // queue already orders the two threads, but out of sight of the race
+    // detector; this release and acquire pair states it where it can see it.
+    void Receive() const { static_cast<void>(m_published.load(std::memory_order_acquire)); }
+
+    Message m_message;
+    std::atomic<bool> m_published{false};
     std::shared_ptr<std::promise<bool>> m_reply;
 };
 
@@ -95,7 +115,7 @@ bool WindowEndpoint::event(QEvent* event)
         return QObject::event(event);
     auto* messageEvent = static_cast<MessageEvent*>(event);
     if (m_open) {
-        m_receiver.WindowProc(std::move(messageEvent->message));
+        m_receiver.WindowProc(messageEvent->Take());
         messageEvent->Answer(true);
     }
     return true;

@@ -109,6 +109,16 @@ icon=$(tray_icon "$pid")
 click_options_button "$window"
 if wait_until 10 options_dialog "$pid" >/dev/null; then
   dialog=$(options_dialog "$pid")
+  # Taller than the main window near the screen's top edge, it must still
+  # open with its title bar on the screen.
+  title_bar_on_screen() {
+    local x y
+    xprop -id "$dialog" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || return 1
+    read -r x y _ _ <<<"$(frame_geometry "$dialog")"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ]
+  }
+  wait_until 5 title_bar_on_screen ||
+    fail "the options dialog's frame should start on the screen; it is at $(frame_geometry "$dialog")"
   timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
   xdotool key Escape
   wait_while 10 options_dialog "$pid" >/dev/null || fail "Escape left the options dialog open"
