@@ -100,7 +100,7 @@ bool COptionsDlg::OnInitDialog()
     SetUpFilterList();
     // Only the main thread writes the filter list, so reading it here needs
     // no lock.
-    m_workingFilters = AppOptions.Filters;
+    workingFilters = AppOptions.Filters;
     FillFilterList();
 
     m_filterType->setCurrentIndex(FILTER_HEADLINE);
@@ -145,7 +145,7 @@ void COptionsDlg::ConnectCommands()
 void COptionsDlg::FillFilterList()
 {
     m_filterRows->removeRows(0, m_filterRows->rowCount());
-    for (const FilterItem& filter : m_workingFilters) {
+    for (const FilterItem& filter : workingFilters) {
         m_filterRows->appendRow({
             new QStandardItem(filter.type != FILTER_HEADLINE ? QStringLiteral("URL") : QStringLiteral("Headline")),
             new QStandardItem(QString::fromUtf8(filter.value.data(), static_cast<qsizetype>(filter.value.size()))),
@@ -178,7 +178,7 @@ void COptionsDlg::OnFilterTypeChange()
 void COptionsDlg::OnAddFilter()
 {
     const int type = m_filterType->currentIndex();
-    m_workingFilters.push_back(FilterItem{type, m_filterValue->text().toUtf8().toStdString()});
+    workingFilters.push_back(FilterItem{type, m_filterValue->text().toUtf8().toStdString()});
     FillFilterList();
     // Typing replaces the placeholder.
     m_filterValue->setText(PlaceholderFor(type));
@@ -193,7 +193,7 @@ void COptionsDlg::OnDeleteSelectedFilters()
     // Each removal moves the later filters down by one.
     int removed = 0;
     for (const QModelIndex& row : selected) {
-        m_workingFilters.erase(m_workingFilters.begin() + (row.row() - removed));
+        workingFilters.erase(workingFilters.begin() + (row.row() - removed));
         ++removed;
     }
     FillFilterList();
@@ -209,7 +209,7 @@ void COptionsDlg::OnOK()
     AppOptions.ArchiveUnits = m_archiveUnits->currentIndex();
     {
         const std::lock_guard lock(FilterListLock);
-        AppOptions.Filters = m_workingFilters;
+        AppOptions.Filters = workingFilters;
     }
 
     // What is written above stays when a time is refused.

@@ -52,5 +52,5 @@ private:
     int m_autoArchive = 0;
     int m_minToTray = 0;
 
-    CFilterArray m_workingFilters;
+    CFilterArray workingFilters;
 };
