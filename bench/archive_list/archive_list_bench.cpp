@@ -1,6 +1,7 @@
 #include "app/messages.h"
 #include "archive_links.h"
-#include "running_window.h"
+#include "dialog_templates.h"
+#include "main_window_harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,17 +69,17 @@ bool ShowsNewestFirst(const QTreeView& list, int count)
 
 // As on opening the Archive tab: the list says "Loading Archive..." until
 // the archive worker's answer arrives.
-void OpenArchiveTab(RunningWindow& window)
+void OpenArchiveTab(MainWindowHarness& window)
 {
     window.SelectTab(0);
     window.SelectTab(1);
     window.Settle();
 }
 
-void ShowArchive(benchmark::State& state, RunningWindow& window)
+void ShowArchive(benchmark::State& state, MainWindowHarness& window)
 {
     const int count = static_cast<int>(state.range(0));
-    QTreeView& list = window.ArchiveList();
+    QTreeView& list = window.List(IDC_LIST_ARCHIVE);
     for (auto _ : state) {
         state.PauseTiming();
         OpenArchiveTab(window);
@@ -100,9 +101,9 @@ void ShowArchive(benchmark::State& state, RunningWindow& window)
 }
 
 // The later steps start from the list showing the whole million.
-QTreeView& ListWithAMillion(RunningWindow& window)
+QTreeView& ListWithAMillion(MainWindowHarness& window)
 {
-    QTreeView& list = window.ArchiveList();
+    QTreeView& list = window.List(IDC_LIST_ARCHIVE);
     if (!list.isVisible() || list.model()->rowCount() != kMillion) {
         OpenArchiveTab(window);
         window.Post(Message(WM_SHOW_ARCHIVE, OldestLinks(kMillion)));
@@ -113,7 +114,7 @@ QTreeView& ListWithAMillion(RunningWindow& window)
     return list;
 }
 
-void ScrollToBottom(benchmark::State& state, RunningWindow& window)
+void ScrollToBottom(benchmark::State& state, MainWindowHarness& window)
 {
     QTreeView& list = ListWithAMillion(window);
     for (auto _ : state) {
@@ -130,7 +131,7 @@ void ScrollToBottom(benchmark::State& state, RunningWindow& window)
         state.SkipWithError("the oldest link is not in view at the bottom");
 }
 
-void PageDown(benchmark::State& state, RunningWindow& window)
+void PageDown(benchmark::State& state, MainWindowHarness& window)
 {
     QTreeView& list = ListWithAMillion(window);
     list.setCurrentIndex(list.model()->index(0, 0));
@@ -154,7 +155,7 @@ void DoubleClick(QWidget& viewport)
 
 // Ctrl+A, then a double-click: the window asks the archive worker to open
 // the first selected row, the newest link.
-void SelectAllAndOpen(benchmark::State& state, RunningWindow& window)
+void SelectAllAndOpen(benchmark::State& state, MainWindowHarness& window)
 {
     QTreeView& list = ListWithAMillion(window);
     const std::string& newest = Archive()[kMillion - 1].headline;
@@ -162,7 +163,7 @@ void SelectAllAndOpen(benchmark::State& state, RunningWindow& window)
         state.PauseTiming();
         list.clearSelection();
         list.viewport()->repaint();
-        const int requestsBefore = window.archiveRequests;
+        const std::size_t requestsBefore = window.toArchive.size();
         state.ResumeTiming();
 
         QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
@@ -170,9 +171,10 @@ void SelectAllAndOpen(benchmark::State& state, RunningWindow& window)
         DoubleClick(*list.viewport());
 
         state.PauseTiming();
-        const auto* opened = dynamic_cast<const StringPayload*>(window.lastArchiveRequest.payload.get());
-        const bool openedNewest = window.archiveRequests == requestsBefore + 1
-                                  && window.lastArchiveRequest.id == WM_OPEN_ARCHIVED && opened
+        const bool oneRequest = window.toArchive.size() == requestsBefore + 1;
+        const auto* opened =
+            oneRequest ? dynamic_cast<const StringPayload*>(window.toArchive.back().payload.get()) : nullptr;
+        const bool openedNewest = oneRequest && window.toArchive.back().id == WM_OPEN_ARCHIVED && opened
                                   && opened->text == newest && list.selectionModel()->isRowSelected(kMillion - 1, {});
         state.ResumeTiming();
         if (!openedNewest) {
@@ -183,7 +185,7 @@ void SelectAllAndOpen(benchmark::State& state, RunningWindow& window)
 }
 
 // The window grows and shrinks by turns; its lists follow it.
-void ResizeWindow(benchmark::State& state, RunningWindow& window)
+void ResizeWindow(benchmark::State& state, MainWindowHarness& window)
 {
     QTreeView& list = ListWithAMillion(window);
     QWidget& shown = window.Window();
@@ -205,11 +207,11 @@ void ResizeWindow(benchmark::State& state, RunningWindow& window)
 
 // The list this model replaces: a tree widget set up like the window's
 // list, one item inserted at the top for each link, then painted once.
-void TreeWidgetInsertAtTop(benchmark::State& state, RunningWindow& window)
+void TreeWidgetInsertAtTop(benchmark::State& state, MainWindowHarness& window)
 {
     const int count = static_cast<int>(state.range(0));
     const CLinkArray& links = Archive();
-    const QSize size = window.ArchiveList().size();
+    const QSize size = window.List(IDC_LIST_ARCHIVE).size();
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = std::make_unique<QTreeWidget>();
@@ -242,7 +244,7 @@ void TreeWidgetInsertAtTop(benchmark::State& state, RunningWindow& window)
     CountLinks(state, count);
 }
 
-void RegisterBenchmarks(RunningWindow& window)
+void RegisterBenchmarks(MainWindowHarness& window)
 {
     using benchmark::RegisterBenchmark;
     RegisterBenchmark("BM_ShowArchive", ShowArchive, std::ref(window))
@@ -361,7 +363,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     RatioReporter reporter;
-    RunningWindow::Run([&reporter](RunningWindow& window) {
+    AppOptions.SetDefaults();
+    MainWindowHarness harness;
+    harness.Run([&reporter](MainWindowHarness& window) {
+        window.Settle();
         RegisterBenchmarks(window);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     });

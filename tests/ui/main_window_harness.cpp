@@ -33,12 +33,17 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
 
 void MainWindowHarness::Post(Message message)
 {
-    bool handled = false;
     g_pMainWnd.Post(std::move(message));
-    // The window's queue is the main thread's: a marker posted behind the
-    // message arrives after it has been handled.
-    QTimer::singleShot(0, [&handled] { handled = true; });
-    ProcessEventsUntil([&handled] { return handled; });
+    Settle();
+}
+
+// The window's queue is the main thread's: a marker queued behind whatever
+// is waiting now arrives once all of it has been handled.
+void MainWindowHarness::Settle()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    ProcessEventsUntil([&reached] { return reached; });
 }
 
 std::vector<QString> MainWindowHarness::Rows(int id) const

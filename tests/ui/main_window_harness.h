@@ -98,6 +98,9 @@ public:
 
     // Posts to the window as a worker does and lets the window handle it.
     void Post(Message message);
+    // Handles what is already queued, such as the layouts and repaints an
+    // earlier step asked for.
+    void Settle();
     // The rows of a list, top to bottom, as shown.
     std::vector<QString> Rows(int id) const;
     void SelectRows(int id, const std::vector<int>& rows);
