@@ -11,9 +11,6 @@ start_x_session
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # Starts a copy of the program in $1, waits for its window, sends signal $2
 # and waits for the process to end; prints the exit status.
 run_until_signal() {
@@ -57,8 +54,4 @@ if ! printf '%s' "$saved" | cmp -s - "$dir/tw.bin"; then
   diff <(printf '%s' "$saved" | od -c) <(od -c "$dir/tw.bin") || true
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "e2e: all checks passed"
+finish

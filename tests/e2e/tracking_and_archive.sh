@@ -19,9 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # Little-endian fields of an archive record.
 le32() { local v=$1; printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x$(printf %02x $((v >> 16 & 255)))\\x$(printf %02x $((v >> 24 & 255)))"; }
 le64() { le32 $(($1 & 0xffffffff)); le32 $(($1 >> 32)); }
@@ -124,7 +121,5 @@ gaps=$(grep ' GET / ' "$log" | awk '{ if (NR > 1 && $1 - last < 0.9) print $1 - 
 
 if [ "$failures" -ne 0 ]; then
   echo "--- requests"; cat "$log"
-  echo "$failures failed"
-  exit 1
 fi
-echo "e2e: all checks passed"
+finish

@@ -25,16 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-finish() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-  fi
-  echo "e2e: all checks passed"
-  exit 0
-}
 # A check that later ones build on, and that reports its own failure: stop
 # here when it fails.
 require() { "$@" || finish; }

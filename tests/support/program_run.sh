@@ -136,3 +136,16 @@ wait_while() {
   done
   ! "$@"
 }
+
+# The checks of an end-to-end script: fail records a failed check and goes
+# on; finish ends the script with the outcome.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+  fi
+  echo "e2e: all checks passed"
+  exit 0
+}
