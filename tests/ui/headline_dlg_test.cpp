@@ -56,20 +56,32 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
 }
 
-TEST_F(HeadlineDlgTest, EverySizeChangePlacesTheListsAndTabsFromTheOuterSize)
+TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsInsideTheClientAreaAtStartAndAfterEveryResize)
 {
-    harness.Run([](MainWindowHarness& h) {
+    // Left, top, right and bottom margins: the lists 11, 29, 10, 18 and the
+    // tab panel 11, 8, 8, 18, whatever frame the window manager draws.
+    const auto expectLayout = [](MainWindowHarness& h, const char* when) {
+        SCOPED_TRACE(when);
+        const QSize client = h.Window().size();
+        const QRect listRect(11, 29, client.width() - 21, client.height() - 47);
+        EXPECT_EQ(h.List(1001).geometry(), listRect);
+        EXPECT_EQ(h.List(1019).geometry(), listRect);
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
+                  QRect(11, 8, client.width() - 19, client.height() - 26));
+        // The one column always spans the list.
+        EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        expectLayout(h, "at start");
         for (const QSize size : {QSize(600, 450), QSize(300, 200)}) {
             h.Window().resize(size);
-            const QSize outer = h.Window().frameGeometry().size();
-            const QRect listRect(11, 29, outer.width() - 29, outer.height() - 74);
-            EXPECT_EQ(h.List(1001).geometry(), listRect);
-            EXPECT_EQ(h.List(1019).geometry(), listRect);
-            EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
-                      QRect(11, 8, outer.width() - 27, outer.height() - 53));
-            // The one column always spans the list.
-            EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
+            ASSERT_EQ(h.Window().size(), size);
+            expectLayout(h, "after a resize");
         }
+        // Smaller than the margins: the controls shrink to nothing.
+        h.Window().resize(20, 30);
+        EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, 1, 4));
     });
 }
 
