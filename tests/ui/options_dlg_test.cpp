@@ -206,6 +206,11 @@ TEST_F(OptionsDlgTest, ControlsTextsItemsAndTabOrderFollowTheTemplate)
         };
         for (const auto& [id, text] : buttons)
             EXPECT_EQ(Control<QPushButton>(window, id).text(), text);
+        // The dialog opens with the focus on Save, its first tab stop, and a
+        // push button with the focus is the default while it has it; away
+        // from the push buttons, Add is.
+        EXPECT_TRUE(Control<QPushButton>(window, IDOK).hasFocus());
+        Control<QLineEdit>(window, IDC_ARCHIVE_TIME).setFocus();
         EXPECT_TRUE(Control<QPushButton>(window, IDC_ADD_FILTER).isDefault());
         EXPECT_FALSE(Control<QPushButton>(window, IDOK).isDefault());
 
@@ -398,10 +403,10 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
 TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAndAddAnywhereElse)
 {
     const struct {
-        int focused;  // 0: where the dialog puts the focus when it opens
+        int focused;  // 0: where the dialog puts the focus when it opens, on Save
         std::optional<int> result;  // none: Add is pressed and the dialog stays open
     } cases[] = {
-        {0, std::nullopt},
+        {0, IDOK},
         {IDC_FILTER_VALUE, std::nullopt},
         {IDC_FILTER_TYPE, std::nullopt},
         {IDC_FILTER_LIST, std::nullopt},

@@ -1,6 +1,8 @@
 #include "framework/widgets/dialog.h"
 
 #include "framework/widgets/dialog_units.h"
+#include "framework/widgets/group_box.h"
+#include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         return combo;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(text, parent);
+        return new GroupBox(text, parent);
     case ControlKind::TabControl:
         return new TabControl(parent);
     case ControlKind::ListControl: {
@@ -95,6 +96,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         list->setSelectionMode((control.style & ctl::kMultipleSelection) ? QAbstractItemView::ExtendedSelection
                                                                            : QAbstractItemView::SingleSelection);
         list->header()->setStretchLastSection(false);
+        MakeScrollThumbsStandOut(*list);
         return list;
     }
     }
@@ -193,12 +195,27 @@ void CDialog::CreateWindowFromTemplate()
         window->setFixedSize(size);
 }
 
+// A dialog whose initialisation leaves the focus to the framework starts
+// with it on the first tab stop in template order. Without a focus of its
+// own, the window would hand it to the default button when it shows.
+void CDialog::FocusFirstTabStop()
+{
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = GetDlgItem(control.id);
+        if (widget && (control.style & ctl::kTabStop) && !widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 int CDialog::DoModal()
 {
     CreateWindowFromTemplate();
     m_endpoint = std::make_unique<WindowEndpoint>(*this);
     m_ended = false;
-    OnInitDialog();
+    if (OnInitDialog())
+        FocusFirstTabStop();
     // A dialog may end itself during initialisation; then it never shows.
     // The loop is the dialog's own rather than QDialog::exec, which would
     // end when the window is merely hidden (a main window in the tray).
