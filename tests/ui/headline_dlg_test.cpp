@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -82,6 +87,48 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsInsideTheClientAreaAtStar
         h.Window().resize(20, 30);
         EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, 1, 4));
+    });
+}
+
+// How dark the scroll bar is drawn just inside its track's top and bottom
+// ends, as 0 (white) to 255 (black) on its middle column.
+std::pair<int, int> TrackEndDarkness(QScrollBar& bar)
+{
+    const QImage image = bar.grab().toImage();
+    const int arrow = bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+    const int x = image.width() / 2;
+    return {255 - qGray(image.pixel(x, arrow + 4)), 255 - qGray(image.pixel(x, image.height() - arrow - 5))};
+}
+
+TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
+{
+    harness.Run([](MainWindowHarness& h) {
+        std::vector<LinkItem> links;
+        // A little longer than the list's view: the thumb fills most of the
+        // track.
+        for (int i = 0; i < 30; ++i)
+            links.push_back(NewLink("http://n.test/" + std::to_string(i), "Headline " + std::to_string(i)));
+        h.Post(Message(WM_SHOW_CURRENT, Links(std::move(links))));
+        QTreeView& list = h.List(1001);
+        QScrollBar& bar = *list.verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        list.setFocus();
+
+        for (const auto key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(&list, key);
+            h.Settle();
+            const bool atFirstRow = key == Qt::Key_Home;
+            SCOPED_TRACE(atFirstRow ? "at the first row" : "at the last row");
+            EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), atFirstRow ? 0 : 30 - bar.pageStep());
+            EXPECT_EQ(bar.value(), atFirstRow ? bar.minimum() : bar.maximum());
+            // The thumb is the darker part of the bar, at the top of the
+            // track for the first row and at its bottom for the last.
+            const auto [top, bottom] = TrackEndDarkness(bar);
+            if (atFirstRow)
+                EXPECT_GT(top, bottom + 30);
+            else
+                EXPECT_GT(bottom, top + 30);
+        }
     });
 }
 
