@@ -23,10 +23,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-require() { "$@" || finish; }
-# The window manager states a frame's size once it has put one around the
-# window.
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
@@ -79,30 +75,13 @@ kept_margins() {
     [ "$(colours "$1" $((width - 9)) 40 9 $((height - 80)))" != 1 ]
 }
 
-# capture WINDOW FILE: the window with its frame, once two looks a moment
-# apart agree, so that nothing is caught half painted.
-capture() {
-  local x y width height
-  read -r x y width height <<<"$(frame_geometry "$1")"
-  for _ in $(seq 20); do
-    import -window root -crop "${width}x${height}+${x}+${y}" +repage "$work/a.png"
-    sleep 0.3
-    import -window root -crop "${width}x${height}+${x}+${y}" +repage "$work/b.png"
-    if [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" = 0 ]; then
-      mv "$work/b.png" "$2"
-      return 0
-    fi
-  done
-  fail "the window kept changing; no picture taken for $2"
-}
+# capture WINDOW FILE: the window with its frame, still.
+capture() { capture_steady "$(frame_geometry "$1")" "$2" || fail "the window kept changing; no picture taken for $2"; }
 
 # A headline row is some seven dark pixel rows high; the list starts below
 # the tab strip and its header.
-list_filled() {
-  [ "$(import -window "$window" -crop 120x200+15+50 +repage png:- 2>/dev/null |
-    convert - -colorspace gray -negate -threshold 50% -scale '1x!' -threshold 1% -format '%[fx:round(mean*h)]' info:)" -ge 100 ]
-}
-require wait_until 20 list_filled || fail "the current list did not fill with headlines"
+list_filled() { [ "$(text_rows "$window" 15 50 120 200)" -ge 100 ]; }
+wait_until 20 list_filled || { fail "the current list did not fill with headlines"; finish; }
 
 # --- Margins, at start and after resizes. Narrower than the buttons,
 # which never move, the right margin would not be plain.
