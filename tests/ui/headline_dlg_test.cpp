@@ -111,16 +111,17 @@ TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
         h.Post(Message(WM_SHOW_CURRENT, Links(std::move(links))));
         QTreeView& list = h.List(1001);
         QScrollBar& bar = *list.verticalScrollBar();
-        ASSERT_TRUE(bar.isVisible());
+        // The view lays out its rows, and shows its bar, from a timer.
+        ASSERT_TRUE(QTest::qWaitFor([&bar] { return bar.isVisible(); }, 10'000));
         list.setFocus();
 
         for (const auto key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
             QTest::keyClick(&list, key);
-            h.Settle();
             const bool atFirstRow = key == Qt::Key_Home;
             SCOPED_TRACE(atFirstRow ? "at the first row" : "at the last row");
+            const int expectedValue = atFirstRow ? bar.minimum() : bar.maximum();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == expectedValue; }, 10'000)) << bar.value();
             EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), atFirstRow ? 0 : 30 - bar.pageStep());
-            EXPECT_EQ(bar.value(), atFirstRow ? bar.minimum() : bar.maximum());
             // The thumb is the darker part of the bar, at the top of the
             // track for the first row and at its bottom for the last.
             const auto [top, bottom] = TrackEndDarkness(bar);
