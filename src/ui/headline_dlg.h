@@ -42,12 +42,16 @@ private:
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RedrawWindow();
+    void RestoreWindow();
+    void StoreWindowPosition();
 
     void OnShowCurrent(Message message);
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
     void OnUpgradeDone(Message message);
+    void OnShowWindow(Message message);
+    void OnQueryEndSession(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
