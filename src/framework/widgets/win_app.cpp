@@ -46,8 +46,10 @@ void CloseProgram()
     using namespace std::chrono_literals;
     switch (g_pMainWnd.State()) {
     case MainWindowState::Set:
+        // Sent, not posted: the window has closed before any dialog's caller
+        // goes on, so none of them acts on a window that is closing.
         EndModalRunsInside(g_pMainWnd.Handle());
-        g_pMainWnd.Post(Message(WM_CLOSE));
+        g_pMainWnd.Send(Message(WM_CLOSE));
         break;
     case MainWindowState::NotYetSet:
         // A message box before the window, then the window once it is up.
