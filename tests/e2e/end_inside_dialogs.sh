@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A termination signal while the options dialog is open, or while its
 # message box is, ends the real program within a second, as a close of the
-# window would: the dialogs go unanswered and both files are written.
+# window would: the dialogs go unanswered and both files are written. A
+# display that goes away still leaves the settings written.
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,5 +72,21 @@ for what in "options dialog" "message box"; do
     fi
   done
 done
+
+# Last, since it ends the X session: Qt leaves at once when its display
+# goes away, and the settings are written on the way out.
+dir="$work/lost-display"
+mkdir -p "$dir"
+cp "$binary" "$dir/"
+(cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
+pid=$!
+if wait_for_window "$pid"; then
+  kill "$XVFB_PID"
+  end_with_signal "$pid" 0
+  [ "$exit_status" != "still running" ] || fail "lost display: the program kept running"
+  [ "$(grep -c $'\r$' "$dir/tw.bin" 2>/dev/null)" = 9 ] || fail "lost display: tw.bin was not written"
+else
+  fail "lost display: no window: $(tr '\n' ' ' <"$dir/output.log")"
+fi
 
 finish

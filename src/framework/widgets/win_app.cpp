@@ -11,6 +11,9 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <cstdlib>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +41,18 @@ private:
     std::vector<char*> m_pointers;
     int m_count = 0;
 };
+
+// Qt ends the process with exit() from inside the main window's loop when
+// the display goes away, so the ordinary shutdown never runs. What a
+// session's save request saves is saved then, on the main thread.
+CWinApp* g_runningApp = nullptr;
+std::thread::id g_mainThread;
+
+void SaveOnExitFromTheRun()
+{
+    if (g_runningApp && std::this_thread::get_id() == g_mainThread)
+        CommitSessionData(*std::exchange(g_runningApp, nullptr));
+}
 
 }  // namespace
 
@@ -85,10 +100,14 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     const MessageBoxHandler previous = SetMessageBoxHandler(ShowMessageBoxWindow);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&app](QSessionManager&) { CommitSessionData(app); });
+    static const bool exitHandled = std::atexit(SaveOnExitFromTheRun) == 0;
+    g_mainThread = std::this_thread::get_id();
+    g_runningApp = exitHandled ? &app : nullptr;
     {
         TerminationSignals terminationSignals(CloseProgram);
         app.InitInstance();
     }
+    g_runningApp = nullptr;
     SetMessageBoxHandler(previous);
     return 0;
 }
