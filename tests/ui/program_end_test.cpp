@@ -107,7 +107,6 @@ TEST_F(ProgramEndTest, EveryDialogAndMessageBoxEndsAsCancelledInsideOutThenTheMa
 {
     int innerResult = 0;
     bool boxWasOnTop = false;
-    EndProbe* innerSeen = nullptr;
     EndProbe outer([&](EndProbe& self) {
         g_pMainWnd.Set(self.GetSafeHwnd());
         EndProbe inner(
@@ -119,13 +118,11 @@ TEST_F(ProgramEndTest, EveryDialogAndMessageBoxEndsAsCancelledInsideOutThenTheMa
                 AfxMessageBox("Upgrading");
             },
             true);
-        innerSeen = &inner;
         innerResult = inner.DoModal();
         EXPECT_EQ(inner.cancels, 0) << "the program's end asks no dialog whether it may end";
     });
     EXPECT_EQ(outer.DoModal(), IDCANCEL);
     EXPECT_TRUE(boxWasOnTop);
-    EXPECT_NE(innerSeen, nullptr);
     EXPECT_EQ(innerResult, IDCANCEL);
     EXPECT_EQ(outer.cancels, 1);
     EXPECT_EQ(outer.othersOpenAtCancel, 0);
