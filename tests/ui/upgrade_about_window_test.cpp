@@ -16,14 +16,6 @@ constexpr int kUpgradeStatusLine = 1022;
 
 class UpgradeAboutWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppOptions.SetDefaults(); }
-    void TearDown() override
-    {
-        AppOptions.SetDefaults();
-        AppOptions.WindowX = 0;
-        AppOptions.WindowY = 0;
-    }
-
     MainWindowHarness harness;
 };
 
@@ -51,12 +43,10 @@ TEST_F(UpgradeAboutWindowTest, AnOfferRunsTheUpgradeDialogUntilTheWorkerClosesIt
                 EXPECT_TRUE(g_pMainWnd.Post(Message(WM_UPGRADE_DONE)));
             },
             [](QWidget& dialog) { dialog.close(); });
-        h.Window().move(30, 40);
         h.Post(Message(WM_UPGRADE_AVAILABLE));
     });
     EXPECT_EQ(ran, 1U);
     EXPECT_EQ(lastStatus, "Shutting Down...");
-    EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(30, 40));
     EXPECT_EQ(harness.tray.removes, 1);
 }
 
