@@ -9,7 +9,7 @@ set(TIDEWICK_INSTALLER_URL "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/maker/
     CACHE STRING "Default installer address")
 set(TIDEWICK_MAKER_LINK "www.tidewick-maker.example"
     CACHE STRING "Host-only address shown in the about box")
-set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/?recipient=tidewick"
+set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/xclick/business=donations%40tidewick-maker.example&item_name=TidewickReporter&cn=Your+feedback+is+welcome!&currency_code=USD"
     CACHE STRING "Donation address")
 set(TIDEWICK_UPDATE_PUBLIC_KEY ""
     CACHE STRING "minisign public key that installers must be signed with; empty accepts none")
