@@ -8,9 +8,15 @@
 #include "net/extract_links.h"
 #include "net/version_page.h"
 #include "workers/foreground_thread.h"
+#include "workers/upgrade_download.h"
 
 #include <chrono>
 #include <memory>
+
+CBackgroundThread::CBackgroundThread(BackgroundSources sources) : m_sources(std::move(sources))
+{
+    m_messages.On(WM_START_UPGRADE, &CBackgroundThread::OnStartUpgrade);
+}
 
 bool CBackgroundThread::InitInstance()
 {
@@ -42,4 +48,17 @@ void CBackgroundThread::RefreshLinks()
     CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
     if (receiver != nullptr)
         receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+}
+
+void CBackgroundThread::OnStartUpgrade(Message message)
+{
+    // The version check on this same thread wrote both options.
+    UpgradeSource source{
+        .downloadUrl = AppOptions.DownloadURL,
+        .latestVersion = AppOptions.LatestVersion,
+        .programDir = m_sources.programDir.empty() ? g_strProgramDir : m_sources.programDir,
+        .publicKey = m_sources.updatePublicKey,
+        .timeouts = m_sources.timeouts,
+    };
+    CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();
 }
