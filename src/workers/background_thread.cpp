@@ -8,7 +8,6 @@
 #include "net/extract_links.h"
 #include "net/version_page.h"
 #include "workers/foreground_thread.h"
-#include "workers/upgrade_download.h"
 
 #include <chrono>
 #include <memory>
@@ -59,6 +58,7 @@ void CBackgroundThread::OnStartUpgrade(Message message)
         .programDir = m_sources.programDir.empty() ? g_strProgramDir : m_sources.programDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
+        .maxInstallerSize = m_sources.maxInstallerSize,
     };
     CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();
 }

@@ -7,6 +7,7 @@
 #include "net/news_site.h"
 #include "string_table.h"
 #include "workers/refresh_counter.h"
+#include "workers/upgrade_download.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ struct BackgroundSources {
     std::string programDir{};
     // The minisign public key an installer must be signed with.
     std::string updatePublicKey = builtin::kUpdatePublicKey;
+    std::size_t maxInstallerSize = kMaxInstallerSize;
 };
 
 // Does all network access of the program: the version check at its start,

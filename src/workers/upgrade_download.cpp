@@ -76,7 +76,7 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
     request.agent = kUpgradeAgentName;
     request.headers = {"Accept: application/*"};
     request.timeouts = m_source.timeouts;
-    request.maxBody = kMaxInstallerSize;
+    request.maxBody = m_source.maxInstallerSize;
     request.aborted = [this] { return m_worker.QuitRequested(); };
     request.bodySink = [this](long bodyStatus, std::string_view bytes) { return Receive(bodyStatus, bytes); };
     const HttpGetResult result = HttpGet(request);

@@ -24,6 +24,7 @@ struct UpgradeSource {
     // The base64 line of the minisign public key; empty accepts no installer.
     std::string publicKey;
     HttpTimeouts timeouts{};
+    std::size_t maxInstallerSize = kMaxInstallerSize;
 };
 
 // One run of the upgrade on the background worker: downloads the installer
