@@ -82,7 +82,10 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
     const HttpGetResult result = HttpGet(request);
     status = result.status;
 
-    if (status != 0 && status != kStatusOk)
+    // A redirect that could not be followed (to another scheme, too many,
+    // to a server that does not answer) is a failed transfer, not an answer.
+    const bool redirectUnfinished = status >= 300 && status <= 399 && result.outcome != HttpOutcome::Complete;
+    if (status != 0 && status != kStatusOk && !redirectUnfinished)
         return Downloaded::StatusRefused;
     if (result.outcome == HttpOutcome::TooLarge) {
         m_file.close();

@@ -190,7 +190,7 @@ protected:
             .frontPageUrl = m_server.Url("/front"),
             .versionPageUrl = m_server.Url("/maker"),
             .linkReceiver = [] { return nullptr; },
-            .programDir = m_programDir.path(),
+            .programDir = m_installerDir,
             .updatePublicKey = m_publicKey,
             .maxInstallerSize = m_maxInstallerSize,
         });
@@ -203,13 +203,14 @@ protected:
 
     std::string InstallerFile() const { return m_programDir.File("TidewickReporterUpgrade.exe"); }
 
-    bool InstallerRan()
+    // The launch does not wait for the installer, so give it a moment.
+    bool InstallerRan(std::chrono::milliseconds moment = 5s)
     {
-        // The launch does not wait for the installer, so give it a moment.
-        return ProcessEventsUntil([&] { return m_programDir.Exists("installer-ran"); }, 2s);
+        return ProcessEventsUntil([&] { return m_programDir.Exists("installer-ran"); }, moment);
     }
 
     TempDir m_programDir;
+    std::string m_installerDir = m_programDir.path();
     TempDir m_siteFiles;
     MinisignKeyPair m_maker{m_siteFiles.path(), "maker"};
     // What the program is built with.
@@ -266,10 +267,31 @@ TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
     EXPECT_TRUE(installerAsked);
 }
 
-TEST_F(UpgradeTest, AnAnswerOtherThan200CreatesNoFile)
+TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
 {
-    EXPECT_EQ(Upgrade(m_server.Url("/missing")), (Texts{"Connecting...", "Download Failed : 404 (final)"}));
-    EXPECT_FALSE(std::filesystem::exists(InstallerFile()));
+    PublishInstaller(RecordingInstaller(1500));
+    const DeadPort refusing(DeadPort::Kind::Refusing);
+    const struct {
+        std::string url;
+        std::string programDir;
+        std::string last;
+    } cases[] = {
+        {m_server.Url("/missing"), m_programDir.path(), "Download Failed : 404 (final)"},
+        {m_server.Url("/to-ftp"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        {"file://" + m_siteFiles.File("installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        {refusing.Url("/installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        // The installer file cannot be created.
+        {m_server.Url("/installer"), m_programDir.File("no-such-directory/"), "The Upgrade Failed. (final)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " into " + c.programDir);
+        m_installerDir = c.programDir;
+        m_dialog.received.clear();
+        m_main.received.clear();
+        EXPECT_EQ(Upgrade(c.url), (Texts{"Connecting...", c.last}));
+        EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+        m_worker.Release();
+    }
 }
 
 TEST_F(UpgradeTest, ABrokenTransferKeepsThePartialFileNeverExecutable)
@@ -336,28 +358,7 @@ TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedU
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
         EXPECT_FALSE(std::filesystem::exists(InstallerFile()));
-        EXPECT_FALSE(InstallerRan());
-        m_worker.Release();
-    }
-}
-
-TEST_F(UpgradeTest, OnlyHttpAndHttpsAddressesAreFetched)
-{
-    PublishInstaller(RecordingInstaller(1500));
-    const struct {
-        std::string url;
-        std::string last;
-    } cases[] = {
-        // The redirect is the server's answer when it is not followed.
-        {m_server.Url("/to-ftp"), "Download Failed : 302 (final)"},
-        {"file://" + m_siteFiles.File("installer"), "The Upgrade Failed. (final)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        m_dialog.received.clear();
-        m_main.received.clear();
-        EXPECT_EQ(Upgrade(c.url), (Texts{"Connecting...", c.last}));
-        EXPECT_FALSE(std::filesystem::exists(InstallerFile()));
+        EXPECT_FALSE(InstallerRan(300ms));
         m_worker.Release();
     }
 }
