@@ -155,10 +155,11 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
 
     // A fresh handle for every call: no connection, cookie or address is
     // carried from one download to the next, and no handle crosses threads.
-    EasyHandle easy(curl_easy_init());
-    MultiHandle multi(curl_multi_init());
+    // The header list outlives the handles that point to it.
     HeaderList headers;
     const bool headersListed = ListHeaders(request.headers, headers);
+    EasyHandle easy(curl_easy_init());
+    MultiHandle multi(curl_multi_init());
     transfer.easy = easy.get();
     transfer.headers = headers.get();
     if (!easy || !multi || !headersListed || !Configure(easy.get(), transfer)) {

@@ -45,7 +45,7 @@ void CUpgradeDownload::Run()
 
     long status = 0;
     switch (Download(status)) {
-    case Downloaded::StatusRefused:
+    case Downloaded::OtherStatus:
         return SendStatus("Download Failed : " + std::to_string(status), true);
     case Downloaded::Failed:
         return Fail();
@@ -86,7 +86,7 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
     // to a server that does not answer) is a failed transfer, not an answer.
     const bool redirectUnfinished = status >= 300 && status <= 399 && result.outcome != HttpOutcome::Complete;
     if (status != 0 && status != kStatusOk && !redirectUnfinished)
-        return Downloaded::StatusRefused;
+        return Downloaded::OtherStatus;
     if (result.outcome == HttpOutcome::TooLarge) {
         m_file.close();
         RemoveFile(InstallerPath());

@@ -41,7 +41,7 @@ public:
     void Run();
 
 private:
-    enum class Downloaded { Complete, StatusRefused, Failed };
+    enum class Downloaded { Complete, OtherStatus, Failed };
 
     Downloaded Download(long& status);
     bool Receive(long status, std::string_view bytes);

@@ -1,9 +1,12 @@
+#include "builtin_settings.h"
 #include "net/installer_signature.h"
 #include "support/minisign_tool.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -86,5 +89,18 @@ TEST_F(InstallerSignatureTest, RefusesEverythingElse)
     }
     EXPECT_EQ(Verify("missing", good, m_maker.PublicKey()), SignatureCheck::Unreadable);
 }
+
+#ifdef TIDEWICK_TEST_DEMO_INSTALLER
+// The sample configuration's wiring: the key built into the program is the
+// one the sample site's demo installer is signed with.
+TEST(DemoUpgradeTest, TheBuiltInKeyAcceptsTheDemoInstaller)
+{
+    const std::string installer = TIDEWICK_TEST_DEMO_INSTALLER;
+    std::ifstream in(installer + ".minisig", std::ios::binary);
+    const std::string signature{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(VerifyFileSignature(installer, signature, builtin::kUpdatePublicKey, "TidewickReporter 1.1"),
+              SignatureCheck::Valid);
+}
+#endif
 
 }  // namespace
