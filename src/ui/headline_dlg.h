@@ -49,6 +49,7 @@ private:
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
+    void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
     void OnShowWindow(Message message);
     void OnQueryEndSession(Message message);
@@ -56,6 +57,7 @@ private:
     void OnDblClickCurrent();
     void OnDblClickArchive();
     void OnOptions();
+    void OnAbout();
 
     QPushButton* m_BtnAbout = nullptr;
     QPushButton* m_BtnOptions = nullptr;
