@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/headline_app.h"
 #include "app/messages.h"
+#include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/win_app.h"
@@ -153,6 +154,27 @@ TEST_F(ProgramEndTest, TheOptionsDialogAndItsMessageBoxEndUnsavedAndTheWindowClo
     EXPECT_EQ(harness.tray.adds, 1);
     EXPECT_EQ(harness.tray.removes, 1);
     EXPECT_FALSE(harness.tray.shown);
+}
+
+TEST_F(ProgramEndTest, AnUpgradeUnderWayEndsTooAndTheWorkerCanNoLongerReachIt)
+{
+    HWND upgrade = 0;
+    bool noWasDisabled = false;
+    harness.Run([&](MainWindowHarness& h) {
+        WhenShown(
+            QStringLiteral("New Version Available"),
+            [&](QWidget& dialog) {
+                Control<QPushButton>(dialog, IDOK).click();
+                noWasDisabled = !Control<QPushButton>(dialog, IDCANCEL).isEnabled();
+                upgrade = h.toBackground.at(0).wParam;
+                CloseProgram();
+            },
+            [](QWidget& dialog) { dialog.close(); });
+        h.Post(Message(WM_UPGRADE_AVAILABLE));
+    });
+    EXPECT_TRUE(noWasDisabled);
+    EXPECT_FALSE(SendFromWorker(upgrade, Message(WM_UPGRADE_STATUS, std::make_unique<StringPayload>("Late"))));
+    EXPECT_EQ(harness.tray.removes, 1);
 }
 
 TEST_F(ProgramEndTest, AnEndBeforeTheWindowIsUpEndsAMessageBoxThenTheWindowAsSoonAsItComes)
