@@ -7,6 +7,7 @@
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
+#include "framework/widgets/win_app.h"
 #include "model/utf8_cut.h"
 #include "ui/about_dlg.h"
 #include "ui/options_dlg.h"
@@ -58,6 +59,8 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
     m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
+    m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
+    m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -251,7 +254,9 @@ void CHeadlineDlg::OnOptions()
     options.DoModal();
     // Switching "Minimize to tray" on during a run gives the window its way
     // back from the tray; switching it off leaves the icon until closing.
-    if (AppOptions.MinToTray == 1)
+    // A window that closed meanwhile (the program's end closes the options
+    // dialog, then the window) gets no icon again.
+    if (AppOptions.MinToTray == 1 && IsWindow(GetSafeHwnd()))
         m_tray->Add(GetSafeHwnd());
 }
 
@@ -294,12 +299,32 @@ void CHeadlineDlg::OnUpgradeAvailable(Message)
     upgrade.DoModal();
 }
 
+void CHeadlineDlg::RestoreWindow()
+{
+    Window()->showNormal();
+    Window()->raise();
+    Window()->activateWindow();
+}
+
+// A second start of the program asks this one to come forward instead.
+void CHeadlineDlg::OnShowWindow(Message)
+{
+    RestoreWindow();
+}
+
 void CHeadlineDlg::OnUpgradeDone(Message)
 {
     OnCancel();
 }
 
-void CHeadlineDlg::OnCancel()
+// The session may end: the position is stored as closing would store it,
+// and the window runs on.
+void CHeadlineDlg::OnQueryEndSession(Message)
+{
+    StoreWindowPosition();
+}
+
+void CHeadlineDlg::StoreWindowPosition()
 {
     // A minimised window, or one partly off the screen to the left or top,
     // keeps the stored position.
@@ -308,6 +333,11 @@ void CHeadlineDlg::OnCancel()
         AppOptions.WindowX = topLeft.x();
         AppOptions.WindowY = topLeft.y();
     }
+}
+
+void CHeadlineDlg::OnCancel()
+{
+    StoreWindowPosition();
     m_tray->Remove();
     CDialog::OnCancel();
 }

@@ -42,6 +42,8 @@ private:
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RedrawWindow();
+    void RestoreWindow();
+    void StoreWindowPosition();
 
     void OnShowCurrent(Message message);
     void OnLinksArchived(Message message);
@@ -49,6 +51,8 @@ private:
     void OnTrayNotify(Message message);
     void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
+    void OnShowWindow(Message message);
+    void OnQueryEndSession(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();

@@ -1,6 +1,7 @@
 #include "framework/widgets/dialog.h"
 
 #include "framework/widgets/dialog_units.h"
+#include "framework/widgets/modal_runs.h"
 #include "framework/widgets/tab_control.h"
 
 #include <QApplication>
@@ -217,6 +218,9 @@ int CDialog::DoModal()
     CreateWindowFromTemplate();
     m_endpoint = std::make_unique<WindowEndpoint>(*this);
     m_ended = false;
+    // The program's end closes the dialog as cancelled, past any OnCancel
+    // that would refuse.
+    const ModalRun run(m_endpoint->Handle(), [this] { EndDialog(IDCANCEL); });
     OnInitDialog();
     // A dialog may end itself during initialisation; then it never shows.
     // The loop is the dialog's own rather than QDialog::exec, which would
@@ -266,8 +270,18 @@ void CDialog::OnCancel()
 
 void CDialog::EndDialog(int result)
 {
+    // The first end decides: a handler still running below a dialog that the
+    // program's end has closed cannot turn it into another result.
+    if (m_ended)
+        return;
     m_result = result;
     m_ended = true;
+    // Whatever this dialog opened ends first. Then its handle stops
+    // delivering, so nothing queued behind the end acts on a closed window.
+    if (m_endpoint) {
+        EndModalRunsInside(m_endpoint->Handle());
+        m_endpoint->Close();
+    }
     if (m_window)
         static_cast<DialogWindow*>(m_window.get())->Finish(result);
     if (m_loop)
