@@ -269,8 +269,14 @@ void CHeadlineDlg::OnMinimize()
 
 void CHeadlineDlg::OnTrayNotify(Message message)
 {
-    if (message.lParam != WM_LBUTTONDBLCLK)
-        return;
+    if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
+        RestoreWindow();
+}
+
+// Shown in its former size and place, whether it was hidden in the tray or
+// minimised on the taskbar, and in front of the other windows.
+void CHeadlineDlg::RestoreWindow()
+{
     Window()->showNormal();
     Window()->raise();
     Window()->activateWindow();

@@ -41,6 +41,7 @@ private:
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
+    void RestoreWindow();
     void RedrawWindow();
 
     void OnShowCurrent(Message message);
