@@ -98,6 +98,9 @@ run_scenario() {
       fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$expected")'"
   fi
   iconic || withdrawn || fail "$scenario: the notice changed the window to '$(window_state "$window")'"
+  # The notice is the desktop's to show; the program draws no balloon of
+  # its own.
+  ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
 
   if [ "$scenario" = status-notifier ]; then
     local activated
