@@ -66,15 +66,12 @@ run_scenario() {
       fail "status-notifier: the window's tray icon registered no item with the watcher"
   fi
 
-  xdotool windowminimize "$window"
   if [ "$scenario" = status-notifier ]; then
+    xdotool windowminimize "$window"
     wait_until 10 withdrawn ||
       fail "status-notifier: minimising left the window '$(window_state "$window")', expected it hidden in the tray"
   else
-    wait_until 10 iconic || fail "$scenario: minimising gave '$(window_state "$window")', expected Iconic"
-    # Hiding would follow right after the window became iconic.
-    sleep 2
-    iconic || fail "$scenario: without a tray the minimised window became '$(window_state "$window")', expected Iconic"
+    minimise_to_taskbar "$scenario"
   fi
   local requests
   requests=$(grep -c ' GET / ' "$work/requests.log" || true)
@@ -117,12 +114,6 @@ run_scenario() {
   [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0"
   tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
 }
-
-frame_at() { [ "$(frame_origin "$window")" = "$1 $2" ]; }
-withdrawn() { ! is_viewable "$window" && [ "$(window_state "$window")" = Withdrawn ]; }
-iconic() { [ "$(window_state "$window")" = Iconic ]; }
-shown() { is_viewable "$window" && [ "$(window_state "$window")" = Normal ] &&
-  ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 
 if [ $# -ge 5 ]; then
   # Inside dbus-run-session, on the display of the outer run.

@@ -68,24 +68,10 @@ stop_program() {
   [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
 }
 
-frame_at() { [ "$(frame_origin "$window")" = "$1 $2" ]; }
-withdrawn() { ! is_viewable "$window" && [ "$(window_state "$window")" = Withdrawn ]; }
-iconic() { [ "$(window_state "$window")" = Iconic ]; }
-shown() { is_viewable "$window" && [ "$(window_state "$window")" = Normal ] &&
-  ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-
 # --- No tray: minimising leaves the window on the taskbar.
 dir=$(program_copy no-tray)
 require start_program "$dir"
-xdotool windowminimize "$window"
-if wait_until 10 iconic; then
-  # Hiding would follow right after the window became iconic; give it the
-  # time to show.
-  sleep 2
-  iconic || fail "without a tray the minimised window became '$(window_state "$window")', expected Iconic"
-else
-  fail "minimising without a tray gave '$(window_state "$window")', expected Iconic"
-fi
+minimise_to_taskbar "without a tray"
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until 10 shown || fail "the taskbar's restore did not bring the window back: '$(window_state "$window")'"
 still_running "without a tray" && stop_program
@@ -205,13 +191,7 @@ if wait_until 10 options_dialog "$pid" >/dev/null; then
 else
   fail "the Options button opened no options dialog the second time"
 fi
-xdotool windowminimize "$window"
-if wait_until 10 iconic; then
-  sleep 2
-  iconic || fail "with \"Minimize to tray\" switched off the minimised window became '$(window_state "$window")', expected Iconic"
-else
-  fail "with \"Minimize to tray\" switched off minimising gave '$(window_state "$window")', expected Iconic"
-fi
+minimise_to_taskbar "with \"Minimize to tray\" switched off"
 read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
 xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click --repeat 2 --delay 80 1
 wait_until 10 shown ||
