@@ -1,6 +1,7 @@
 #include "ui/options_dlg.h"
 
 #include "app/app_options.h"
+#include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "support/message_box_recorder.h"
 #include "ui/options_time.h"
@@ -24,7 +25,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,15 +93,6 @@ struct Options {
              << o.filters.size() << " filters";
     }
 };
-
-template <class W>
-W& Control(QWidget& window, int id)
-{
-    W* control = window.findChild<W*>(QStringLiteral("control%1").arg(id));
-    if (!control)
-        throw std::logic_error("no control " + std::to_string(id));
-    return *control;
-}
 
 // The rows of the filter list, as "type|value".
 QStringList ListedFilters(QWidget& window)
