@@ -102,6 +102,9 @@ run_scenario() {
   if [ "$scenario" = status-notifier ]; then
     local activated
     activated=$("$fake" activate 2>&1) || fail "status-notifier: the host could not activate the item: $activated"
+    # The item is the program's own, with its name as the title.
+    [[ $activated == activated$'\t'*$'\t'TidewickReporter ]] ||
+      fail "status-notifier: the host activated '$(tr '\t' '|' <<<"$activated")', expected the item titled TidewickReporter"
     wait_until 10 shown || fail "status-notifier: the host's activation left the window '$(window_state "$window")', expected it shown"
     frame_at 100 50 || fail "status-notifier: restored at $(frame_origin "$window"), expected where it was: 100 50"
   else
