@@ -278,8 +278,14 @@ void CHeadlineDlg::OnMinimize()
 
 void CHeadlineDlg::OnTrayNotify(Message message)
 {
-    if (message.lParam != WM_LBUTTONDBLCLK)
-        return;
+    if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
+        RestoreWindow();
+}
+
+// Shown in its former size and place, whether it was hidden in the tray or
+// minimised on the taskbar, and in front of the other windows.
+void CHeadlineDlg::RestoreWindow()
+{
     Window()->showNormal();
     Window()->raise();
     Window()->activateWindow();
@@ -297,13 +303,6 @@ void CHeadlineDlg::OnUpgradeAvailable(Message)
 {
     CUpgradeDlg upgrade(m_workers.background);
     upgrade.DoModal();
-}
-
-void CHeadlineDlg::RestoreWindow()
-{
-    Window()->showNormal();
-    Window()->raise();
-    Window()->activateWindow();
 }
 
 // A second start of the program asks this one to come forward instead.

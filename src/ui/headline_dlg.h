@@ -41,8 +41,8 @@ private:
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
-    void RedrawWindow();
     void RestoreWindow();
+    void RedrawWindow();
     void StoreWindowPosition();
 
     void OnShowCurrent(Message message);

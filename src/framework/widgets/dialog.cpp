@@ -228,7 +228,11 @@ int CDialog::DoModal()
     if (!m_ended) {
         QEventLoop loop;
         m_loop = &loop;
-        m_window->setWindowModality(Qt::ApplicationModal);
+        // A dialog with an owner keeps input from the program's other
+        // windows. One without (the main window) blocks no window, so the
+        // tray icon takes clicks while it runs, yet it is still the modal
+        // window that later dialogs belong to.
+        m_window->setWindowModality(m_window->parentWidget() ? Qt::ApplicationModal : Qt::WindowModal);
         PlaceOverOwner(*m_window);
         m_window->show();
         loop.exec(QEventLoop::DialogExec);
