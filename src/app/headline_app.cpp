@@ -2,16 +2,25 @@
 
 #include "app/app_options.h"
 #include "app/globals.h"
+#include "app/messages.h"
 #include "app/options_store.h"
 #include "app/worker_set.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
 #include "framework/program_dir.h"
+#include "framework/single_instance.h"
 #include "ui/headline_dlg.h"
 
 bool CHeadlineApp::InitInstance()
 {
     g_strProgramDir = ExecutableDirectory();
+    // A second start in this directory brings the first one forward and
+    // leaves both files to it.
+    SingleInstance instance(g_strProgramDir, [] { g_pMainWnd.Post(Message(WM_SHOW_WINDOW)); });
+    if (!instance.IsFirst()) {
+        instance.AskFirstToShow();
+        return false;
+    }
     AppOptions.SetDefaults();
     RestoreOptions();
 
@@ -27,4 +36,9 @@ bool CHeadlineApp::InitInstance()
     workers.Release();
     SaveOptions();
     return false;
+}
+
+void CHeadlineApp::SaveAllModified()
+{
+    SaveOptions();
 }

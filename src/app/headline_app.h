@@ -6,4 +6,6 @@ class CHeadlineApp : public CWinApp {
 public:
     // Runs the whole program; returns false once everything is saved.
     bool InitInstance() override;
+    // The settings, with the position the window has stored.
+    void SaveAllModified() override;
 };

@@ -29,6 +29,12 @@ MainWindowState MainWindowRef::State() const
     return value == kClosed ? MainWindowState::Closed : MainWindowState::Set;
 }
 
+HWND MainWindowRef::Handle() const
+{
+    const std::int64_t value = m_value;
+    return value > 0 ? static_cast<HWND>(value) : 0;
+}
+
 bool MainWindowRef::Post(Message message) const
 {
     const std::int64_t value = m_value;

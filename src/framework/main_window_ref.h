@@ -22,6 +22,8 @@ public:
 
     MainWindowState State() const;
     bool IsSet() const { return State() == MainWindowState::Set; }
+    // The window's handle while set, 0 otherwise.
+    HWND Handle() const;
 
     // Post or send to the window while it is set; otherwise the message and
     // its payload are dropped and the result is false.

@@ -7,8 +7,11 @@
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
+#include "framework/widgets/win_app.h"
 #include "model/utf8_cut.h"
+#include "ui/about_dlg.h"
 #include "ui/options_dlg.h"
+#include "ui/upgrade_dlg.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -72,7 +75,10 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
+    m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
+    m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
+    m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -106,6 +112,7 @@ bool CHeadlineDlg::OnInitDialog()
 
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
+    QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
     InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
     InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
     return true;
@@ -264,7 +271,9 @@ void CHeadlineDlg::OnOptions()
     options.DoModal();
     // Switching "Minimize to tray" on during a run gives the window its way
     // back from the tray; switching it off leaves the icon until closing.
-    if (AppOptions.MinToTray == 1)
+    // A window that closed meanwhile (the program's end closes the options
+    // dialog, then the window) gets no icon again.
+    if (AppOptions.MinToTray == 1 && IsWindow(GetSafeHwnd()))
         m_tray->Add(GetSafeHwnd());
 }
 
@@ -286,11 +295,37 @@ void CHeadlineDlg::OnMinimize()
 
 void CHeadlineDlg::OnTrayNotify(Message message)
 {
-    if (message.lParam != WM_LBUTTONDBLCLK)
-        return;
+    if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
+        RestoreWindow();
+}
+
+// Shown in its former size and place, whether it was hidden in the tray or
+// minimised on the taskbar, and in front of the other windows.
+void CHeadlineDlg::RestoreWindow()
+{
     Window()->showNormal();
     Window()->raise();
     Window()->activateWindow();
+}
+
+void CHeadlineDlg::OnAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+// Runs while the version check's offer stands; the background worker ends
+// it when the installer has started, and then closes this window too.
+void CHeadlineDlg::OnUpgradeAvailable(Message)
+{
+    CUpgradeDlg upgrade(m_workers.background);
+    upgrade.DoModal();
+}
+
+// A second start of the program asks this one to come forward instead.
+void CHeadlineDlg::OnShowWindow(Message)
+{
+    RestoreWindow();
 }
 
 void CHeadlineDlg::OnUpgradeDone(Message)
@@ -298,7 +333,14 @@ void CHeadlineDlg::OnUpgradeDone(Message)
     OnCancel();
 }
 
-void CHeadlineDlg::OnCancel()
+// The session may end: the position is stored as closing would store it,
+// and the window runs on.
+void CHeadlineDlg::OnQueryEndSession(Message)
+{
+    StoreWindowPosition();
+}
+
+void CHeadlineDlg::StoreWindowPosition()
 {
     // A minimised window, or one partly off the screen to the left or top,
     // keeps the stored position.
@@ -307,6 +349,11 @@ void CHeadlineDlg::OnCancel()
         AppOptions.WindowX = topLeft.x();
         AppOptions.WindowY = topLeft.y();
     }
+}
+
+void CHeadlineDlg::OnCancel()
+{
+    StoreWindowPosition();
     m_tray->Remove();
     CDialog::OnCancel();
 }

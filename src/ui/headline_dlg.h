@@ -41,17 +41,23 @@ private:
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
+    void RestoreWindow();
     void RedrawWindow();
+    void StoreWindowPosition();
 
     void OnShowCurrent(Message message);
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
+    void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
+    void OnShowWindow(Message message);
+    void OnQueryEndSession(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
     void OnOptions();
+    void OnAbout();
 
     QPushButton* m_BtnAbout = nullptr;
     QPushButton* m_BtnOptions = nullptr;

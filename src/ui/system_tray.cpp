@@ -1,11 +1,33 @@
 #include "ui/system_tray.h"
 
 #include "app/messages.h"
+#include "ui/desktop_notification.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QIcon>
 #include <QSystemTrayIcon>
 
 namespace {
+
+// A watcher that answers later than this is taken as absent.
+constexpr int kWatcherAnswerMilliseconds = 1000;
+
+// Qt's own rule on Unix desktops, applied once when its first icon is made:
+// the icon becomes a StatusNotifierItem when a StatusNotifierWatcher on the
+// session bus reports a registered host, an XEmbed window otherwise.
+TrayProtocol ProtocolOfANewIcon()
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kWatcherAnswerMilliseconds);
+    const bool hostRegistered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                                reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    return hostRegistered ? TrayProtocol::StatusNotifierItem : TrayProtocol::XEmbed;
+}
 
 LPARAM MouseEventFor(QSystemTrayIcon::ActivationReason reason)
 {
@@ -39,6 +61,7 @@ public:
     {
         if (m_trayIcon)
             return;
+        m_protocol = ProtocolOfANewIcon();
         m_trayIcon = std::make_unique<QSystemTrayIcon>(m_icon);
         m_trayIcon->setToolTip(QStringLiteral("TidewickReporter"));
         QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
@@ -60,18 +83,31 @@ public:
         return m_trayIcon && m_trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     }
 
+    TrayProtocol Protocol() const override { return m_protocol; }
+
+    // Qt draws the balloon by an XEmbed icon and hands it to the
+    // notification service for a StatusNotifierItem.
     void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override
     {
-        if (m_trayIcon)
+        if (IsShown())
             m_trayIcon->showMessage(FromUtf8(title), FromUtf8(text), QSystemTrayIcon::Information, milliseconds);
+        else
+            SendDesktopNotification(title, text, milliseconds);
     }
 
 private:
     QIcon m_icon;
+    TrayProtocol m_protocol = TrayProtocol::XEmbed;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
 };
 
 }  // namespace
+
+bool IsRestoreGesture(TrayProtocol protocol, LPARAM mouseEvent)
+{
+    return mouseEvent == WM_LBUTTONDBLCLK ||
+           (protocol == TrayProtocol::StatusNotifierItem && mouseEvent == WM_LBUTTONUP);
+}
 
 std::unique_ptr<SystemTray> MakeSystemTray(const QIcon& icon)
 {

@@ -7,6 +7,9 @@
 #   balloon appears by the tray icon when new headlines arrive, a single
 #   click on the icon does nothing and a double-click brings the window back
 #   where it was;
+# - the icon takes input while the window is shown or minimised to the
+#   taskbar: its tooltip shows, and after "Minimize to tray" was switched
+#   off in the options a double-click brings the window back;
 # - the "Options" button opens the options dialog and Escape closes it;
 # - the window opens where tw.bin says, and where it was moved to after a
 #   restart.
@@ -65,24 +68,10 @@ stop_program() {
   [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
 }
 
-frame_at() { [ "$(frame_origin "$window")" = "$1 $2" ]; }
-withdrawn() { ! is_viewable "$window" && [ "$(window_state "$window")" = Withdrawn ]; }
-iconic() { [ "$(window_state "$window")" = Iconic ]; }
-shown() { is_viewable "$window" && [ "$(window_state "$window")" = Normal ] &&
-  ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-
 # --- No tray: minimising leaves the window on the taskbar.
 dir=$(program_copy no-tray)
 require start_program "$dir"
-xdotool windowminimize "$window"
-if wait_until 10 iconic; then
-  # Hiding would follow right after the window became iconic; give it the
-  # time to show.
-  sleep 2
-  iconic || fail "without a tray the minimised window became '$(window_state "$window")', expected Iconic"
-else
-  fail "minimising without a tray gave '$(window_state "$window")', expected Iconic"
-fi
+minimise_to_taskbar "without a tray"
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until 10 shown || fail "the taskbar's restore did not bring the window back: '$(window_state "$window")'"
 still_running "without a tray" && stop_program
@@ -163,6 +152,51 @@ else
   fail "a double-click on the tray icon left the window '$(window_state "$window")', expected it shown"
 fi
 require still_running "after the double-click on the tray icon"
+
+# The icon takes input while the main window runs: its tooltip shows over
+# the shown window, and with "Minimize to tray" switched off in the options
+# a double-click brings back a window minimised to the taskbar. Qt draws
+# the tooltip as a window of the balloon's type; the balloon goes first.
+wait_while 15 balloon "$pid" >/dev/null || fail "the balloon stayed on the screen for more than 15 s"
+read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+# Into the icon, then resting on it after a move inside.
+xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2))
+sleep 0.3
+xdotool mousemove --window "$icon" $((iw / 2 + 1)) $((ih / 2))
+wait_until 10 balloon "$pid" >/dev/null || fail "no tooltip over the tray icon while the window is shown"
+xdotool mousemove 640 400
+
+# click_in_options DIALOG X Y: a click at X,Y dialog units of the options
+# dialog's 219x289 template.
+click_in_options() {
+  local width height
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  xdotool mousemove --window "$1" $(($2 * width / 219)) $(($3 * height / 289)) click 1
+}
+click_options_button "$window"
+if wait_until 10 options_dialog "$pid" >/dev/null; then
+  dialog=$(options_dialog "$pid")
+  # Placed and framed by the window manager before it takes clicks.
+  framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+  wait_until 5 framed "$dialog" || true
+  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  click_in_options "$dialog" 22 37   # "Minimize to tray", ticked at start
+  # The page fetch every second that tw.bin asks for is below what the
+  # dialog saves.
+  click_in_options "$dialog" 135 20
+  xdotool key ctrl+a type 1
+  click_in_options "$dialog" 133 275 # Save
+  wait_while 10 options_dialog "$pid" >/dev/null || fail "Save left the options dialog open"
+else
+  fail "the Options button opened no options dialog the second time"
+fi
+minimise_to_taskbar "with \"Minimize to tray\" switched off"
+read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click --repeat 2 --delay 80 1
+wait_until 10 shown ||
+  fail "a double-click on the tray icon left the window minimised to the taskbar '$(window_state "$window")', expected it shown"
+require still_running "after the double-click on the tray icon with the window on the taskbar"
 stop_program
 grep -q $'^WindowX=260\r$' "$dir/tw.bin" && grep -q $'^WindowY=180\r$' "$dir/tw.bin" ||
   fail "tw.bin does not hold the position 260,180: $(grep Window "$dir/tw.bin" | tr -d '\r' | tr '\n' ' ')"

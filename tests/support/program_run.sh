@@ -72,6 +72,28 @@ is_viewable() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# The state of the program's main window, the one in $window: frame_at X Y,
+# withdrawn (hidden in the tray), iconic (minimised on the taskbar), shown.
+frame_at() { [ "$(frame_origin "$window")" = "$1 $2" ]; }
+withdrawn() { ! is_viewable "$window" && [ "$(window_state "$window")" = Withdrawn ]; }
+iconic() { [ "$(window_state "$window")" = Iconic ]; }
+shown() { is_viewable "$window" && [ "$(window_state "$window")" = Normal ] &&
+  ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+
+# minimise_to_taskbar WHAT: minimises the window in $window and checks that
+# it stays iconic, on the taskbar; WHAT names the case in a failure.
+minimise_to_taskbar() {
+  xdotool windowminimize "$window"
+  if wait_until 10 iconic; then
+    # Hiding would follow right after the window became iconic; give it
+    # the time to show.
+    sleep 2
+    iconic || fail "$1: the minimised window became '$(window_state "$window")', expected Iconic"
+  else
+    fail "$1: minimising gave '$(window_state "$window")', expected Iconic"
+  fi
+}
+
 # tray_icon PID: prints the program's icon when it is docked in the tray
 # panel (see start_tray).
 tray_icon() {

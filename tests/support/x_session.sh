@@ -23,11 +23,15 @@ start_x_session() {
 }
 
 # start_tray: trayer along the bottom edge, icons packed to the right;
-# returns once its panel is on the screen (10 s at most).
+# returns once its panel is on the screen (30 s at most). On a loaded
+# machine trayer can give up before the window manager is ready, so one
+# that has ended is started again.
 start_tray() {
-  trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-  TRAYER_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
+    if [ -z "${TRAYER_PID:-}" ] || ! kill -0 "$TRAYER_PID" 2>/dev/null; then
+      trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+      TRAYER_PID=$!
+    fi
     tray_panel >/dev/null && return 0
     sleep 0.1
   done

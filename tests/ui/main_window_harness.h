@@ -29,6 +29,7 @@ struct TrayRecord {
     bool shown = false;
     // Whether an added icon really shows, as on a desktop with a tray.
     bool desktopHasTray = true;
+    TrayProtocol protocol = TrayProtocol::XEmbed;
     std::vector<Balloon> balloons;
 };
 
@@ -46,6 +47,7 @@ public:
         m_record.shown = false;
     }
     bool IsShown() const override { return m_record.shown; }
+    TrayProtocol Protocol() const override { return m_record.protocol; }
     void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override
     {
         m_record.balloons.push_back({title, text, milliseconds});
@@ -110,6 +112,7 @@ public:
     TrayRecord tray;
     std::vector<Message> toForeground;
     std::vector<Message> toArchive;
+    std::vector<Message> toBackground;
     std::vector<std::string> opened;
 
 private:

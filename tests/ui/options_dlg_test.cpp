@@ -1,6 +1,7 @@
 #include "ui/options_dlg.h"
 
 #include "app/app_options.h"
+#include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/widgets/group_box.h"
 #include "support/message_box_recorder.h"
@@ -26,7 +27,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,15 +95,6 @@ struct Options {
              << o.filters.size() << " filters";
     }
 };
-
-template <class W>
-W& Control(QWidget& window, int id)
-{
-    W* control = window.findChild<W*>(QStringLiteral("control%1").arg(id));
-    if (!control)
-        throw std::logic_error("no control " + std::to_string(id));
-    return *control;
-}
 
 // The rows of the filter list, as "type|value".
 QStringList ListedFilters(QWidget& window)

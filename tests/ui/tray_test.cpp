@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -92,23 +93,92 @@ TEST_F(TrayTest, SwitchingMinimiseToTrayOnInTheOptionsAddsTheIcon)
     EXPECT_TRUE(hidden);
 }
 
-TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilADoubleClickOnTheIconBringsItBack)
+TEST(TrayRestoreGesture, ADoubleClickEverywhereAndTheSingleActivationOnlyOnAStatusNotifierTray)
 {
+    const struct {
+        TrayProtocol protocol;
+        LPARAM event;
+        bool restores;
+    } cases[] = {
+        {TrayProtocol::XEmbed, WM_LBUTTONDBLCLK, true},
+        {TrayProtocol::XEmbed, WM_LBUTTONUP, false},
+        {TrayProtocol::XEmbed, WM_MOUSEMOVE, false},
+        {TrayProtocol::XEmbed, WM_RBUTTONUP, false},
+        {TrayProtocol::XEmbed, WM_MBUTTONUP, false},
+        {TrayProtocol::StatusNotifierItem, WM_LBUTTONUP, true},
+        {TrayProtocol::StatusNotifierItem, WM_LBUTTONDBLCLK, true},
+        {TrayProtocol::StatusNotifierItem, WM_RBUTTONUP, false},
+        {TrayProtocol::StatusNotifierItem, WM_MBUTTONUP, false},
+        {TrayProtocol::StatusNotifierItem, WM_MOUSEMOVE, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRestoreGesture(c.protocol, c.event), c.restores) << "case " << (&c - cases);
+}
+
+TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilTheTraysRestoreGestureBringsItBack)
+{
+    const struct {
+        TrayProtocol protocol;
+        std::vector<LPARAM> ignored;
+        LPARAM restore;
+    } cases[] = {
+        {TrayProtocol::XEmbed, {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}, WM_LBUTTONDBLCLK},
+        {TrayProtocol::StatusNotifierItem, {WM_RBUTTONUP, WM_MBUTTONUP}, WM_LBUTTONUP},
+    };
     AppOptions.MinToTray = 1;
-    const std::size_t ran = harness.Run({
-        [](MainWindowHarness& h) { Minimise(h); },
-        [](MainWindowHarness& h) {
-            ASSERT_TRUE(h.Window().isHidden());
-            for (const LPARAM event : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) {
-                h.Post(Message(WM_TRAY_NOTIFY, {}, event));
-                EXPECT_TRUE(h.Window().isHidden()) << "event " << event;
-            }
-            h.Post(Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK));
-            EXPECT_TRUE(h.Window().isVisible());
-            EXPECT_FALSE(h.Window().isMinimized());
-        },
+    for (const auto& c : cases) {
+        MainWindowHarness h;
+        h.tray.protocol = c.protocol;
+        const std::size_t ran = h.Run({
+            [](MainWindowHarness& h) { Minimise(h); },
+            [&](MainWindowHarness& h) {
+                ASSERT_TRUE(h.Window().isHidden());
+                for (const LPARAM event : c.ignored) {
+                    h.Post(Message(WM_TRAY_NOTIFY, {}, event));
+                    EXPECT_TRUE(h.Window().isHidden()) << "case " << (&c - cases) << " event " << event;
+                }
+                h.Post(Message(WM_TRAY_NOTIFY, {}, c.restore));
+                EXPECT_TRUE(h.Window().isVisible()) << "case " << (&c - cases);
+                EXPECT_FALSE(h.Window().isMinimized()) << "case " << (&c - cases);
+            },
+        });
+        EXPECT_EQ(ran, 2u);
+    }
+}
+
+// Qt's XEmbed icon is a top-level window of the program's own; a button
+// standing alone stands in for it. Clicks go through its window, where Qt
+// drops input to a window that a modal one blocks.
+void ClickThroughTheWindow(QWidget& widget)
+{
+    QTest::mouseClick(widget.windowHandle(), Qt::LeftButton, {}, widget.rect().center());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TrayTest, TheMainWindowBlocksNoOtherWindowWhileItsDialogsBlockAllOthers)
+{
+    AppOptions.MinToTray = 0;
+    QPushButton standIn(QStringLiteral("icon"));
+    int clicks = 0;
+    QObject::connect(&standIn, &QPushButton::clicked, [&clicks] { ++clicks; });
+    standIn.show();
+    QWidget* optionsOwner = nullptr;
+    QWidget* mainWindow = nullptr;
+    harness.Run([&](MainWindowHarness& h) {
+        mainWindow = &h.Window();
+        ClickThroughTheWindow(standIn);
+        EXPECT_EQ(clicks, 1) << "the main window's loop blocked another window";
+        QTimer::singleShot(0, [&] {
+            QWidget* options = QApplication::activeModalWidget();
+            ASSERT_NE(options, &h.Window());
+            optionsOwner = options->parentWidget();
+            ClickThroughTheWindow(standIn);
+            options->findChild<QPushButton*>("control2")->click();
+        });
+        h.Window().findChild<QPushButton*>("control1012")->click();
     });
-    EXPECT_EQ(ran, 2u);
+    EXPECT_EQ(clicks, 1) << "the options dialog let another window take a click";
+    EXPECT_EQ(optionsOwner, mainWindow) << "the options dialog does not belong to the main window";
 }
 
 TEST_F(TrayTest, OneBalloonPerBatchWhileMinimisedWithTheFirstHeadlineCutAtACharacter)

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/group_box.h"
+#include "framework/widgets/modal_runs.h"
 #include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QIcon>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,9 @@
 #include <algorithm>
 
 namespace {
+
+// An icon control shows its picture at the size of a large window icon.
+constexpr int kIconPixels = 32;
 
 // Routes the window system's close and accept paths to the owner's
 // OnCancel and OnOK, as a dialog's commands.
@@ -63,12 +68,27 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         button->setDefault(control.kind == ControlKind::DefPushButton);
         return button;
     }
-    case ControlKind::Static:
-        return new QLabel(text, parent);
+    case ControlKind::Static: {
+        auto* label = new QLabel(text, parent);
+        // Centred text wraps at word breaks and starts at the top, as a
+        // block of a few lines.
+        if (control.style & ctl::kCenterText) {
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setWordWrap(true);
+        }
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* icon = new QLabel(parent);
+        icon->setPixmap(QIcon(text).pixmap(kIconPixels, kIconPixels));
+        icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return icon;
+    }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, parent);
         if (control.style & ctl::kCenterText)
             edit->setAlignment(Qt::AlignCenter);
+        edit->setReadOnly(control.style & ctl::kReadOnly);
         return edit;
     }
     case ControlKind::CheckBox:
@@ -214,6 +234,9 @@ int CDialog::DoModal()
     CreateWindowFromTemplate();
     m_endpoint = std::make_unique<WindowEndpoint>(*this);
     m_ended = false;
+    // The program's end closes the dialog as cancelled, past any OnCancel
+    // that would refuse.
+    const ModalRun run(m_endpoint->Handle(), [this] { EndDialog(IDCANCEL); });
     if (OnInitDialog())
         FocusFirstTabStop();
     // A dialog may end itself during initialisation; then it never shows.
@@ -222,7 +245,11 @@ int CDialog::DoModal()
     if (!m_ended) {
         QEventLoop loop;
         m_loop = &loop;
-        m_window->setWindowModality(Qt::ApplicationModal);
+        // A dialog with an owner keeps input from the program's other
+        // windows. One without (the main window) blocks no window, so the
+        // tray icon takes clicks while it runs, yet it is still the modal
+        // window that later dialogs belong to.
+        m_window->setWindowModality(m_window->parentWidget() ? Qt::ApplicationModal : Qt::WindowModal);
         PlaceOverOwner(*m_window);
         m_window->show();
         loop.exec(QEventLoop::DialogExec);
@@ -264,8 +291,18 @@ void CDialog::OnCancel()
 
 void CDialog::EndDialog(int result)
 {
+    // The first end decides: a handler still running below a dialog that the
+    // program's end has closed cannot turn it into another result.
+    if (m_ended)
+        return;
     m_result = result;
     m_ended = true;
+    // Whatever this dialog opened ends first. Then its handle stops
+    // delivering, so nothing queued behind the end acts on a closed window.
+    if (m_endpoint) {
+        EndModalRunsInside(m_endpoint->Handle());
+        m_endpoint->Close();
+    }
     if (m_window)
         static_cast<DialogWindow*>(m_window.get())->Finish(result);
     if (m_loop)

@@ -18,7 +18,8 @@ inline constexpr int IDCANCEL = 2;
 // controls, gives the window a handle, calls OnInitDialog and runs the modal
 // loop; the close box and Escape reach OnCancel, a default button OnOK.
 // Messages posted to the handle arrive in WindowProc on the main thread
-// while the loop runs; whatever is still queued when it ends is dropped.
+// until the dialog ends; whatever is still queued then is dropped. Ending a
+// dialog first ends the dialogs and message boxes running inside it.
 class CDialog : public MessageReceiver {
 public:
     explicit CDialog(const DialogTemplate& dialogTemplate);

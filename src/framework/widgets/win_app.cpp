@@ -2,54 +2,112 @@
 
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
+#include "framework/platform_choice.h"
 #include "framework/termination_signals.h"
+#include "framework/widgets/modal_runs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
 
+#include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace {
 
-// A signal may come before the window is up: keep asking until it can be
-// closed, or until it already has.
-void CloseMainWindow()
-{
-    using namespace std::chrono_literals;
-    switch (g_pMainWnd.State()) {
-    case MainWindowState::Set:
-        g_pMainWnd.Post(Message(WM_CLOSE));
-        break;
-    case MainWindowState::NotYetSet:
-        QTimer::singleShot(20ms, CloseMainWindow);
-        break;
-    case MainWindowState::Closed:
-        break;
+// Qt's own arguments, with the platform the session calls for added when
+// the user chose none. They live as long as the application.
+class QtArguments {
+public:
+    QtArguments(int argc, char** argv) : m_texts(argv, argv + argc)
+    {
+        const std::string platform = ChooseQtPlatform(SessionDisplaysFromEnvironment(), m_texts);
+        if (!platform.empty())
+            m_texts.insert(m_texts.end(), {"-platform", platform});
+        for (std::string& text : m_texts)
+            m_pointers.push_back(text.data());
+        m_pointers.push_back(nullptr);
+        m_count = static_cast<int>(m_texts.size());
     }
-}
 
-void ShowMessageBox(const std::string& text)
+    int& Count() { return m_count; }
+    char** Values() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_pointers;
+    int m_count = 0;
+};
+
+// Qt ends the process with exit() from inside the main window's loop when
+// the display goes away, so the ordinary shutdown never runs. What a
+// session's save request saves is saved then, on the main thread.
+CWinApp* g_runningApp = nullptr;
+std::thread::id g_mainThread;
+
+void SaveOnExitFromTheRun()
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    if (g_runningApp && std::this_thread::get_id() == g_mainThread)
+        CommitSessionData(*std::exchange(g_runningApp, nullptr));
 }
 
 }  // namespace
 
+void CloseProgram()
+{
+    using namespace std::chrono_literals;
+    switch (g_pMainWnd.State()) {
+    case MainWindowState::Set:
+        // Sent, not posted: the window has closed before any dialog's caller
+        // goes on, so none of them acts on a window that is closing.
+        EndModalRunsInside(g_pMainWnd.Handle());
+        g_pMainWnd.Send(Message(WM_CLOSE));
+        break;
+    case MainWindowState::NotYetSet:
+        // A message box before the window, then the window once it is up.
+        EndEveryModalRun();
+        QTimer::singleShot(20ms, CloseProgram);
+        break;
+    case MainWindowState::Closed:
+        // A message box of the shutdown must not hold it up.
+        EndEveryModalRun();
+        break;
+    }
+}
+
+void CommitSessionData(CWinApp& app)
+{
+    g_pMainWnd.Send(Message(WM_QUERYENDSESSION));
+    app.SaveAllModified();
+}
+
+void ShowMessageBoxWindow(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    const ModalRun run(0, [&box] { box.done(QMessageBox::Cancel); });
+    box.exec();
+}
+
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    QtArguments arguments(argc, argv);
+    QApplication application(arguments.Count(), arguments.Values());
     QApplication::setQuitOnLastWindowClosed(false);
-    const MessageBoxHandler previous = SetMessageBoxHandler(ShowMessageBox);
-    // The end of the desktop session closes the window as a signal does, so
-    // the archive and the settings are written as on a normal exit.
+    const MessageBoxHandler previous = SetMessageBoxHandler(ShowMessageBoxWindow);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
-                     [](QSessionManager&) { CloseMainWindow(); });
+                     [&app](QSessionManager&) { CommitSessionData(app); });
+    static const bool exitHandled = std::atexit(SaveOnExitFromTheRun) == 0;
+    g_mainThread = std::this_thread::get_id();
+    g_runningApp = exitHandled ? &app : nullptr;
     {
-        TerminationSignals terminationSignals(CloseMainWindow);
+        TerminationSignals terminationSignals(CloseProgram);
         app.InitInstance();
     }
+    g_runningApp = nullptr;
     SetMessageBoxHandler(previous);
     return 0;
 }

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "framework/message.h"
+
+#include <string>
+
+// Sent to the main window when the desktop session asks the program to save
+// what the session's end would lose; the window keeps running, since
+// another program may still cancel the logout.
+inline constexpr unsigned WM_QUERYENDSESSION = 0x0011;
+
 // The application object. Its start routine runs the whole program: it
 // returns once the main window has closed and everything is saved.
 class CWinApp {
@@ -10,9 +19,27 @@ public:
     virtual ~CWinApp() = default;
 
     virtual bool InitInstance() = 0;
+    // Writes what the program keeps in memory to its files, while it runs on.
+    virtual void SaveAllModified() {}
 };
 
 // Creates the Qt application, shows message boxes through it, turns
-// SIGTERM, SIGINT, SIGHUP and the end of the desktop session into a close
-// of the main window, and runs the application object's start routine.
+// SIGTERM, SIGINT and SIGHUP into CloseProgram and a save request of the
+// desktop session into CommitSessionData, and runs the application object's
+// start routine.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
+
+// Ends the program the ordinary way from wherever it stands: every dialog
+// and message box as if cancelled, innermost first, then the main window
+// through its close command, whose modal loop's end starts the shutdown.
+// Before the main window is up, it closes the window as soon as it comes.
+void CloseProgram();
+
+// The desktop session may end soon, or another program may still cancel
+// that: the main window stores its state, the application saves, and the
+// program runs on. A real end then comes as a signal or a lost display.
+void CommitSessionData(CWinApp& app);
+
+// The message box that AfxWinMain installs: a warning with an OK button,
+// over the active window.
+void ShowMessageBoxWindow(const std::string& text);

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The real program on desktops that offer their tray and their notices over
+# D-Bus, each on a private session bus of its own (dbus-run-session) with
+# fake_desktop playing the desktop's side, under Xvfb with openbox and no
+# XEmbed tray:
+# - status-notifier: a StatusNotifierWatcher with a host and a notification
+#   service (KDE Plasma, LXQt, GNOME with AppIndicator). The window's icon
+#   registers as an item; minimising hides the window; one batch of new
+#   headlines gives one Notify; the host's Activate brings the window back.
+# - notifications-only: no tray (GNOME without extensions). Minimising
+#   leaves the window iconic; one batch gives one Notify.
+# - nothing: neither. The window stays iconic, the batch shows nothing and
+#   the program runs on.
+# The news site serves a page without links until the window is minimised,
+# then one page with two new links for ever: exactly one batch.
+set -euo pipefail
+binary=$1 server=$2 fake=$3 port=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+
+# How many requests get the page without links: the window has to be up
+# and minimised by then.
+readonly quiet_requests=12
+# 62 bytes, then a three-byte character that a cut after 64 bytes would split.
+readonly lead_text='Tidewick harbour board approves the long-awaited dredging plan'
+readonly lead_headline="$lead_text€ again"
+work="" pid="" fake_pid="" server_pid=""
+
+# run_scenario NAME: one desktop, on the private bus this script was
+# started on.
+run_scenario() {
+  local scenario=$1 dir
+  work=$(mktemp -d)
+  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+
+  page() { printf '<html><body><h1>News</h1>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
+  page >"$work/quiet.html"
+  page "<a href=\"/lead.html\">$lead_headline</a>" '<a href="/second.html">Second new headline</a>' >"$work/news.html"
+  "$server" "$port" "$quiet_requests" "$work/requests.log" "$work/quiet.html" "$work/news.html" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  wait_until 10 grep -qs listening "$work/server.out" || { fail "$scenario: the news site did not start: $(cat "$work/server.out")"; return; }
+
+  local options=()
+  case $scenario in
+    status-notifier) options=(--tray --notifications) ;;
+    notifications-only) options=(--notifications) ;;
+  esac
+  : >"$work/desktop.log"
+  if [ ${#options[@]} -gt 0 ]; then
+    "$fake" serve "${options[@]}" >"$work/desktop.log" 2>&1 &
+    fake_pid=$!
+    wait_until 10 grep -qs '^ready$' "$work/desktop.log" || { fail "$scenario: fake_desktop did not start: $(cat "$work/desktop.log")"; return; }
+  fi
+
+  dir="$work/program"
+  mkdir "$dir"
+  cp "$binary" "$dir/"
+  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+  (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
+  pid=$!
+  window=$(main_window "$pid") || { fail "$scenario: the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; return; }
+
+  if [ "$scenario" = status-notifier ]; then
+    wait_until 10 grep -q '^item' "$work/desktop.log" ||
+      fail "status-notifier: the window's tray icon registered no item with the watcher"
+  fi
+
+  if [ "$scenario" = status-notifier ]; then
+    xdotool windowminimize "$window"
+    wait_until 10 withdrawn ||
+      fail "status-notifier: minimising left the window '$(window_state "$window")', expected it hidden in the tray"
+  else
+    minimise_to_taskbar "$scenario"
+  fi
+  local requests
+  requests=$(grep -c ' GET / ' "$work/requests.log" || true)
+  [ "$requests" -lt "$quiet_requests" ] ||
+    fail "$scenario: the new links were served before the window was minimised ($requests requests); the check needs a less busy machine"
+
+  # The batch comes one request after the quiet pages; two more passes show
+  # that it stays one notice.
+  front_requests_past() { [ "$(grep -c ' GET / ' "$work/requests.log" || true)" -ge "$1" ]; }
+  wait_until 40 front_requests_past $((quiet_requests + 3)) || fail "$scenario: the program stopped asking for the page"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived"; pid=""; return; }
+
+  if [ "$scenario" != nothing ]; then
+    local notices
+    notices=$(grep -c '^notify' "$work/desktop.log" || true)
+    [ "$notices" = 1 ] || fail "$scenario: $notices notices for one batch of new headlines, expected 1: $(cat "$work/desktop.log")"
+    local expected
+    expected=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\t10000' "$lead_text")
+    grep -qxF "$expected" "$work/desktop.log" ||
+      fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$expected")'"
+  fi
+  iconic || withdrawn || fail "$scenario: the notice changed the window to '$(window_state "$window")'"
+  # The notice is the desktop's to show; the program draws no balloon of
+  # its own.
+  ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
+
+  if [ "$scenario" = status-notifier ]; then
+    local activated
+    activated=$("$fake" activate 2>&1) || fail "status-notifier: the host could not activate the item: $activated"
+    # The item is the program's own, with its name as the title.
+    [[ $activated == activated$'\t'*$'\t'TidewickReporter ]] ||
+      fail "status-notifier: the host activated '$(tr '\t' '|' <<<"$activated")', expected the item titled TidewickReporter"
+    wait_until 10 shown || fail "status-notifier: the host's activation left the window '$(window_state "$window")', expected it shown"
+    frame_at 100 50 || fail "status-notifier: restored at $(frame_origin "$window"), expected where it was: 100 50"
+  else
+    xdotool windowactivate "$window" 2>/dev/null || true
+    wait_until 10 shown || fail "$scenario: the taskbar's restore did not bring the window back: '$(window_state "$window")'"
+  fi
+
+  end_with_signal "$pid" TERM
+  pid=""
+  [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0"
+  tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
+}
+
+if [ $# -ge 5 ]; then
+  # Inside dbus-run-session, on the display of the outer run.
+  run_scenario "$5"
+  finish
+fi
+
+start_x_session
+for scenario in status-notifier notifications-only nothing; do
+  echo "--- $scenario"
+  dbus-run-session -- "$0" "$binary" "$server" "$fake" "$port" "$scenario" || failures=$((failures + 1))
+done
+finish

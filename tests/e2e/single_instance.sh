@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# One running program per directory. A second start while the first runs
+# (hidden in the tray) brings the first one's window back and exits 0 at
+# once without touching either file, and what the first archived is in its
+# archive once it has closed. A lock left by a killed program does not stop
+# the next start.
+set -euo pipefail
+binary=$1 server=$2 dump=$3 port=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+start_x_session
+start_tray
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+dir="$work/program"
+mkdir -p "$dir" "$work/pages"
+cp "$binary" "$dir/"
+printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+
+# Alpha leaves the page after the second request, so the first program
+# hands it to its archive.
+printf '<html><body><a href="/a.html">Alpha</a> <a href="/b.html">Bravo</a></body></html>\n' >"$work/pages/1.html"
+printf '<html><body><a href="/b.html">Bravo</a></body></html>\n' >"$work/pages/2.html"
+log="$work/requests.log"
+: >"$log"
+"$server" "$port" 2 "$log" "$work/pages/1.html" "$work/pages/2.html" >"$work/server.out" 2>&1 &
+server_pid=$!
+wait_until 10 grep -qs listening "$work/server.out" || { cat "$work/server.out"; exit 1; }
+
+# start_program: sets pid and window.
+start_program() {
+  (cd / && exec "$dir/TidewickReporter") >>"$dir/output.log" 2>&1 &
+  pid=$!
+  window=$(main_window "$pid") || {
+    fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"
+    finish
+  }
+}
+
+# Everything in the directory that a program could change, the first
+# program's lock and log aside.
+directory_state() {
+  (cd "$dir" && ls -A | grep -v -e '^tw\.lock$' -e '^output\.log$' | while read -r name; do
+    echo "$name $(stat -c '%i %s %Y' "$name") $(md5sum <"$name")"
+  done)
+}
+
+start_program
+first_pid=$pid
+front_requests() { grep -c ' GET / ' "$log" || true; }
+alpha_has_left() { [ "$(front_requests)" -ge 4 ]; }
+wait_until 30 alpha_has_left || fail "only $(front_requests) front-page requests"
+sleep 1.5
+xdotool windowminimize "$window"
+wait_while 10 is_viewable "$window" || fail "minimising did not hide the window in the tray"
+before=$(directory_state)
+
+started=$(date +%s%N)
+second_status=0
+timeout 30 "$dir/TidewickReporter" >"$work/second.log" 2>&1 || second_status=$?
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$second_status" = 0 ] || fail "the second start ended with $second_status: $(tr '\n' ' ' <"$work/second.log")"
+[ "$elapsed_ms" -le 8000 ] || fail "the second start took ${elapsed_ms} ms to end"
+[ "$(directory_state)" = "$before" ] || {
+  fail "the second start changed the directory"
+  diff <(echo "$before") <(directory_state) || true
+}
+wait_until 5 is_viewable "$window" || fail "the first program's window did not come back from the tray"
+kill -0 "$first_pid" 2>/dev/null || fail "the first program ended"
+
+end_with_signal "$first_pid" TERM
+[ "$exit_status" = 0 ] || fail "the first program ended with '$exit_status'"
+"$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha, archived by the first program, is not in the archive"
+
+# A program killed outright leaves its lock behind; the next start takes it.
+start_program
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[ -e "$dir/tw.lock" ] || fail "the killed program left no lock to take over"
+start_program
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the start after a killed program ended with '$exit_status'"
+"$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha went from the archive"
+
+finish

@@ -1,0 +1,262 @@
+#include "app/globals.h"
+#include "app/headline_app.h"
+#include "app/messages.h"
+#include "dialog_driver.h"
+#include "dialog_templates.h"
+#include "framework/message_box.h"
+#include "framework/widgets/win_app.h"
+#include "main_window_harness.h"
+#include "support/qt_app.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const DialogTemplate& PlainTemplate()
+{
+    static const DialogTemplate dialog{
+        .id = 901,
+        .caption = "Plain",
+        .cx = 80,
+        .cy = 40,
+        .fontFace = "MS Sans Serif",
+        .fontPoints = 8,
+        .style = dlg::kCaption | dlg::kSystemMenu,
+        .controls = {},
+    };
+    return dialog;
+}
+
+// A dialog that runs `whileRunning` from inside its loop and counts the
+// calls of its cancel command; one that refuses to cancel stands for the
+// upgrade dialog while it upgrades.
+class EndProbe : public CDialog {
+public:
+    EndProbe(std::function<void(EndProbe&)> whileRunning, bool refusesCancel = false)
+        : CDialog(PlainTemplate()), m_whileRunning(std::move(whileRunning)), m_refusesCancel(refusesCancel)
+    {
+    }
+
+    void OnCancel() override
+    {
+        ++cancels;
+        othersOpenAtCancel = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            othersOpenAtCancel += widget->isVisible() && widget != Window() ? 1 : 0;
+        if (!m_refusesCancel)
+            CDialog::OnCancel();
+    }
+
+    int cancels = 0;
+    int othersOpenAtCancel = -1;
+
+protected:
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        QTimer::singleShot(0, Window(), [this] { m_whileRunning(*this); });
+        return true;
+    }
+
+private:
+    std::function<void(EndProbe&)> m_whileRunning;
+    bool m_refusesCancel;
+};
+
+// Message boxes as the program shows them, for as long as it lives.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes() : m_previous(SetMessageBoxHandler(ShowMessageBoxWindow)) {}
+    ~RealMessageBoxes() { SetMessageBoxHandler(m_previous); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+bool MessageBoxOnTop()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+}
+
+class ProgramEndTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppOptions.SetDefaults(); }
+    void TearDown() override
+    {
+        AppOptions.SetDefaults();
+        AppOptions.WindowX = 0;
+        AppOptions.WindowY = 0;
+    }
+
+    MainWindowHarness harness;
+    RealMessageBoxes messageBoxes;
+};
+
+TEST_F(ProgramEndTest, EveryDialogAndMessageBoxEndsAsCancelledInsideOutThenTheMainWindowThroughItsCancel)
+{
+    int innerResult = 0;
+    bool boxWasOnTop = false;
+    EndProbe outer([&](EndProbe& self) {
+        g_pMainWnd.Set(self.GetSafeHwnd());
+        EndProbe inner(
+            [&](EndProbe&) {
+                QTimer::singleShot(0, [&] {
+                    boxWasOnTop = MessageBoxOnTop();
+                    CloseProgram();
+                });
+                AfxMessageBox("Upgrading");
+            },
+            true);
+        innerResult = inner.DoModal();
+        EXPECT_EQ(inner.cancels, 0) << "the program's end asks no dialog whether it may end";
+    });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_TRUE(boxWasOnTop);
+    EXPECT_EQ(innerResult, IDCANCEL);
+    EXPECT_EQ(outer.cancels, 1);
+    EXPECT_EQ(outer.othersOpenAtCancel, 0);
+}
+
+TEST_F(ProgramEndTest, TheOptionsDialogAndItsMessageBoxEndUnsavedAndTheWindowClosesWithoutANewTrayIcon)
+{
+    AppOptions.MinToTray = 1;
+    bool boxWasOnTop = false;
+    harness.Run([&](MainWindowHarness& h) {
+        h.Window().move(40, 30);
+        QTimer::singleShot(0, [&] {
+            QWidget* options = QApplication::activeModalWidget();
+            ASSERT_TRUE(options && options->windowTitle() == "TidewickReporter Options");
+            options->findChild<QLineEdit*>(QStringLiteral("control%1").arg(IDC_REFRESH_TIME))->setText("0");
+            QTimer::singleShot(0, [&] {
+                boxWasOnTop = MessageBoxOnTop();
+                CloseProgram();
+            });
+            options->findChild<QPushButton*>("control1")->click();
+        });
+        h.Window().findChild<QPushButton*>("control1012")->click();
+        EXPECT_FALSE(IsWindow(g_pMainWnd.Handle()));
+    });
+    EXPECT_TRUE(boxWasOnTop);
+    EXPECT_EQ(AppOptions.RefreshTime, 10);
+    EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(40, 30));
+    EXPECT_EQ(harness.tray.adds, 1);
+    EXPECT_EQ(harness.tray.removes, 1);
+    EXPECT_FALSE(harness.tray.shown);
+}
+
+TEST_F(ProgramEndTest, AnUpgradeUnderWayEndsTooAndTheWorkerCanNoLongerReachIt)
+{
+    HWND upgrade = 0;
+    bool noWasDisabled = false;
+    harness.Run([&](MainWindowHarness& h) {
+        WhenShown(
+            QStringLiteral("New Version Available"),
+            [&](QWidget& dialog) {
+                Control<QPushButton>(dialog, IDOK).click();
+                noWasDisabled = !Control<QPushButton>(dialog, IDCANCEL).isEnabled();
+                upgrade = h.toBackground.at(0).wParam;
+                CloseProgram();
+            },
+            [](QWidget& dialog) { dialog.close(); });
+        h.Post(Message(WM_UPGRADE_AVAILABLE));
+    });
+    EXPECT_TRUE(noWasDisabled);
+    EXPECT_FALSE(SendFromWorker(upgrade, Message(WM_UPGRADE_STATUS, std::make_unique<StringPayload>("Late"))));
+    EXPECT_EQ(harness.tray.removes, 1);
+}
+
+TEST_F(ProgramEndTest, AnEndBeforeTheWindowIsUpEndsAMessageBoxThenTheWindowAsSoonAsItComes)
+{
+    bool boxWasOnTop = false;
+    QTimer::singleShot(0, [&] {
+        boxWasOnTop = MessageBoxOnTop();
+        CloseProgram();
+    });
+    AfxMessageBox("The settings file cannot be read");
+    EXPECT_TRUE(boxWasOnTop);
+
+    bool closedByItself = false;
+    const std::size_t ran = harness.Run([&](MainWindowHarness&) {
+        const HWND window = g_pMainWnd.Handle();
+        closedByItself = ProcessEventsUntil([window] { return !IsWindow(window); });
+    });
+    EXPECT_EQ(ran, 1u);
+    EXPECT_TRUE(closedByItself);
+    EXPECT_EQ(harness.tray.removes, 1);
+}
+
+TEST_F(ProgramEndTest, MessagesQueuedBehindTheCloseDoNotReachTheClosedWindow)
+{
+    AppOptions.MinToTray = 1;
+    int shows = 0;
+    harness.Run({
+        [](MainWindowHarness& h) {
+            h.Window().showMinimized();
+            h.Settle();
+            ASSERT_TRUE(h.Window().isHidden());
+        },
+        [&](MainWindowHarness& h) {
+            QObject::connect(h.Window().windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
+                shows += visible ? 1 : 0;
+            });
+            const HWND window = g_pMainWnd.Handle();
+            EXPECT_TRUE(PostMessage(window, Message(WM_CLOSE)));
+            EXPECT_TRUE(PostMessage(window, Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/late", "Late")}))));
+            EXPECT_TRUE(PostMessage(window, Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK)));
+            EXPECT_TRUE(PostMessage(window, Message(WM_SHOW_WINDOW)));
+        },
+    });
+    EXPECT_TRUE(harness.tray.balloons.empty());
+    EXPECT_EQ(shows, 0);
+}
+
+TEST_F(ProgramEndTest, ASaveRequestOfTheSessionSavesTheSettingsWithThePositionAndTheWindowRunsOn)
+{
+    const TempDir dir;
+    g_strProgramDir = dir.path();
+    const std::size_t ran = harness.Run({
+        [](MainWindowHarness& h) {
+            h.Window().move(60, 70);
+            CHeadlineApp app;
+            CommitSessionData(app);
+        },
+        [](MainWindowHarness& h) {
+            EXPECT_TRUE(g_pMainWnd.IsSet());
+            EXPECT_TRUE(h.Window().isVisible());
+        },
+    });
+    g_strProgramDir.clear();
+    EXPECT_EQ(ran, 2u);
+    EXPECT_NE(dir.Read("tw.bin").find("WindowX=60\r\nWindowY=70\r\n"), std::string::npos) << dir.Read("tw.bin");
+}
+
+TEST_F(ProgramEndTest, ASecondStartBringsTheWindowBackFromTheTray)
+{
+    AppOptions.MinToTray = 1;
+    harness.Run({
+        [](MainWindowHarness& h) {
+            h.Window().showMinimized();
+            h.Settle();
+            ASSERT_TRUE(h.Window().isHidden());
+        },
+        [](MainWindowHarness& h) {
+            h.Post(Message(WM_SHOW_WINDOW));
+            EXPECT_TRUE(h.Window().isVisible());
+            EXPECT_FALSE(h.Window().isMinimized());
+        },
+    });
+}
+
+}  // namespace
