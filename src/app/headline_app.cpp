@@ -4,14 +4,21 @@
 #include "app/globals.h"
 #include "app/options_store.h"
 #include "app/worker_set.h"
+#include "framework/atomic_file.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
 #include "framework/program_dir.h"
+#include "string_table.h"
 #include "ui/headline_dlg.h"
+
+#include <QTimer>
 
 bool CHeadlineApp::InitInstance()
 {
     g_strProgramDir = ExecutableDirectory();
+    // What a killed save left behind; no save of this run has begun yet.
+    RemoveLeftoverTemporaries(SettingsFilePath());
+    RemoveLeftoverTemporaries(g_strProgramDir + LoadString(IDS_ARCHIVE_FILE));
     AppOptions.SetDefaults();
     RestoreOptions();
 
@@ -20,6 +27,8 @@ bool CHeadlineApp::InitInstance()
     workers.Start();
 
     CHeadlineDlg mainWindow;
+    // Runs in the window's modal loop, once the window is up.
+    QTimer::singleShot(0, &TellIfSettingsUnreadable);
     mainWindow.DoModal();
 
     g_pMainWnd.Close();

@@ -1,5 +1,7 @@
 #include "framework/win_thread.h"
 
+#include <new>
+
 void CWinThread::Begin()
 {
     m_thread = std::thread([this] { Run(); });
@@ -55,6 +57,25 @@ Message CWinThread::TakeNextMessage()
     return message;
 }
 
+// Out of memory in a handler costs that message (its payload goes with it),
+// not the thread: the loop, and the end step after it, carry on.
+void CWinThread::DispatchWithinMemory(Message message)
+{
+    try {
+        DispatchMessage(std::move(message));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool CWinThread::IdleWithinMemory(long count)
+{
+    try {
+        return OnIdle(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 void CWinThread::Run()
 {
     if (InitInstance()) {
@@ -62,13 +83,13 @@ void CWinThread::Run()
         long idleCount = 0;
         for (;;) {
             while (idle && QueueEmpty()) {
-                if (!OnIdle(idleCount++))
+                if (!IdleWithinMemory(idleCount++))
                     idle = false;
             }
             Message message = TakeNextMessage();
             if (message.id == WM_QUIT)
                 break;
-            DispatchMessage(std::move(message));
+            DispatchWithinMemory(std::move(message));
             if (QueueEmpty()) {
                 idle = true;
                 idleCount = 0;

@@ -14,7 +14,8 @@
 // counter that restarts after each batch of messages), then hands every
 // waiting message to DispatchMessage, so a handler never runs during the
 // idle step. A quit request is queued behind the pending messages; it also
-// cuts short any Pause in progress so that shutdown is prompt.
+// cuts short any Pause in progress so that shutdown is prompt. Out of memory
+// in a handler or the idle step drops that message or idle step only.
 class CWinThread {
 public:
     CWinThread() = default;
@@ -54,6 +55,8 @@ protected:
 
 private:
     void Run();
+    void DispatchWithinMemory(Message message);
+    bool IdleWithinMemory(long count);
     bool QueueEmpty() const;
     Message TakeNextMessage();
 

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
+#include "framework/message_box.h"
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
@@ -55,6 +56,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
+    m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnFileUnreadable);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -279,6 +281,14 @@ void CHeadlineDlg::OnTrayNotify(Message message)
 void CHeadlineDlg::OnUpgradeDone(Message)
 {
     OnCancel();
+}
+
+// A file the program could not read and so leaves alone: the sender tells
+// once per file.
+void CHeadlineDlg::OnFileUnreadable(Message message)
+{
+    if (const auto text = message.Take<StringPayload>())
+        AfxMessageBox(text->text);
 }
 
 void CHeadlineDlg::OnCancel()

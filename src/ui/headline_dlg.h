@@ -48,6 +48,7 @@ private:
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
     void OnUpgradeDone(Message message);
+    void OnFileUnreadable(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
