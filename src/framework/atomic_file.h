@@ -11,8 +11,10 @@
 // Writes to an open descriptor; returns bytes written or -1 with errno set.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
-// Takes the next piece of a file's contents; returns the disk's error.
-using ContentsSink = std::function<std::error_code(std::string_view bytes)>;
+// Takes the next piece of a file's contents, leaving `piece` empty (its
+// buffer may be exchanged for another, so nothing is copied); returns the
+// disk's first error.
+using ContentsSink = std::function<std::error_code(std::string& piece)>;
 // Hands a file's contents to the sink piece by piece, so a large file is
 // never whole in memory; returns the first error (the sink's or its own).
 using ContentsProducer = std::function<std::error_code(const ContentsSink& sink)>;

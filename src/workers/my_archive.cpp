@@ -112,20 +112,23 @@ ArchiveStream::ArchiveStream(ByteSource* source, std::string* out, ContentsSink 
 
 void ArchiveStream::PassOnWhenFull()
 {
-    if (m_sink && m_pending.size() >= kStoreChunkSize) {
-        if (!m_sinkError)
-            m_sinkError = m_sink(m_pending);
-        m_pending.clear();
-    }
+    if (m_sink && m_pending.size() >= kStoreChunkSize)
+        PassOn();
+}
+
+// The sink may hand back another buffer; it gets the room a piece needs.
+void ArchiveStream::PassOn()
+{
+    if (!m_sinkError)
+        m_sinkError = m_sink(m_pending);
+    m_pending.clear();
+    m_pending.reserve(kStoreChunkSize + kLoadBufferSize);
 }
 
 std::error_code ArchiveStream::Finish()
 {
-    if (m_sink && !m_pending.empty()) {
-        if (!m_sinkError)
-            m_sinkError = m_sink(m_pending);
-        m_pending.clear();
-    }
+    if (m_sink && !m_pending.empty())
+        PassOn();
     return m_sinkError;
 }
 
@@ -328,7 +331,7 @@ std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, co
     const std::error_code error = WriteFileAtomically(
         path,
         [&archive, &written](const ContentsSink& sink) {
-            ArchiveStream ar = ArchiveStream::Storing([&sink, &written](std::string_view bytes) {
+            ArchiveStream ar = ArchiveStream::Storing([&sink, &written](std::string& bytes) {
                 written += bytes.size();
                 return sink(bytes);
             });

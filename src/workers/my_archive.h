@@ -72,6 +72,7 @@ private:
     ArchiveStream(ByteSource* source, std::string* out, ContentsSink sink);
     std::string& Out() { return m_out ? *m_out : m_pending; }
     void PassOnWhenFull();
+    void PassOn();
     template <class Unsigned>
     void WriteLittleEndian(Unsigned bits);
     template <class Unsigned>

@@ -47,16 +47,18 @@ TEST(AtomicFile, StreamedContentsArriveWholeAndAProducerErrorKeepsThePreviousFil
 {
     TempDir dir;
     ASSERT_FALSE(WriteFileAtomically(dir.File("data"), [](const ContentsSink& sink) -> std::error_code {
-        for (const char* piece : {"one ", "two ", "three"}) {
+        for (std::string piece : {"one ", "two ", "three"}) {
             if (const std::error_code error = sink(piece))
                 return error;
+            EXPECT_TRUE(piece.empty());
         }
         return {};
     }));
     EXPECT_EQ(dir.Read("data"), "one two three");
 
     const std::error_code error = WriteFileAtomically(dir.File("data"), [](const ContentsSink& sink) {
-        static_cast<void>(sink("half"));
+        std::string half = "half";
+        static_cast<void>(sink(half));
         return std::make_error_code(std::errc::not_enough_memory);
     });
     EXPECT_EQ(error, std::errc::not_enough_memory);
