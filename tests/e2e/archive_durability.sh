@@ -11,6 +11,7 @@ binary=$1 server=$2 dump=$3 port=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
+. "$here/../support/archive_bytes.sh"
 start_x_session
 work=$(mktemp -d)
 server_pid=""
@@ -28,12 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-le32() { local v=$1; printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x$(printf %02x $((v >> 16 & 255)))\\x$(printf %02x $((v >> 24 & 255)))"; }
-le64() { le32 $(($1 & 0xffffffff)); le32 $(($1 >> 32)); }
-record() {  # url headline isNew gone state firstSeen
-  le32 ${#1}; printf '%s' "$1"; le32 ${#2}; printf '%s' "$2"
-  printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; le32 "$5"; le64 "$6"
-}
 page() { printf '<html><body>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
 
 # start_server LOG PAGE...: the site serves each page three times, the last
@@ -71,12 +66,7 @@ dir="$work/program"
 mkdir -p "$dir" "$work/pages"
 cp "$binary" "$dir/"
 printf '%s' "$settings" >"$dir/tw.bin"
-{
-  le32 5
-  record "http://old.example/1" "Old one" 0 1 1 1120435200
-  record "http://old.example/2" "Old two" 1 0 2 1120435260
-  le32 20; printf 'http://old.example/3'; le32 9; printf 'Old t'
-} >"$dir/archive.tw"
+damaged_archive >"$dir/archive.tw"
 cp "$dir/archive.tw" "$work/damaged-original"
 leftovers=(archive.tw.a1B2c3 archive.tw.XXXXXX tw.bin.Q9w8E7)
 near_misses=(archive.tw.abcde archive.tw.abcdefg archive.tw.old archive.twXabcdef xarchive.tw.abcdef tw.bin.1234567 notes.txt)
