@@ -1,6 +1,6 @@
 #include "framework/atomic_file.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -226,11 +226,11 @@ bool IsTemporaryOf(const std::string& name, const std::string& base)
     if (name.size() != base.size() + 1 + kTemporarySuffixChars || name.compare(0, base.size(), base) != 0
         || name[base.size()] != '.')
         return false;
-    for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    }
-    return true;
+    // mkostemp's letters, whatever the locale says a letter is.
+    const auto isTemplateChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size() + 1), name.end(), isTemplateChar);
 }
 
 }  // namespace
