@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
 
 // The archive file on disk and what is known of it: how many of the
 // archive's records it holds whole, or that it must be rewritten, or that it
