@@ -9,15 +9,16 @@ set(TIDEWICK_INSTALLER_URL "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/maker/
     CACHE STRING "Default installer address")
 set(TIDEWICK_MAKER_LINK "www.tidewick-maker.example"
     CACHE STRING "Host-only address shown in the about box")
-set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/?recipient=tidewick"
+set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/xclick/business=donations%40tidewick-maker.example&item_name=TidewickReporter&cn=Your+feedback+is+welcome!&currency_code=USD"
     CACHE STRING "Donation address")
 set(TIDEWICK_UPDATE_PUBLIC_KEY ""
-    CACHE STRING "minisign public key that installers must be signed with; empty accepts none")
+    CACHE STRING "minisign public key that installers must be signed with (the base64 line of its .pub file); empty accepts none, or the demo key while the addresses are the sample site's")
 
 if(NOT TIDEWICK_SITE_BASE_URL MATCHES "/$")
   message(FATAL_ERROR "TIDEWICK_SITE_BASE_URL must end with '/'")
 endif()
 
 set(TIDEWICK_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+include(${CMAKE_CURRENT_LIST_DIR}/DemoUpdateKey.cmake)
 configure_file("${CMAKE_SOURCE_DIR}/res/builtin_settings.h.in"
                "${TIDEWICK_GENERATED_DIR}/builtin_settings.h" @ONLY)

@@ -1,5 +1,6 @@
 #include "dialog_templates.h"
 
+#include "builtin_settings.h"
 #include "framework/widgets/dialog.h"
 
 const DialogTemplate& HeadlineDialogTemplate()
@@ -55,6 +56,53 @@ const DialogTemplate& OptionsDialogTemplate()
             {IDC_FILTER_TYPE, ComboBox, "", 13, 113, 45, 33, ctl::kTabStop, {"Headline", "URL"}},
             {IDC_ADD_FILTER, DefPushButton, "Add", 175, 113, 30, 13, ctl::kTabStop},
             {IDC_FILTER_VALUE, Edit, "", 62, 113, 110, 13, ctl::kTabStop | ctl::kBorder},
+        },
+    };
+    return dialog;
+}
+
+const DialogTemplate& UpgradeDialogTemplate()
+{
+    using enum ControlKind;
+    static const DialogTemplate dialog{
+        .id = IDD_UPGRADE,
+        .caption = "New Version Available",
+        .cx = 168,
+        .cy = 63,
+        .fontFace = "MS Sans Serif",
+        .fontPoints = 8,
+        .style = dlg::kCaption | dlg::kSystemMenu,
+        .controls = {
+            {IDOK, DefPushButton, "Yes", 33, 33, 50, 14, ctl::kTabStop},
+            {IDCANCEL, PushButton, "No", 91, 33, 50, 14, ctl::kTabStop},
+            {IDC_STATIC, Static, "A TidewickReporter upgrade is available!", 23, 10, 131, 12, 0},
+            {IDC_STATIC, Static, "Would you like to upgrade now?", 33, 19, 105, 12, 0},
+            {IDC_UPGRADE_STATUS, Edit, "", 7, 50, 154, 12,
+             ctl::kTabStop | ctl::kBorder | ctl::kCenterText | ctl::kReadOnly},
+        },
+    };
+    return dialog;
+}
+
+const DialogTemplate& AboutDialogTemplate()
+{
+    using enum ControlKind;
+    static const DialogTemplate dialog{
+        .id = IDD_ABOUTBOX,
+        .caption = "About TidewickReporter",
+        .cx = 172,
+        .cy = 116,
+        .fontFace = "MS Sans Serif",
+        .fontPoints = 8,
+        .style = dlg::kCaption | dlg::kSystemMenu,
+        .controls = {
+            {IDC_STATIC, Icon, ":/icons/tidewickreporter.png", 25, 17, 21, 20, 0},
+            {IDC_STATIC, Static, "TidewickReporter v1.0", 72, 19, 71, 8, 0},
+            {IDOK, DefPushButton, "OK", 115, 95, 50, 14, ctl::kTabStop},
+            {IDC_MAKER_LINK, Static, builtin::kMakerLink, 68, 28, 78, 9, 0},
+            {IDC_STATIC, Static, "If you found this application useful and would like to see it improved,", 21, 47,
+             131, 17, ctl::kCenterText},
+            {IDC_DONATE, PushButton, "Make a donation through Paypal", 27, 67, 117, 16, ctl::kTabStop},
         },
     };
     return dialog;

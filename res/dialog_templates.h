@@ -2,6 +2,7 @@
 
 #include "framework/widgets/dialog_template.h"
 
+inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_TIDEWICKREPORTER_DIALOG = 102;
 
 inline constexpr int IDC_LIST_CURRENT = 1001;
@@ -24,6 +25,13 @@ inline constexpr int IDC_FILTER_LIST = 1015;
 inline constexpr int IDC_FILTER_TYPE = 1016;
 inline constexpr int IDC_ADD_FILTER = 1017;
 inline constexpr int IDC_FILTER_VALUE = 1018;
+inline constexpr int IDC_MAKER_LINK = 1020;
+inline constexpr int IDC_DONATE = 1021;
+inline constexpr int IDC_UPGRADE_STATUS = 1022;
+
+inline constexpr int IDD_UPGRADE = 135;
 
 const DialogTemplate& HeadlineDialogTemplate();
 const DialogTemplate& OptionsDialogTemplate();
+const DialogTemplate& UpgradeDialogTemplate();
+const DialogTemplate& AboutDialogTemplate();

@@ -17,13 +17,21 @@ struct EasyDeleter {
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 struct Transfer {
     const HttpGetRequest& request;
     HttpGetResult& result;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::size_t received = 0;
     bool tooLarge = false;
+    bool refused = false;
     bool aborted = false;
 
     bool AbortRequested()
@@ -38,14 +46,36 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* con
 {
     auto& transfer = *static_cast<Transfer*>(context);
     const std::size_t bytes = size * count;
-    std::string& body = transfer.result.body;
-    if (bytes > transfer.request.maxBody - body.size()) {
+    if (bytes > transfer.request.maxBody - transfer.received) {
         // A short count makes libcurl end the transfer with an error.
         transfer.tooLarge = true;
         return 0;
     }
-    body.append(data, bytes);
+    transfer.received += bytes;
+    if (!transfer.request.bodySink) {
+        transfer.result.body.append(data, bytes);
+        return bytes;
+    }
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!transfer.request.bodySink(status, std::string_view(data, bytes))) {
+        transfer.refused = true;
+        return 0;
+    }
     return bytes;
+}
+
+bool ListHeaders(const std::vector<std::string>& lines, HeaderList& list)
+{
+    for (const std::string& line : lines) {
+        curl_slist* head = curl_slist_append(list.get(), line.c_str());
+        if (head == nullptr)
+            return false;
+        // The first line starts the list; later ones return the same head.
+        if (head != list.get())
+            list.reset(head);
+    }
+    return true;
 }
 
 int CheckAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -64,6 +94,7 @@ bool Configure(CURL* easy, Transfer& transfer)
         && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
@@ -124,9 +155,14 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
 
     // A fresh handle for every call: no connection, cookie or address is
     // carried from one download to the next, and no handle crosses threads.
+    // The header list outlives the handles that point to it.
+    HeaderList headers;
+    const bool headersListed = ListHeaders(request.headers, headers);
     EasyHandle easy(curl_easy_init());
     MultiHandle multi(curl_multi_init());
-    if (!easy || !multi || !Configure(easy.get(), transfer)) {
+    transfer.easy = easy.get();
+    transfer.headers = headers.get();
+    if (!easy || !multi || !headersListed || !Configure(easy.get(), transfer)) {
         result.error = "the HTTP client could not be set up";
         return result;
     }
@@ -142,6 +178,9 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     } else if (transfer.aborted) {
         result.outcome = HttpOutcome::Aborted;
         result.error = "aborted";
+    } else if (transfer.refused) {
+        result.outcome = HttpOutcome::Failed;
+        result.error = "the receiver refused the body";
     } else if (code != CURLE_OK) {
         result.outcome = HttpOutcome::Failed;
         result.error = curl_easy_strerror(code);

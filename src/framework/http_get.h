@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Sets up the HTTP client library once for the whole process. Call it on
 // the main thread before any worker starts; later calls do nothing.
@@ -21,18 +23,26 @@ struct HttpTimeouts {
 
 inline constexpr std::size_t kMaxHttpBody = 16 * 1024 * 1024;
 
+// Takes the body of the final response piece by piece as it arrives, with
+// that response's status; false ends the transfer as a failure.
+using BodySink = std::function<bool(long status, std::string_view bytes)>;
+
 struct HttpGetRequest {
     std::string url;
     std::string agent;
+    // Further request header lines, "Name: value", sent on every redirect.
+    std::vector<std::string> headers{};
     HttpTimeouts timeouts{};
     std::size_t maxBody = kMaxHttpBody;
     long maxRedirects = 10;
     AbortCheck aborted{};
+    // When set, the body goes here instead of into the result.
+    BodySink bodySink{};
 };
 
 enum class HttpOutcome {
     Complete,    // the body was read to its real end
-    Failed,      // no connection, a broken or stalled transfer, a bad address
+    Failed,      // no connection, a broken or stalled transfer, a bad address, the sink refused
     Aborted,     // the abort check said so
     TooLarge,    // the body passed the request's cap
 };
@@ -41,7 +51,8 @@ struct HttpGetResult {
     HttpOutcome outcome = HttpOutcome::Failed;
     // The final status after redirects; 0 when none arrived.
     long status = 0;
-    // Every byte received from the final response, up to the cap.
+    // Every byte received from the final response, up to the cap; empty
+    // when the request had a body sink.
     std::string body;
     std::string error;
 
@@ -51,5 +62,6 @@ struct HttpGetResult {
 // A GET of one http or https address on the calling thread, with a fresh
 // connection and nothing cached or kept between calls. Redirects are
 // followed, to http and https only. No request headers are added beyond
-// the agent name and what every request carries (Host, Accept).
+// the agent name, the request's own lines and what every request carries
+// (Host, and Accept unless the request sets it).
 HttpGetResult HttpGet(const HttpGetRequest& request);

@@ -9,7 +9,9 @@
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/utf8_cut.h"
+#include "ui/about_dlg.h"
 #include "ui/options_dlg.h"
+#include "ui/upgrade_dlg.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -55,6 +57,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
+    m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
     m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnFileUnreadable);
 }
@@ -90,6 +93,7 @@ bool CHeadlineDlg::OnInitDialog()
 
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
+    QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
     InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
     InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
     return true;
@@ -276,6 +280,20 @@ void CHeadlineDlg::OnTrayNotify(Message message)
     Window()->showNormal();
     Window()->raise();
     Window()->activateWindow();
+}
+
+void CHeadlineDlg::OnAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+// Runs while the version check's offer stands; the background worker ends
+// it when the installer has started, and then closes this window too.
+void CHeadlineDlg::OnUpgradeAvailable(Message)
+{
+    CUpgradeDlg upgrade(m_workers.background);
+    upgrade.DoModal();
 }
 
 void CHeadlineDlg::OnUpgradeDone(Message)

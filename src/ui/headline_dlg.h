@@ -47,12 +47,14 @@ private:
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
+    void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
     void OnFileUnreadable(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
     void OnOptions();
+    void OnAbout();
 
     QPushButton* m_BtnAbout = nullptr;
     QPushButton* m_BtnOptions = nullptr;

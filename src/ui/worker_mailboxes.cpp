@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "workers/archive_thread.h"
+#include "workers/background_thread.h"
 #include "workers/foreground_thread.h"
 
 WorkerMailboxes WorkerMailboxes::Running()
@@ -14,6 +15,10 @@ WorkerMailboxes WorkerMailboxes::Running()
         .archive = [](Message message) {
             if (g_pArchiveThread)
                 g_pArchiveThread->PostThreadMessage(std::move(message));
+        },
+        .background = [](Message message) {
+            if (g_pBackgroundThread)
+                g_pBackgroundThread->PostThreadMessage(std::move(message));
         },
     };
 }

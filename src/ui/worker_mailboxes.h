@@ -9,6 +9,7 @@
 struct WorkerMailboxes {
     std::function<void(Message)> foreground;
     std::function<void(Message)> archive;
+    std::function<void(Message)> background;
 
     // The workers of the running program.
     static WorkerMailboxes Running();

@@ -12,6 +12,11 @@
 #include <chrono>
 #include <memory>
 
+CBackgroundThread::CBackgroundThread(BackgroundSources sources) : m_sources(std::move(sources))
+{
+    m_messages.On(WM_START_UPGRADE, &CBackgroundThread::OnStartUpgrade);
+}
+
 bool CBackgroundThread::InitInstance()
 {
     CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
@@ -42,4 +47,18 @@ void CBackgroundThread::RefreshLinks()
     CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
     if (receiver != nullptr)
         receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+}
+
+void CBackgroundThread::OnStartUpgrade(Message message)
+{
+    // The version check on this same thread wrote both options.
+    UpgradeSource source{
+        .downloadUrl = AppOptions.DownloadURL,
+        .latestVersion = AppOptions.LatestVersion,
+        .programDir = m_sources.programDir.empty() ? g_strProgramDir : m_sources.programDir,
+        .publicKey = m_sources.updatePublicKey,
+        .timeouts = m_sources.timeouts,
+        .maxInstallerSize = m_sources.maxInstallerSize,
+    };
+    CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "builtin_settings.h"
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "net/news_site.h"
 #include "string_table.h"
 #include "workers/refresh_counter.h"
+#include "workers/upgrade_download.h"
 
 #include <functional>
 #include <string>
@@ -20,15 +22,21 @@ struct BackgroundSources {
     // Asked at every post; empty means the foreground worker of the run.
     std::function<CWinThread*()> linkReceiver{};
     HttpTimeouts timeouts{};
+    // Where an upgrade's installer is saved; empty means g_strProgramDir.
+    std::string programDir{};
+    // The minisign public key an installer must be signed with.
+    std::string updatePublicKey = builtin::kUpdatePublicKey;
+    std::size_t maxInstallerSize = kMaxInstallerSize;
 };
 
 // Does all network access of the program: the version check at its start,
 // then the front page at the interval the user chose, its links posted to
-// the foreground worker as WM_PAGE_LINKS.
+// the foreground worker as WM_PAGE_LINKS, and the upgrade download when the
+// upgrade dialog asks for it with WM_START_UPGRADE.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
-    explicit CBackgroundThread(BackgroundSources sources) : m_sources(std::move(sources)) {}
+    explicit CBackgroundThread(BackgroundSources sources);
 
 protected:
     bool InitInstance() override;
@@ -37,6 +45,8 @@ protected:
 
 private:
     void RefreshLinks();
+    // wParam: the upgrade dialog, which gets every status text.
+    void OnStartUpgrade(Message message);
 
     BackgroundSources m_sources;
     RefreshCounter m_refresh;

@@ -56,7 +56,9 @@ int main(int argc, char* argv[])
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server.set_logger([&](const httplib::Request& request, const httplib::Response&) {
+    // Logged on arrival, so requests made one after the other are logged in
+    // that order even when their answers overtake each other.
+    server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response&) {
         const std::lock_guard lock(mutex);
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", SecondsSinceEpoch());
@@ -67,6 +69,7 @@ int main(int argc, char* argv[])
             }
         }
         log << std::endl;
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
         const std::lock_guard lock(mutex);

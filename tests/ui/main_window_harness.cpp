@@ -13,6 +13,7 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
     WorkerMailboxes mailboxes{
         .foreground = [this](Message message) { toForeground.push_back(std::move(message)); },
         .archive = [this](Message message) { toArchive.push_back(std::move(message)); },
+        .background = [this](Message message) { toBackground.push_back(std::move(message)); },
     };
     CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray));
     // Steps still queued when the loop ends go with this object.

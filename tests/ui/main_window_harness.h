@@ -110,6 +110,7 @@ public:
     TrayRecord tray;
     std::vector<Message> toForeground;
     std::vector<Message> toArchive;
+    std::vector<Message> toBackground;
     std::vector<std::string> opened;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/app_options.h"
 #include "app/globals.h"
+#include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_dir.h"
@@ -26,7 +27,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,15 +95,6 @@ struct Options {
              << o.filters.size() << " filters";
     }
 };
-
-template <class W>
-W& Control(QWidget& window, int id)
-{
-    W* control = window.findChild<W*>(QStringLiteral("control%1").arg(id));
-    if (!control)
-        throw std::logic_error("no control " + std::to_string(id));
-    return *control;
-}
 
 // The rows of the filter list, as "type|value".
 QStringList ListedFilters(QWidget& window)

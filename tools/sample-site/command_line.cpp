@@ -45,7 +45,7 @@ std::optional<int> parseNumber(std::string_view text, int maximum)
 
 }  // namespace
 
-CommandLine parseCommandLine(std::span<const char* const> arguments, int defaultPort)
+CommandLine parseCommandLine(std::span<const char* const> arguments, int defaultPort, std::string_view demoInstaller)
 {
     CommandLine result;
     result.options.port = defaultPort;
@@ -54,6 +54,15 @@ CommandLine parseCommandLine(std::span<const char* const> arguments, int default
         if (flag == "--help" || flag == "-h") {
             result.helpRequested = true;
             return result;
+        }
+        if (flag == "--offer-upgrade") {
+            if (demoInstaller.empty()) {
+                result.error = "--offer-upgrade needs the demo installer, which this build does not make";
+                return result;
+            }
+            result.options.latestVersion = kOfferedVersion;
+            result.options.installer = std::filesystem::path(demoInstaller);
+            continue;
         }
         if (i + 1 == arguments.size()) {
             result.error = flag.starts_with("--") ? std::string(flag) + " needs a value" : "unknown argument " + std::string(flag);
@@ -100,13 +109,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments, int default
 std::string usageText(int defaultPort)
 {
     return "usage: tidewick-sample-site [--host 127.0.0.1] [--port N] [--rotate-seconds N]\n"
-           "                            [--latest-version V] [--installer FILE]\n"
+           "                            [--latest-version V] [--installer FILE] [--offer-upgrade]\n"
            "  --host            loopback address to listen on (default 127.0.0.1)\n"
            "  --port            port to listen on; 0 picks a free one (default " +
            std::to_string(defaultPort) + ")\n"
            "  --rotate-seconds  a new headline every N seconds; 0 never (default 60)\n"
            "  --latest-version  version named on the maker's page (default 1.0)\n"
-           "  --installer       file served as the installer, with FILE.minisig as its signature\n";
+           "  --installer       file served as the installer, with FILE.minisig as its signature\n"
+           "  --offer-upgrade   offer version 1.1 with this build's signed demo installer\n";
 }
 
 }  // namespace sample_site

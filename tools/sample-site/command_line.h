@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace sample_site {
 
@@ -21,8 +22,13 @@ struct CommandLine {
     std::string error;  // empty when the arguments were accepted
 };
 
-// arguments: argv without the program name.
-CommandLine parseCommandLine(std::span<const char* const> arguments, int defaultPort);
+// The version that --offer-upgrade names.
+inline constexpr char kOfferedVersion[] = "1.1";
+
+// arguments: argv without the program name. demoInstaller: the signed demo
+// installer of this build, empty when the build has none.
+CommandLine parseCommandLine(std::span<const char* const> arguments, int defaultPort,
+                             std::string_view demoInstaller = {});
 
 std::string usageText(int defaultPort);
 

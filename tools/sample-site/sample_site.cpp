@@ -21,6 +21,9 @@
 #ifndef TIDEWICK_SAMPLE_SITE_DEFAULT_PORT
 #define TIDEWICK_SAMPLE_SITE_DEFAULT_PORT 8642
 #endif
+#ifndef TIDEWICK_SAMPLE_SITE_DEMO_INSTALLER
+#define TIDEWICK_SAMPLE_SITE_DEMO_INSTALLER ""
+#endif
 
 namespace {
 
@@ -58,7 +61,7 @@ int main(int argc, char* argv[])
 {
     const int defaultPort = TIDEWICK_SAMPLE_SITE_DEFAULT_PORT;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    const sample_site::CommandLine commandLine = sample_site::parseCommandLine(arguments, defaultPort);
+    const sample_site::CommandLine commandLine = sample_site::parseCommandLine(arguments, defaultPort, TIDEWICK_SAMPLE_SITE_DEMO_INSTALLER);
     if (commandLine.helpRequested) {
         std::cout << sample_site::usageText(defaultPort);
         return 0;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QIcon>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,9 @@
 #include <algorithm>
 
 namespace {
+
+// An icon control shows its picture at the size of a large window icon.
+constexpr int kIconPixels = 32;
 
 // Routes the window system's close and accept paths to the owner's
 // OnCancel and OnOK, as a dialog's commands.
@@ -62,12 +66,27 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         button->setDefault(control.kind == ControlKind::DefPushButton);
         return button;
     }
-    case ControlKind::Static:
-        return new QLabel(text, parent);
+    case ControlKind::Static: {
+        auto* label = new QLabel(text, parent);
+        // Centred text wraps at word breaks and starts at the top, as a
+        // block of a few lines.
+        if (control.style & ctl::kCenterText) {
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setWordWrap(true);
+        }
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* icon = new QLabel(parent);
+        icon->setPixmap(QIcon(text).pixmap(kIconPixels, kIconPixels));
+        icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return icon;
+    }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, parent);
         if (control.style & ctl::kCenterText)
             edit->setAlignment(Qt::AlignCenter);
+        edit->setReadOnly(control.style & ctl::kReadOnly);
         return edit;
     }
     case ControlKind::CheckBox:

@@ -5,7 +5,8 @@
 
 // A dialog described as data: positions and sizes in dialog units, which
 // become pixels through the dialog font (see DialogUnits).
-enum class ControlKind { PushButton, DefPushButton, Static, Edit, CheckBox, ComboBox, ListControl, TabControl, GroupBox };
+// An Icon shows the picture whose resource path is its text.
+enum class ControlKind { PushButton, DefPushButton, Static, Icon, Edit, CheckBox, ComboBox, ListControl, TabControl, GroupBox };
 
 namespace ctl {
 // Control style bits that the window layer honours.
@@ -14,6 +15,7 @@ inline constexpr unsigned kHidden = 1u << 1;
 inline constexpr unsigned kMultipleSelection = 1u << 2;
 inline constexpr unsigned kBorder = 1u << 3;
 inline constexpr unsigned kCenterText = 1u << 4;
+inline constexpr unsigned kReadOnly = 1u << 5;
 }  // namespace ctl
 
 namespace dlg {

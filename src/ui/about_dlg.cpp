@@ -1,0 +1,34 @@
+#include "ui/about_dlg.h"
+
+#include "builtin_settings.h"
+#include "dialog_templates.h"
+#include "framework/shell_open.h"
+#include "string_table.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate()) {}
+
+void CAboutDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        return;
+    m_link.SubclassWindow(*GetDlgItem<QLabel>(IDC_MAKER_LINK));
+}
+
+bool CAboutDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_strDonateURL = LoadString(IDS_DONATE_URL);
+    m_link.SetURL(builtin::kMakerLink);
+    QObject::connect(GetDlgItem<QPushButton>(IDC_DONATE), &QPushButton::clicked, Window(), [this] { OnDonate(); });
+    return true;
+}
+
+// Whether the page opened is not looked at: the dialog stays as it is.
+void CAboutDlg::OnDonate()
+{
+    ShellOpen(m_strDonateURL);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/widgets/static_control.h"
+
+#include <QColor>
+
+#include <string>
+
+// A static text of a dialog as a hyperlink: underlined in blue, its address
+// in a tooltip, opened by the desktop on a click. A picture keeps its own
+// look but opens its address all the same.
+class CLinkStatic : public CStatic {
+public:
+    CLinkStatic();
+
+    // The address a click opens, and the tooltip's text.
+    void SetURL(const std::string& url);
+
+    const std::string& GetURL() const { return m_strURL; }
+    bool IsVisited() const { return m_bVisited == 1; }
+
+protected:
+    void PreSubclassWindow() override;
+    bool OnLabelEvent(QEvent& event) override;
+
+private:
+    bool IsPicture() const;
+    void ApplyLinkLook();
+    void OnClicked();
+
+    QColor m_crLink;
+    QColor m_crVisited;
+    int m_bVisited = 0;
+    std::string m_strURL;
+};

@@ -1,0 +1,73 @@
+#include "ui/upgrade_dlg.h"
+
+#include "app/messages.h"
+#include "dialog_templates.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+CUpgradeDlg::CUpgradeDlg(std::function<void(Message)> toBackground)
+    : CDialog(UpgradeDialogTemplate()), m_toBackground(std::move(toBackground))
+{
+    m_messages.On(WM_UPGRADE_STATUS, &CUpgradeDlg::OnUpgradeStatus);
+    m_messages.On(WM_UPGRADE_DONE, &CUpgradeDlg::OnUpgradeDone);
+}
+
+void CUpgradeDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        return;
+    m_status = GetDlgItem<QLineEdit>(IDC_UPGRADE_STATUS);
+    m_BtnNo = GetDlgItem<QPushButton>(IDCANCEL);
+    m_BtnYes = GetDlgItem<QPushButton>(IDOK);
+}
+
+void CUpgradeDlg::WindowProc(Message message)
+{
+    if (!m_messages.Dispatch(*this, message))
+        CDialog::WindowProc(std::move(message));
+}
+
+void CUpgradeDlg::OnOK()
+{
+    OnYes();
+}
+
+void CUpgradeDlg::OnYes()
+{
+    if (!m_BtnYes->isEnabled())
+        return;
+    m_BtnYes->setEnabled(false);
+    m_BtnNo->setEnabled(false);
+    // The disabled buttons show before the worker's first text can arrive.
+    Window()->repaint();
+    Window()->setFocus();
+    Message start(WM_START_UPGRADE);
+    start.wParam = GetSafeHwnd();
+    m_toBackground(std::move(start));
+}
+
+void CUpgradeDlg::OnCancel()
+{
+    if (m_BtnNo && !m_BtnNo->isEnabled())
+        return;
+    CDialog::OnCancel();
+}
+
+void CUpgradeDlg::OnUpgradeStatus(Message message)
+{
+    const std::unique_ptr<StringPayload> text = message.Take<StringPayload>();
+    if (text)
+        m_status->setText(QString::fromStdString(text->text));
+    if (message.lParam == 1) {
+        m_BtnNo->setEnabled(true);
+        m_BtnNo->setFocus();
+    }
+}
+
+// The upgrade is under way: the dialog ends even though No is disabled.
+void CUpgradeDlg::OnUpgradeDone(Message)
+{
+    CDialog::OnCancel();
+}

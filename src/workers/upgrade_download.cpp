@@ -1,0 +1,180 @@
+#include "workers/upgrade_download.h"
+
+#include "app/messages.h"
+#include "framework/main_window_ref.h"
+#include "framework/start_detached.h"
+#include "framework/win_thread.h"
+#include "net/installer_signature.h"
+#include "workers/upgrade_progress.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char kUpgradeFailed[] = "The Upgrade Failed.";
+constexpr char kSignatureSuffix[] = ".minisig";
+constexpr char kTrustedCommentPrefix[] = "TidewickReporter ";
+// A signature file is a few hundred bytes; its trusted comment one line.
+constexpr std::size_t kMaxSignatureSize = 64 * 1024;
+constexpr long kStatusOk = 200;
+
+void RemoveFile(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+CUpgradeDownload::CUpgradeDownload(CWinThread& worker, HWND dialog, UpgradeSource source)
+    : m_worker(worker), m_dialog(dialog), m_source(std::move(source))
+{
+}
+
+void CUpgradeDownload::Run()
+{
+    SendStatus("Connecting...");
+    if (!m_worker.Pause(350ms))
+        return Fail();
+
+    long status = 0;
+    switch (Download(status)) {
+    case Downloaded::OtherStatus:
+        return SendStatus("Download Failed : " + std::to_string(status), true);
+    case Downloaded::Failed:
+        return Fail();
+    case Downloaded::Complete:
+        break;
+    }
+
+    // An unverified file goes at once: it must never be run, not even by
+    // hand from the program directory.
+    if (!SignatureIsValid()) {
+        RemoveFile(InstallerPath());
+        return Fail();
+    }
+
+    SendStatus("DownloadComplete!");
+    if (!m_worker.Pause(500ms))
+        return Fail();
+    SendStatus("Starting Installation...");
+    if (!m_worker.Pause(500ms))
+        return Fail();
+    Launch();
+}
+
+CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
+{
+    HttpGetRequest request;
+    request.url = m_source.downloadUrl;
+    request.agent = kUpgradeAgentName;
+    request.headers = {"Accept: application/*"};
+    request.timeouts = m_source.timeouts;
+    request.maxBody = m_source.maxInstallerSize;
+    request.aborted = [this] { return m_worker.QuitRequested(); };
+    request.bodySink = [this](long bodyStatus, std::string_view bytes) { return Receive(bodyStatus, bytes); };
+    const HttpGetResult result = HttpGet(request);
+    status = result.status;
+
+    // A redirect that could not be followed (to another scheme, too many,
+    // to a server that does not answer) is a failed transfer, not an answer.
+    const bool redirectUnfinished = status >= 300 && status <= 399 && result.outcome != HttpOutcome::Complete;
+    if (status != 0 && status != kStatusOk && !redirectUnfinished)
+        return Downloaded::OtherStatus;
+    if (result.outcome == HttpOutcome::TooLarge) {
+        m_file.close();
+        RemoveFile(InstallerPath());
+        return Downloaded::Failed;
+    }
+    // A broken transfer keeps what it wrote; the file is not executable.
+    if (result.outcome != HttpOutcome::Complete || status != kStatusOk || m_fileFailed)
+        return Downloaded::Failed;
+    // An empty body gives the file without any read.
+    if (!m_file.is_open() && !CreateInstallerFile())
+        return Downloaded::Failed;
+    for (const std::int32_t kilobytes : ReadProgressKilobytes(m_received, m_received, true))
+        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
+    m_file.close();
+    return m_file ? Downloaded::Complete : Downloaded::Failed;
+}
+
+bool CUpgradeDownload::Receive(long status, std::string_view bytes)
+{
+    // Nothing of another answer is saved: the file is created only for 200.
+    if (status != kStatusOk)
+        return false;
+    if (!m_file.is_open() && !CreateInstallerFile())
+        return false;
+    if (!m_file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        m_fileFailed = true;
+        return false;
+    }
+    const std::int64_t before = m_received;
+    m_received += static_cast<std::int64_t>(bytes.size());
+    for (const std::int32_t kilobytes : ReadProgressKilobytes(before, m_received, false))
+        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
+    return true;
+}
+
+bool CUpgradeDownload::CreateInstallerFile()
+{
+    // Removed first, so a file left executable by an earlier upgrade does
+    // not lend its mode to the new one.
+    RemoveFile(InstallerPath());
+    m_file.open(InstallerPath(), std::ios::binary | std::ios::trunc);
+    if (!m_file.is_open()) {
+        m_fileFailed = true;
+        return false;
+    }
+    SendStatus("Downloading Upgrade...");
+    return true;
+}
+
+bool CUpgradeDownload::SignatureIsValid() const
+{
+    HttpGetRequest request;
+    request.url = m_source.downloadUrl + kSignatureSuffix;
+    request.agent = kUpgradeAgentName;
+    request.timeouts = m_source.timeouts;
+    request.maxBody = kMaxSignatureSize;
+    request.aborted = [this] { return m_worker.QuitRequested(); };
+    const HttpGetResult signature = HttpGet(request);
+    return signature.Succeeded()
+        && VerifyFileSignature(InstallerPath(), signature.body, m_source.publicKey,
+                               kTrustedCommentPrefix + m_source.latestVersion)
+               == SignatureCheck::Valid;
+}
+
+void CUpgradeDownload::Launch()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(InstallerPath(), fs::perms::owner_all, fs::perm_options::replace, error);
+    if (error || !StartDetached(InstallerPath(), {"/SILENT"}))
+        return SendStatus("Unable to Launch the Installer.", true);
+
+    // The installer runs; from here on the program only closes, so a quit
+    // request merely shortens the pauses.
+    SendStatus("Shutting Down...");
+    m_worker.Pause(250ms);
+    SendMessage(m_dialog, Message(WM_UPGRADE_DONE));
+    m_worker.Pause(100ms);
+    g_pMainWnd.Post(Message(WM_UPGRADE_DONE));
+}
+
+void CUpgradeDownload::SendStatus(const std::string& text, bool final) const
+{
+    // A dialog that is gone makes the send fail and the text go with it.
+    SendMessage(m_dialog, Message(WM_UPGRADE_STATUS, std::make_unique<StringPayload>(text), final ? 1 : 0));
+}
+
+void CUpgradeDownload::Fail() const
+{
+    SendStatus(kUpgradeFailed, true);
+}

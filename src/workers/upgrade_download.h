@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/http_get.h"
+#include "framework/window_registry.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class CWinThread;
+
+inline constexpr char kInstallerFileName[] = "TidewickReporterUpgrade.exe";
+inline constexpr char kUpgradeAgentName[] = "Zarnet";
+// Above this an installer is refused and its file deleted.
+inline constexpr std::size_t kMaxInstallerSize = std::size_t{512} * 1024 * 1024;
+
+// What one upgrade needs to know, copied on the worker's thread.
+struct UpgradeSource {
+    std::string downloadUrl;
+    std::string latestVersion;
+    // With its trailing '/'; the installer is saved there.
+    std::string programDir;
+    // The base64 line of the minisign public key; empty accepts no installer.
+    std::string publicKey;
+    HttpTimeouts timeouts{};
+    std::size_t maxInstallerSize = kMaxInstallerSize;
+};
+
+// One run of the upgrade on the background worker: downloads the installer
+// into the program directory, checks its minisign signature (fetched from
+// the download address + ".minisig"), starts it with "/SILENT" and closes
+// the upgrade dialog and then the main window. Every step is sent to the
+// dialog as a status text; a failure is sent with the final mark and leaves
+// the program running. The worker's quit request ends the download and
+// every pause at once.
+class CUpgradeDownload {
+public:
+    CUpgradeDownload(CWinThread& worker, HWND dialog, UpgradeSource source);
+
+    void Run();
+
+private:
+    enum class Downloaded { Complete, OtherStatus, Failed };
+
+    Downloaded Download(long& status);
+    bool Receive(long status, std::string_view bytes);
+    bool CreateInstallerFile();
+    bool SignatureIsValid() const;
+    void Launch();
+    void SendStatus(const std::string& text, bool final = false) const;
+    void Fail() const;
+    std::string InstallerPath() const { return m_source.programDir + kInstallerFileName; }
+
+    CWinThread& m_worker;
+    HWND m_dialog;
+    UpgradeSource m_source;
+    std::ofstream m_file;
+    bool m_fileFailed = false;
+    std::int64_t m_received = 0;
+};

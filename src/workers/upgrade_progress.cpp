@@ -1,0 +1,17 @@
+#include "workers/upgrade_progress.h"
+
+namespace {
+
+constexpr std::int64_t kReadSize = 1024;
+
+}  // namespace
+
+std::vector<std::int32_t> ReadProgressKilobytes(std::int64_t before, std::int64_t after, bool atEnd)
+{
+    std::vector<std::int32_t> kilobytes;
+    for (std::int64_t read = before / kReadSize + 1; read * kReadSize <= after; ++read)
+        kilobytes.push_back(static_cast<std::int32_t>(read));
+    if (atEnd && after % kReadSize != 0)
+        kilobytes.push_back(static_cast<std::int32_t>(after / kReadSize));
+    return kilobytes;
+}

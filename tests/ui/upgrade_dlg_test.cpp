@@ -1,0 +1,212 @@
+#include "ui/upgrade_dlg.h"
+
+#include "app/messages.h"
+#include "dialog_driver.h"
+#include "dialog_templates.h"
+#include "framework/widgets/dialog_units.h"
+#include "support/counted_payload.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kTitle = QStringLiteral("New Version Available");
+
+// A status text that counts its live copies, to show who frees it.
+class CountedStatus : public StringPayload {
+public:
+    explicit CountedStatus(std::string text) : StringPayload(std::move(text)) { ++s_live; }
+    ~CountedStatus() override { --s_live; }
+    CountedStatus(const CountedStatus&) = delete;
+    CountedStatus& operator=(const CountedStatus&) = delete;
+    static int Live() { return s_live.load(); }
+
+private:
+    static inline std::atomic<int> s_live{0};
+};
+
+Message Status(std::string text, LPARAM final = 0)
+{
+    return Message(WM_UPGRADE_STATUS, std::make_unique<CountedStatus>(std::move(text)), final);
+}
+
+// The upgrade dialog with its requests to the background worker recorded.
+class UpgradeDlgTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(CountedStatus::Live(), 0);
+        EXPECT_EQ(CountedPayload::Live(), 0);
+    }
+
+    // Runs the dialog; `whileOpen` acts on its window and should end it.
+    int Run(std::function<void(QWidget&)> whileOpen)
+    {
+        WhenShown(kTitle, std::move(whileOpen),
+                  [this](QWidget&) { SendMessage(dialog.GetSafeHwnd(), Message(WM_UPGRADE_DONE)); });
+        return dialog.DoModal();
+    }
+
+    // Clicks Yes and checks what the background worker was asked.
+    void StartUpgrade(QWidget& window)
+    {
+        handle = dialog.GetSafeHwnd();
+        QTest::mouseClick(&Control<QPushButton>(window, IDOK), Qt::LeftButton);
+        ASSERT_EQ(toBackground.size(), 1U);
+        EXPECT_EQ(toBackground[0].id, WM_START_UPGRADE);
+        EXPECT_EQ(toBackground[0].wParam, handle);
+        EXPECT_EQ(toBackground[0].lParam, 0);
+    }
+
+    std::vector<Message> toBackground;
+    CUpgradeDlg dialog{[this](Message message) { toBackground.push_back(std::move(message)); }};
+    HWND handle = 0;
+};
+
+QString StatusLine(QWidget& window)
+{
+    return Control<QLineEdit>(window, IDC_UPGRADE_STATUS).text();
+}
+
+bool YesEnabled(QWidget& window)
+{
+    return Control<QPushButton>(window, IDOK).isEnabled();
+}
+
+bool NoEnabled(QWidget& window)
+{
+    return Control<QPushButton>(window, IDCANCEL).isEnabled();
+}
+
+TEST_F(UpgradeDlgTest, OffersWithTheTemplateTextsAndAnEmptyReadOnlyCentredStatusLine)
+{
+    Run([](QWidget& window) {
+        const DialogUnits units(window.font());
+        EXPECT_EQ(window.size(), QSize(units.X(168), units.Y(63)));
+        auto& yes = Control<QPushButton>(window, IDOK);
+        auto& no = Control<QPushButton>(window, IDCANCEL);
+        EXPECT_EQ(yes.text(), "Yes");
+        EXPECT_TRUE(yes.isDefault());
+        EXPECT_EQ(yes.geometry(), units.Rect(33, 33, 50, 14));
+        EXPECT_EQ(no.text(), "No");
+        EXPECT_FALSE(no.isDefault());
+        EXPECT_EQ(no.geometry(), units.Rect(91, 33, 50, 14));
+        QStringList texts;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_EQ(texts, QStringList({"A TidewickReporter upgrade is available!", "Would you like to upgrade now?"}));
+        auto& status = Control<QLineEdit>(window, IDC_UPGRADE_STATUS);
+        EXPECT_EQ(status.text(), "");
+        EXPECT_TRUE(status.isReadOnly());
+        EXPECT_EQ(status.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(status.geometry(), units.Rect(7, 50, 154, 12));
+        EXPECT_TRUE(yes.hasFocus());
+        EXPECT_EQ(yes.nextInFocusChain(), &no);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+}
+
+TEST_F(UpgradeDlgTest, BeforeYesNoEscapeAndTheCloseBoxCloseWithoutAskingTheWorker)
+{
+    const std::vector<std::pair<const char*, std::function<void(QWidget&)>>> closers = {
+        {"No", [](QWidget& window) { QTest::mouseClick(&Control<QPushButton>(window, IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"close box", [](QWidget& window) { window.close(); }},
+    };
+    for (const auto& [name, close] : closers) {
+        CUpgradeDlg offer([this](Message message) { toBackground.push_back(std::move(message)); });
+        WhenShown(kTitle, close, [](QWidget& window) { window.close(); });
+        EXPECT_EQ(offer.DoModal(), IDCANCEL) << name;
+        EXPECT_TRUE(toBackground.empty()) << name;
+        EXPECT_EQ(ShownWindow(kTitle), nullptr) << name;
+    }
+}
+
+TEST_F(UpgradeDlgTest, YesDisablesBothButtonsAsksTheWorkerOnceAndNothingClosesTheDialog)
+{
+    const int result = Run([this](QWidget& window) {
+        StartUpgrade(window);
+        EXPECT_FALSE(YesEnabled(window));
+        EXPECT_FALSE(NoEnabled(window));
+        EXPECT_TRUE(window.hasFocus());
+
+        // Enter, Escape, F1, the close box and the close message all leave
+        // it as it is.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_F1);
+        window.close();
+        PostMessage(handle, Message(WM_CLOSE));
+        QTest::qWait(50);
+        EXPECT_EQ(ShownWindow(kTitle), &window);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }), 1);
+        EXPECT_EQ(toBackground.size(), 1U);
+
+        EXPECT_TRUE(SendFromWorker(handle, Message(WM_UPGRADE_DONE)));
+        EXPECT_EQ(ShownWindow(kTitle), nullptr);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(UpgradeDlgTest, StatusTextsReplaceEachOtherAndOnlyAFinalOneGivesNoBackWithTheFocus)
+{
+    Run([this](QWidget& window) {
+        StartUpgrade(window);
+        EXPECT_TRUE(SendFromWorker(handle, Status("Connecting...")));
+        EXPECT_EQ(StatusLine(window), "Connecting...");
+        EXPECT_TRUE(SendFromWorker(handle, Status("Downloading Upgrade 1 KB")));
+        EXPECT_EQ(StatusLine(window), "Downloading Upgrade 1 KB");
+        EXPECT_FALSE(YesEnabled(window));
+        EXPECT_FALSE(NoEnabled(window));
+
+        EXPECT_TRUE(SendFromWorker(handle, Status("The Upgrade Failed.", 1)));
+        EXPECT_EQ(StatusLine(window), "The Upgrade Failed.");
+        EXPECT_FALSE(YesEnabled(window));
+        EXPECT_TRUE(NoEnabled(window));
+        EXPECT_TRUE(Control<QPushButton>(window, IDCANCEL).hasFocus());
+        EXPECT_EQ(CountedStatus::Live(), 0);
+
+        // Failed, the dialog closes again; Enter on the focused No is No.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(ShownWindow(kTitle), nullptr);
+    });
+    EXPECT_EQ(toBackground.size(), 1U);
+}
+
+TEST_F(UpgradeDlgTest, EscapeClosesAfterAFailure)
+{
+    Run([this](QWidget& window) {
+        StartUpgrade(window);
+        EXPECT_TRUE(SendFromWorker(handle, Status("Download Failed : 404", 1)));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(ShownWindow(kTitle), nullptr);
+    });
+}
+
+TEST_F(UpgradeDlgTest, TextsSentAfterTheDialogHasGoneAreFreedAndTheSenderGoesOnAtOnce)
+{
+    Run([this](QWidget& window) {
+        handle = dialog.GetSafeHwnd();
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendFromWorker(handle, Status("Connecting...")));
+    EXPECT_FALSE(SendFromWorker(handle, Message(WM_UPGRADE_DONE)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(CountedStatus::Live(), 0);
+}
+
+}  // namespace

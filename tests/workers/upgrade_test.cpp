@@ -1,0 +1,385 @@
+#include "app/app_options.h"
+#include "app/messages.h"
+#include "framework/http_get.h"
+#include "framework/main_window_ref.h"
+#include "framework/thread_handle.h"
+#include "framework/window_registry.h"
+#include "support/local_http_server.h"
+#include "support/minisign_tool.h"
+#include "support/qt_app.h"
+#include "support/temp_dir.h"
+#include "workers/background_thread.h"
+#include "workers/upgrade_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(ReadProgressKilobytesTest, CountsTheReadsOfAKilobyteEach)
+{
+    using KB = std::vector<std::int32_t>;
+    EXPECT_EQ(ReadProgressKilobytes(0, 1500, true), (KB{1, 1}));
+    EXPECT_EQ(ReadProgressKilobytes(0, 3000, true), (KB{1, 2, 2}));
+    EXPECT_EQ(ReadProgressKilobytes(0, 0, true), KB{});
+    EXPECT_EQ(ReadProgressKilobytes(0, 2048, true), (KB{1, 2}));
+    EXPECT_EQ(ReadProgressKilobytes(0, 1023, true), KB{0});
+
+    // However the body is cut into pieces, the reads come out the same.
+    for (const std::vector<std::int64_t>& pieces :
+         {std::vector<std::int64_t>{1, 1022, 1, 1, 1000, 975}, {1024, 1024, 952}, {3000}, {500, 0, 2500}}) {
+        KB reads;
+        std::int64_t total = 0;
+        for (const std::int64_t piece : pieces) {
+            const KB more = ReadProgressKilobytes(total, total + piece, false);
+            reads.insert(reads.end(), more.begin(), more.end());
+            total += piece;
+        }
+        const KB last = ReadProgressKilobytes(total, total, true);
+        reads.insert(reads.end(), last.begin(), last.end());
+        EXPECT_EQ(reads, (KB{1, 2, 2})) << pieces.size() << " pieces";
+    }
+}
+
+// Stands in for the upgrade dialog (or the main window): answers every
+// status it is sent and keeps it, a final one marked as such.
+class RecordingWindow : public MessageReceiver {
+public:
+    void WindowProc(Message message) override
+    {
+        if (message.id == WM_UPGRADE_STATUS) {
+            const auto text = message.Take<StringPayload>();
+            received.push_back((text ? text->text : "<no text>") + (message.lParam == 1 ? " (final)" : ""));
+        } else if (message.id == WM_UPGRADE_DONE) {
+            received.push_back("<done>");
+        } else if (message.id == WM_UPGRADE_AVAILABLE) {
+            received.push_back("<offer>");
+        }
+    }
+
+    bool Ended() const
+    {
+        return !received.empty() && (received.back() == "<done>" || received.back().ends_with("(final)"));
+    }
+
+    Texts received;
+};
+
+// Records its arguments next to itself; padded to `size` bytes.
+std::string RecordingInstaller(std::size_t size)
+{
+    std::string script = "#!/bin/sh\necho \"$#\" \"$@\" > \"$(dirname \"$0\")/installer-ran\"\nexit 0\n";
+    script.resize(size, '#');
+    return script;
+}
+
+// The files of the maker's site, replaced by each test; served with 404
+// where there is none.
+class MakerSite {
+public:
+    void Put(const std::string& path, const std::string& contents)
+    {
+        std::lock_guard lock(m_mutex);
+        m_files[path] = contents;
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_files.clear();
+    }
+
+    void Routes(httplib::Server& server)
+    {
+        server.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+            // 3000 bytes of a promised 8192, then the connection breaks.
+            response.set_content_provider(8192, "application/octet-stream",
+                                          [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                              const std::string part(3000, 'x');
+                                              sink.write(part.data(), part.size());
+                                              return false;
+                                          });
+        });
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [](std::size_t, httplib::DataSink& sink) {
+                                                      std::this_thread::sleep_for(100ms);
+                                                      const std::string piece(1024, 'x');
+                                                      return sink.write(piece.data(), piece.size());
+                                                  });
+        });
+        server.Get("/moved(.*)", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect("/installer" + request.matches[1].str());
+        });
+        server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/installer");
+        });
+        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(m_mutex);
+            const auto file = m_files.find(request.path);
+            if (file == m_files.end()) {
+                response.status = 404;
+                response.set_content("<html>Not Found</html>", "text/html");
+                return;
+            }
+            response.set_content(file->second, "application/octet-stream");
+        });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_files;
+};
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InitHttpClient(); }
+
+    void SetUp() override
+    {
+        AppOptions.SetDefaults();
+        g_pMainWnd.Reset();
+        g_pMainWnd.Set(m_mainEndpoint.Handle());
+    }
+
+    void TearDown() override
+    {
+        // As at shutdown: the windows go before the worker is stopped, so a
+        // send still under way fails instead of waiting for this thread.
+        m_dialogEndpoint.Close();
+        m_mainEndpoint.Close();
+        m_worker.Release();
+        g_pMainWnd.Reset();
+        AppOptions.SetDefaults();
+    }
+
+    // The maker's key signs `contents` as the installer with `comment`.
+    void PublishInstaller(const std::string& contents, const std::string& comment = "TidewickReporter 1.1",
+                          const MinisignKeyPair* key = nullptr)
+    {
+        m_siteFiles.Write("installer", contents);
+        (key ? *key : m_maker).Sign(m_siteFiles.File("installer"), comment);
+        m_site.Put("/installer", contents);
+        m_site.Put("/installer.minisig", m_siteFiles.Read("installer.minisig"));
+    }
+
+    // Starts the background worker, which finds version 1.1 at
+    // `downloadUrl` and offers it; then answers the offer with Yes and
+    // returns the status texts the dialog got.
+    Texts Upgrade(const std::string& downloadUrl)
+    {
+        StartWorker(downloadUrl);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return m_dialog.Ended(); }, 30s));
+        return m_dialog.received;
+    }
+
+    void StartWorker(const std::string& downloadUrl)
+    {
+        m_site.Put("/maker", "<!--\nTW_Latest_Version 1.1\n-->\n<!--\nTW_Download_URL " + downloadUrl + "\n-->\n");
+        m_worker = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = m_server.Url("/front"),
+            .versionPageUrl = m_server.Url("/maker"),
+            .linkReceiver = [] { return nullptr; },
+            .programDir = m_installerDir,
+            .updatePublicKey = m_publicKey,
+            .maxInstallerSize = m_maxInstallerSize,
+        });
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !m_main.received.empty(); }));
+        ASSERT_EQ(m_main.received, Texts{"<offer>"});
+        Message start(WM_START_UPGRADE);
+        start.wParam = m_dialogEndpoint.Handle();
+        m_worker->PostThreadMessage(std::move(start));
+    }
+
+    std::string InstallerFile() const { return m_programDir.File("TidewickReporterUpgrade.exe"); }
+
+    // The launch does not wait for the installer, so give it a moment.
+    bool InstallerRan(std::chrono::milliseconds moment = 5s)
+    {
+        return ProcessEventsUntil([&] { return m_programDir.Exists("installer-ran"); }, moment);
+    }
+
+    TempDir m_programDir;
+    std::string m_installerDir = m_programDir.path();
+    TempDir m_siteFiles;
+    MinisignKeyPair m_maker{m_siteFiles.path(), "maker"};
+    // What the program is built with.
+    std::string m_publicKey = m_maker.PublicKey();
+    std::size_t m_maxInstallerSize = kMaxInstallerSize;
+    MakerSite m_site;
+    LocalHttpServer m_server{[this](httplib::Server& server) { m_site.Routes(server); }};
+    RecordingWindow m_dialog;
+    RecordingWindow m_main;
+    WindowEndpoint m_dialogEndpoint{m_dialog};
+    WindowEndpoint m_mainEndpoint{m_main};
+    ThreadHandle<CBackgroundThread> m_worker;
+};
+
+TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
+{
+    PublishInstaller(RecordingInstaller(3000));
+    // Written as the version page may give it: without a scheme, through a
+    // redirect.
+    const std::string downloadUrl = m_server.Url("/moved").substr(std::string("http://").size());
+
+    EXPECT_EQ(Upgrade(downloadUrl), (Texts{
+                                         "Connecting...",
+                                         "Downloading Upgrade...",
+                                         "Downloading Upgrade 1 KB",
+                                         "Downloading Upgrade 2 KB",
+                                         "Downloading Upgrade 2 KB",
+                                         "DownloadComplete!",
+                                         "Starting Installation...",
+                                         "Shutting Down...",
+                                         "<done>",
+                                     }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_main.received.size() == 2; }));
+    EXPECT_EQ(m_main.received.back(), "<done>");
+
+    ASSERT_TRUE(InstallerRan());
+    EXPECT_EQ(m_programDir.Read("installer-ran"), "1 /SILENT\n");
+    EXPECT_EQ(m_programDir.Read("TidewickReporterUpgrade.exe"), RecordingInstaller(3000));
+    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions(), std::filesystem::perms::owner_all);
+
+    bool installerAsked = false;
+    for (const SeenRequest& request : m_server.Requests()) {
+        if (request.path != "/moved")
+            continue;
+        installerAsked = true;
+        const auto agent = request.headers.find("User-Agent");
+        const auto accept = request.headers.find("Accept");
+        ASSERT_NE(agent, request.headers.end());
+        ASSERT_NE(accept, request.headers.end());
+        EXPECT_EQ(agent->second, "Zarnet");
+        EXPECT_EQ(accept->second, "application/*");
+        EXPECT_EQ(request.headers.count("Accept"), 1u);
+    }
+    EXPECT_TRUE(installerAsked);
+}
+
+TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
+{
+    PublishInstaller(RecordingInstaller(1500));
+    const DeadPort refusing(DeadPort::Kind::Refusing);
+    const struct {
+        std::string url;
+        std::string programDir;
+        std::string last;
+    } cases[] = {
+        {m_server.Url("/missing"), m_programDir.path(), "Download Failed : 404 (final)"},
+        {m_server.Url("/to-ftp"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        {"file://" + m_siteFiles.File("installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        {refusing.Url("/installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
+        // The installer file cannot be created.
+        {m_server.Url("/installer"), m_programDir.File("no-such-directory/"), "The Upgrade Failed. (final)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " into " + c.programDir);
+        m_installerDir = c.programDir;
+        m_dialog.received.clear();
+        m_main.received.clear();
+        EXPECT_EQ(Upgrade(c.url), (Texts{"Connecting...", c.last}));
+        EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+        m_worker.Release();
+    }
+}
+
+TEST_F(UpgradeTest, ABrokenTransferKeepsThePartialFileNeverExecutable)
+{
+    const Texts texts = Upgrade(m_server.Url("/cut"));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "Downloading Upgrade...");
+    EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
+    ASSERT_TRUE(std::filesystem::exists(InstallerFile()));
+    EXPECT_EQ(std::filesystem::file_size(InstallerFile()), 3000u);
+    const auto executable = std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec
+        | std::filesystem::perms::others_exec;
+    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions() & executable, std::filesystem::perms::none);
+}
+
+TEST_F(UpgradeTest, ASignedEmptyInstallerCannotBeLaunched)
+{
+    PublishInstaller("");
+    EXPECT_EQ(Upgrade(m_server.Url("/installer")), (Texts{
+                                                      "Connecting...",
+                                                      "Downloading Upgrade...",
+                                                      "DownloadComplete!",
+                                                      "Starting Installation...",
+                                                      "Unable to Launch the Installer. (final)",
+                                                  }));
+    EXPECT_TRUE(std::filesystem::exists(InstallerFile()));
+    EXPECT_EQ(m_main.received, Texts{"<offer>"}) << "the program keeps running";
+}
+
+TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedUnrun)
+{
+    const std::string installer = RecordingInstaller(1500);
+    TempDir strangerDir;
+    const MinisignKeyPair stranger(strangerDir.path(), "stranger");
+    const struct {
+        const char* name;
+        std::function<void()> publish;
+        std::string publicKey;
+        std::size_t maxInstallerSize;
+    } cases[] = {
+        {"no signature", [&] { m_site.Put("/installer", installer); }, m_maker.PublicKey(), kMaxInstallerSize},
+        {"a bad signature",
+         [&] {
+             PublishInstaller(installer);
+             m_site.Put("/installer", installer + "\necho tampered\n");
+         },
+         m_maker.PublicKey(), kMaxInstallerSize},
+        {"another key's", [&] { PublishInstaller(installer, "TidewickReporter 1.1", &stranger); },
+         m_maker.PublicKey(), kMaxInstallerSize},
+        {"a signature for another version", [&] { PublishInstaller(installer, "TidewickReporter 1.0"); },
+         m_maker.PublicKey(), kMaxInstallerSize},
+        {"no key built in", [&] { PublishInstaller(installer); }, "", kMaxInstallerSize},
+        {"over the size cap", [&] { PublishInstaller(installer); }, m_maker.PublicKey(), 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_site.Clear();
+        c.publish();
+        m_publicKey = c.publicKey;
+        m_maxInstallerSize = c.maxInstallerSize;
+        m_dialog.received.clear();
+        m_main.received.clear();
+        const Texts texts = Upgrade(m_server.Url("/installer"));
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
+        EXPECT_FALSE(std::filesystem::exists(InstallerFile()));
+        EXPECT_FALSE(InstallerRan(300ms));
+        m_worker.Release();
+    }
+}
+
+TEST_F(UpgradeTest, AQuitRequestEndsASlowDownloadPromptly)
+{
+    StartWorker(m_server.Url("/slow"));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return !m_dialog.received.empty() && m_dialog.received.back() == "Downloading Upgrade 2 KB"; }));
+
+    // A signal closes the windows, then shutdown stops the worker.
+    m_dialogEndpoint.Close();
+    m_mainEndpoint.Close();
+    const auto start = std::chrono::steady_clock::now();
+    m_worker.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+
+    ASSERT_TRUE(std::filesystem::exists(InstallerFile()));
+    EXPECT_GE(std::filesystem::file_size(InstallerFile()), 2048u);
+    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+}
+
+}  // namespace
