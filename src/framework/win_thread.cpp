@@ -57,8 +57,18 @@ Message CWinThread::TakeNextMessage()
     return message;
 }
 
-// Out of memory in a handler costs that message (its payload goes with it),
-// not the thread: the loop, and the end step after it, carry on.
+// Out of memory in a step costs what that step had left to do, not the
+// thread: a start step that runs out goes on into the loop, a handler's
+// message is dropped (its payload with it), and the end step still runs.
+bool CWinThread::StartWithinMemory()
+{
+    try {
+        return InitInstance();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+}
+
 void CWinThread::DispatchWithinMemory(Message message)
 {
     try {
@@ -78,7 +88,7 @@ bool CWinThread::IdleWithinMemory(long count)
 
 void CWinThread::Run()
 {
-    if (InitInstance()) {
+    if (StartWithinMemory()) {
         bool idle = true;
         long idleCount = 0;
         for (;;) {
@@ -96,7 +106,10 @@ void CWinThread::Run()
             }
         }
     }
-    ExitInstance();
+    try {
+        ExitInstance();
+    } catch (const std::bad_alloc&) {
+    }
 
     // Whatever was posted behind the quit request is never handled; its
     // payloads go here, on the worker's own thread.

@@ -178,11 +178,12 @@ TEST_F(WinThreadTest, UnknownNumbersAreDroppedWithTheirPayload)
     EXPECT_EQ(worker->handled, std::vector<int>{2});
 }
 
-// The payload of the failed message goes with it (the fixture checks), and
-// the idle step failing the same way does not end the loop either.
+// The payload of the failed message goes with it (the fixture checks); the
+// start step and the idle step failing the same way do not stop the loop.
 TEST_F(WinThreadTest, OutOfMemoryInAHandlerDropsThatMessageAndTheWorkerCarriesOn)
 {
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
+        .init = [](RecordingThread&) -> bool { throw std::bad_alloc(); },
         .idle = [](RecordingThread&, long count) -> bool {
             if (count == 0)
                 throw std::bad_alloc();
