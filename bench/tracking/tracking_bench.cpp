@@ -2,9 +2,11 @@
 #include "literal_tracker.h"
 #include "workers/link_tracker.h"
 #include "workers/my_archive.h"
+#include "workers/my_archive_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,6 +22,7 @@ namespace {
 const std::string kBase = "http://news.test/";
 constexpr int kPageLinks = 10'000;
 constexpr int kArchiveLinks = 1'000'000;
+constexpr int kBatchLinks = 100;
 
 LinkItem PageLink(int n)
 {
@@ -110,35 +113,81 @@ ArchiveFixture& Archive()
     return fixture;
 }
 
+// The same bytes as the archive, written and flushed to disk like it is.
+void PlainWrite(const ArchiveFixture& fixture)
+{
+    const int fd = ::open(fixture.PlainPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const char* data = fixture.plainBytes.data();
+    std::size_t left = fixture.plainBytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written <= 0)
+            break;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Seconds per save and per plain write, taken in turns.
+struct SaveTurns {
+    double save = 0;
+    double plain = 0;
+};
+
+SaveTurns& Turns()
+{
+    static SaveTurns turns;
+    return turns;
+}
+
+// Saves and plain writes take turns, so a disk that other work shares slows
+// both alike; each iteration's time is the save's alone.
 void BM_SaveArchive(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     ArchiveFixture& fixture = Archive();
+    double save = 0;
+    double plain = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         if (SaveArchiveFile(fixture.ArchivePath(), fixture.archive))
             state.SkipWithError("save failed");
+        const auto saved = Clock::now();
+        PlainWrite(fixture);
+        const auto written = Clock::now();
+        const double seconds = std::chrono::duration<double>(saved - start).count();
+        state.SetIterationTime(seconds);
+        save += seconds;
+        plain += std::chrono::duration<double>(written - saved).count();
     }
+    Turns() = {save / static_cast<double>(state.iterations()), plain / static_cast<double>(state.iterations())};
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.fileSize));
 }
 
-// The same bytes, written and flushed to disk like the archive is.
-void BM_PlainWrite(benchmark::State& state)
+// The write-through of one batch of 100 links into the million-record
+// file: appended, flushed, counted in place, flushed again; its cost does not
+// grow with the archive.
+void BM_AppendBatch(benchmark::State& state)
 {
     ArchiveFixture& fixture = Archive();
+    const std::string path = fixture.ArchivePath() + ".appended";
+    std::filesystem::copy_file(fixture.ArchivePath(), path, std::filesystem::copy_options::overwrite_existing);
+    CMyArchive running;
+    CMyArchiveFile file(path);
+    if (file.Load(running).outcome != ArchiveLoad::Outcome::Whole)
+        state.SkipWithError("load incomplete");
+    int next = kArchiveLinks;
     for (auto _ : state) {
-        const int fd = ::open(fixture.PlainPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const char* data = fixture.plainBytes.data();
-        std::size_t left = fixture.plainBytes.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written <= 0)
-                break;
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        ::fsync(fd);
-        ::close(fd);
+        state.PauseTiming();
+        for (int i = 0; i < kBatchLinks; ++i)
+            running.links.Add(PageLink(next++));
+        state.ResumeTiming();
+        if (file.Update(running))
+            state.SkipWithError("append failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.fileSize));
+    std::filesystem::remove(path);
 }
 
 void BM_LoadArchive(benchmark::State& state)
@@ -175,8 +224,8 @@ void BM_PlainRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.fileSize));
 }
 
-BENCHMARK(BM_SaveArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveArchive)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+BENCHMARK(BM_AppendBatch)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -235,12 +284,16 @@ int main(int argc, char** argv)
                     "%.0fx faster\n",
                     kPageLinks, kPageLinks, s["BM_Reconcile_Indexed"] * 1e3, s["BM_Reconcile_LinearScans"] * 1e3,
                     s["BM_Reconcile_LinearScans"] / s["BM_Reconcile_Indexed"]);
-    if (s.count("BM_SaveArchive") && s.count("BM_PlainWrite")) {
+    if (s.count("BM_SaveArchive")) {
         const std::uint64_t bytes = Archive().fileSize;
-        std::printf("save %d records (%.1f MB): archive %.0f MB/s, plain write %.0f MB/s, ratio %.2f\n", kArchiveLinks,
-                    bytes / 1e6, MegabytesPerSecond(bytes, s["BM_SaveArchive"]),
-                    MegabytesPerSecond(bytes, s["BM_PlainWrite"]), s["BM_PlainWrite"] / s["BM_SaveArchive"]);
+        const SaveTurns& turns = Turns();
+        std::printf("save %d records (%.1f MB): archive %.0f MB/s, plain write %.0f MB/s, in turns, ratio %.2f\n",
+                    kArchiveLinks, bytes / 1e6, MegabytesPerSecond(bytes, turns.save),
+                    MegabytesPerSecond(bytes, turns.plain), turns.plain / turns.save);
     }
+    if (s.count("BM_AppendBatch"))
+        std::printf("write-through of a %d-link batch into the %d-record file: %.2f ms (the whole save: %.0f ms)\n",
+                    kBatchLinks, kArchiveLinks, s["BM_AppendBatch"] * 1e3, Turns().save * 1e3);
     if (s.count("BM_LoadArchive") && s.count("BM_PlainRead")) {
         const std::uint64_t bytes = Archive().fileSize;
         std::printf("load %d records (%.1f MB): archive %.0f MB/s, plain read %.0f MB/s, ratio %.2f\n", kArchiveLinks,

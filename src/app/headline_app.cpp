@@ -5,11 +5,15 @@
 #include "app/messages.h"
 #include "app/options_store.h"
 #include "app/worker_set.h"
+#include "framework/atomic_file.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
+#include "string_table.h"
 #include "ui/headline_dlg.h"
+
+#include <QTimer>
 
 bool CHeadlineApp::InitInstance()
 {
@@ -21,6 +25,9 @@ bool CHeadlineApp::InitInstance()
         instance.AskFirstToShow();
         return false;
     }
+    // What a killed save left behind; no save of this run has begun yet.
+    RemoveLeftoverTemporaries(SettingsFilePath());
+    RemoveLeftoverTemporaries(g_strProgramDir + LoadString(IDS_ARCHIVE_FILE));
     AppOptions.SetDefaults();
     RestoreOptions();
 
@@ -29,6 +36,8 @@ bool CHeadlineApp::InitInstance()
     workers.Start();
 
     CHeadlineDlg mainWindow;
+    // Runs in the window's modal loop, once the window is up.
+    QTimer::singleShot(0, &TellIfSettingsUnreadable);
     mainWindow.DoModal();
 
     g_pMainWnd.Close();

@@ -16,4 +16,5 @@ inline constexpr unsigned WM_UPGRADE_AVAILABLE = WM_APP + 9;  // background → 
 inline constexpr unsigned WM_UPGRADE_STATUS = WM_APP + 10;    // background → upgrade dialog, sent: StringPayload
 inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;      // background → upgrade dialog (sent), then window
 inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;     // upgrade dialog → background: wParam = its HWND
+inline constexpr unsigned WM_FILE_UNREADABLE = WM_APP + 13;   // archive worker, start-up → window: StringPayload
 inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;       // a second start → window: restore and raise it

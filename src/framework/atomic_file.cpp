@@ -1,12 +1,22 @@
 #include "framework/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+constexpr std::size_t kTemporarySuffixChars = 6;
+constexpr std::size_t kCopyChunk = 1024 * 1024;
+constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 
 std::error_code LastError()
 {
@@ -19,6 +29,12 @@ std::string DirectoryOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::error_code WriteAll(int fd, std::string_view contents, const WriteFunction& write)
@@ -38,6 +54,13 @@ std::error_code WriteAll(int fd, std::string_view contents, const WriteFunction&
     return {};
 }
 
+std::error_code WriteAllAt(int fd, std::uint64_t offset, std::string_view contents, const WriteFunction& write)
+{
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return LastError();
+    return WriteAll(fd, contents, write);
+}
+
 std::error_code SyncDirectory(const std::string& directory)
 {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -49,17 +72,48 @@ std::error_code SyncDirectory(const std::string& directory)
     return error;
 }
 
-}  // namespace
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
 
-std::error_code WriteFileAtomically(const std::string& path, std::string_view contents,
-                                    const WriteFunction& write)
+// A copy for file systems without hard links, streamed through the writer.
+std::error_code CopyFile(const std::string& from, const std::string& to)
+{
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    const std::error_code error = WriteFileAtomically(to, [fd](const ContentsSink& sink) -> std::error_code {
+        std::string chunk;
+        for (;;) {
+            chunk.resize(kCopyChunk);
+            const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return LastError();
+            if (got == 0)
+                return {};
+            chunk.resize(static_cast<std::size_t>(got));
+            if (const std::error_code sunk = sink(chunk))
+                return sunk;
+        }
+    });
+    ::close(fd);
+    return error;
+}
+
+// The writer's frame: a temporary file beside `path`, filled by `fill`,
+// flushed, renamed over `path`, the directory flushed.
+std::error_code ReplaceFile(const std::string& path, const std::function<std::error_code(int fd)>& fill)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return LastError();
 
-    std::error_code error = WriteAll(fd, contents, write);
+    std::error_code error = fill(fd);
     if (!error && ::fchmod(fd, 0644) != 0)
         error = LastError();
     if (!error && ::fsync(fd) != 0)
@@ -73,4 +127,207 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view co
         return error;
     }
     return SyncDirectory(DirectoryOf(path));
+}
+
+// Writes one piece on a thread of its own while the producer makes the next,
+// and starts the disk's writeback behind it, so producing, copying into the
+// page cache and writing to the disk overlap. Pieces change hands by swapping
+// buffers; nothing is copied.
+class PieceWriter {
+public:
+    PieceWriter(int fd, const WriteFunction& write) : m_fd(fd), m_write(write) {}
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { Finish(); }
+
+    std::error_code Start()
+    {
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error& error) {
+            return error.code();
+        }
+        return {};
+    }
+
+    // Waits until the previous piece is written, then takes this one; its
+    // buffer comes back empty. Returns the first error of the disk.
+    std::error_code Take(std::string& piece)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full; });
+        if (m_error)
+            return m_error;
+        m_slot.swap(piece);
+        piece.clear();
+        m_full = true;
+        m_changed.notify_all();
+        return {};
+    }
+
+    // Waits until every piece is written; returns the first error.
+    std::error_code Finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_full || m_finished; });
+            if (!m_full)
+                return;
+            lock.unlock();
+            const std::error_code error = WriteAll(m_fd, m_slot, m_write);
+            if (!error)
+                StartWriteback();
+            lock.lock();
+            if (error && !m_error)
+                m_error = error;
+            m_full = false;
+            m_changed.notify_all();
+        }
+    }
+
+    void StartWriteback()
+    {
+        m_written += m_slot.size();
+        if (m_written - m_handedToDisk >= kWritebackStep) {
+            ::sync_file_range(m_fd, static_cast<off_t>(m_handedToDisk), static_cast<off_t>(m_written - m_handedToDisk),
+                              SYNC_FILE_RANGE_WRITE);
+            m_handedToDisk = m_written;
+        }
+    }
+
+    const int m_fd;
+    const WriteFunction& m_write;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_slot;  // the piece being written; the writer's own while m_full
+    bool m_full = false;
+    bool m_finished = false;
+    std::error_code m_error;
+    std::uint64_t m_written = 0;       // the writer thread's own
+    std::uint64_t m_handedToDisk = 0;  // the writer thread's own
+    std::thread m_thread;
+};
+
+bool IsTemporaryOf(const std::string& name, const std::string& base)
+{
+    if (name.size() != base.size() + 1 + kTemporarySuffixChars || name.compare(0, base.size(), base) != 0
+        || name[base.size()] != '.')
+        return false;
+    // mkostemp's letters, whatever the locale says a letter is.
+    const auto isTemplateChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size() + 1), name.end(), isTemplateChar);
+}
+
+}  // namespace
+
+std::error_code WriteFileAtomically(const std::string& path, const ContentsProducer& contents,
+                                    const WriteFunction& write)
+{
+    return ReplaceFile(path, [&contents, &write](int fd) -> std::error_code {
+        PieceWriter writer(fd, write);
+        if (const std::error_code error = writer.Start())
+            return error;
+        std::error_code error;
+        try {
+            error = contents([&writer](std::string& piece) { return writer.Take(piece); });
+        } catch (const std::bad_alloc&) {
+            error = std::make_error_code(std::errc::not_enough_memory);
+        }
+        const std::error_code written = writer.Finish();
+        return error ? error : written;
+    });
+}
+
+std::error_code WriteFileAtomically(const std::string& path, std::string_view contents,
+                                    const WriteFunction& write)
+{
+    return ReplaceFile(path, [contents, &write](int fd) { return WriteAll(fd, contents, write); });
+}
+
+std::error_code AppendThenWriteHeader(const std::string& path, std::uint64_t end, std::string_view tail,
+                                      std::string_view header, const WriteFunction& write)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    std::error_code error = WriteAllAt(fd, end, tail, write);
+    if (!error && ::fdatasync(fd) != 0)
+        error = LastError();
+    if (!error)
+        error = WriteAllAt(fd, 0, header, write);
+    if (!error && ::fdatasync(fd) != 0)
+        error = LastError();
+    if (::close(fd) != 0 && !error)
+        error = LastError();
+    return error;
+}
+
+int OpenForLoading(const std::string& path, std::error_code& error)
+{
+    error.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) {
+        if (fd < 0)
+            error = LastError();
+        return fd;
+    }
+    // O_CREAT without O_EXCL or O_TRUNC: a file that appeared meanwhile is
+    // opened as it is.
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return fd;
+}
+
+std::error_code KeepCopy(const std::string& path, const std::string& suffix)
+{
+    for (int n = 0;; ++n) {
+        std::string candidate = path + suffix;
+        if (n > 0)
+            candidate += '.' + std::to_string(n);
+        // A hard link costs no space and fails rather than replace a file.
+        if (::link(path.c_str(), candidate.c_str()) == 0)
+            return SyncDirectory(DirectoryOf(path));
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK)
+            return LastError();
+        if (!Exists(candidate))
+            return CopyFile(path, candidate);
+    }
+}
+
+void RemoveLeftoverTemporaries(const std::string& path)
+{
+    const std::string directory = DirectoryOf(path);
+    const std::string base = NameOf(path);
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (IsTemporaryOf(entry->d_name, base))
+            leftovers.push_back(directory + "/" + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const std::string& leftover : leftovers) {
+        struct stat status {};
+        if (::lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(leftover.c_str());
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,43 @@
 // Writes to an open descriptor; returns bytes written or -1 with errno set.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
+// Takes the next piece of a file's contents, leaving `piece` empty (its
+// buffer may be exchanged for another, so nothing is copied); returns the
+// disk's first error.
+using ContentsSink = std::function<std::error_code(std::string& piece)>;
+// Hands a file's contents to the sink piece by piece, so a large file is
+// never whole in memory; returns the first error (the sink's or its own).
+using ContentsProducer = std::function<std::error_code(const ContentsSink& sink)>;
+
 // The one writer for files that must survive a crash: writes a temporary file
-// beside `path`, flushes it to disk, renames it over `path` and flushes the
-// directory. On any failure the previous file stays whole, the temporary
-// file is removed and the error is returned. `write` is replaceable so tests
-// can make the disk fail part-way.
+// beside `path` (named `path` + '.' + six characters), flushes it to disk,
+// renames it over `path` and flushes the directory. On any failure the
+// previous file stays whole, the temporary file is removed and the error is
+// returned. `write` is replaceable so tests can make the disk fail part-way.
+std::error_code WriteFileAtomically(const std::string& path, const ContentsProducer& contents,
+                                    const WriteFunction& write = {});
 std::error_code WriteFileAtomically(const std::string& path, std::string_view contents,
                                     const WriteFunction& write = {});
+
+// Grows, in place, an existing file whose header names what follows it:
+// writes `tail` at offset `end` and flushes it to disk, then writes `header`
+// over the file's first bytes and flushes again. Whenever the writing stops,
+// the file holds the old header or the new one, each naming only bytes that
+// are already on disk; bytes beyond what the header names are the reader's to
+// ignore. On an error the header's state is unknown to the caller.
+std::error_code AppendThenWriteHeader(const std::string& path, std::uint64_t end, std::string_view tail,
+                                      std::string_view header, const WriteFunction& write = {});
+
+// Opens `path` for reading. A missing file is created empty (an existing one
+// is never shortened); one that is missing and cannot be created gives -1
+// with `error` set to no_such_file_or_directory. Any other failure gives -1
+// with the reason: the file exists but cannot be read.
+int OpenForLoading(const std::string& path, std::error_code& error);
+
+// Keeps the file at `path` as `path` + `suffix`, or, where that exists,
+// `path` + `suffix` + ".1", ".2", ...; an existing file is never replaced.
+std::error_code KeepCopy(const std::string& path, const std::string& suffix);
+
+// Removes the regular files that an interrupted WriteFileAtomically left
+// beside `path`: exactly its name, a '.', then six letters or digits.
+void RemoveLeftoverTemporaries(const std::string& path);

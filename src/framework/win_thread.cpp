@@ -1,5 +1,7 @@
 #include "framework/win_thread.h"
 
+#include <new>
+
 void CWinThread::Begin()
 {
     m_thread = std::thread([this] { Run(); });
@@ -55,27 +57,59 @@ Message CWinThread::TakeNextMessage()
     return message;
 }
 
+// Out of memory in a step costs what that step had left to do, not the
+// thread: a start step that runs out goes on into the loop, a handler's
+// message is dropped (its payload with it), and the end step still runs.
+bool CWinThread::StartWithinMemory()
+{
+    try {
+        return InitInstance();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+}
+
+void CWinThread::DispatchWithinMemory(Message message)
+{
+    try {
+        DispatchMessage(std::move(message));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool CWinThread::IdleWithinMemory(long count)
+{
+    try {
+        return OnIdle(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 void CWinThread::Run()
 {
-    if (InitInstance()) {
+    if (StartWithinMemory()) {
         bool idle = true;
         long idleCount = 0;
         for (;;) {
             while (idle && QueueEmpty()) {
-                if (!OnIdle(idleCount++))
+                if (!IdleWithinMemory(idleCount++))
                     idle = false;
             }
             Message message = TakeNextMessage();
             if (message.id == WM_QUIT)
                 break;
-            DispatchMessage(std::move(message));
+            DispatchWithinMemory(std::move(message));
             if (QueueEmpty()) {
                 idle = true;
                 idleCount = 0;
             }
         }
     }
-    ExitInstance();
+    try {
+        ExitInstance();
+    } catch (const std::bad_alloc&) {
+    }
 
     // Whatever was posted behind the quit request is never handled; its
     // payloads go here, on the worker's own thread.

@@ -14,7 +14,9 @@
 // counter that restarts after each batch of messages), then hands every
 // waiting message to DispatchMessage, so a handler never runs during the
 // idle step. A quit request is queued behind the pending messages; it also
-// cuts short any Pause in progress so that shutdown is prompt.
+// cuts short any Pause in progress so that shutdown is prompt. Out of memory
+// in a step ends that step only: the thread goes on to its loop, its next
+// message and its end step.
 class CWinThread {
 public:
     CWinThread() = default;
@@ -54,6 +56,9 @@ protected:
 
 private:
     void Run();
+    bool StartWithinMemory();
+    void DispatchWithinMemory(Message message);
+    bool IdleWithinMemory(long count);
     bool QueueEmpty() const;
     Message TakeNextMessage();
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
 #include <unistd.h>
@@ -176,11 +175,10 @@ std::string FormatSettings(const CAppOptions& options)
 std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
                                  const SettingsReadFunction& read)
 {
-    // O_CREAT without O_TRUNC: a missing file appears empty, an existing one
-    // is left as it is.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    std::error_code opened;
+    const int fd = OpenForLoading(path, opened);
     if (fd < 0)
-        return LastError();
+        return opened;
 
     SettingsApplier applier(options);
     std::error_code error;

@@ -28,9 +28,10 @@ void ApplySettingsText(std::string_view text, CAppOptions& options);
 std::string FormatSettings(const CAppOptions& options);
 
 // Applies the file at `path` to `options`, whose filter list is empty. A
-// missing file is created empty and is no error; an existing file is never
-// shortened. On a read error the complete lines read so far stay applied and
-// the error is returned.
+// missing file is created empty and is no error; one that cannot be created
+// gives no_such_file_or_directory. An existing file is never shortened. On a
+// read error the complete lines read so far stay applied and the error is
+// returned.
 std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
                                  const SettingsReadFunction& read = {});
 

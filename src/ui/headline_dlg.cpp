@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
+#include "framework/message_box.h"
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
@@ -79,6 +80,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
     m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
     m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
+    m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnFileUnreadable);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -331,6 +333,14 @@ void CHeadlineDlg::OnShowWindow(Message)
 void CHeadlineDlg::OnUpgradeDone(Message)
 {
     OnCancel();
+}
+
+// A file the program could not read and so leaves alone: the sender tells
+// once per file.
+void CHeadlineDlg::OnFileUnreadable(Message message)
+{
+    if (const auto text = message.Take<StringPayload>())
+        AfxMessageBox(text->text);
 }
 
 // The session may end: the position is stored as closing would store it,

@@ -1,5 +1,6 @@
 #include "ui/options_dlg.h"
 
+#include "app/options_store.h"
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/event_hook.h"
@@ -225,5 +226,7 @@ void COptionsDlg::OnOK()
         return;
     }
     AppOptions.RefreshTime = *refreshTime;
+    // Saved now as well as at exit, so a crash later in the run keeps them.
+    SaveOptions();
     EndDialog(IDOK);
 }

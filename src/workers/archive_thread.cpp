@@ -1,6 +1,7 @@
 #include "workers/archive_thread.h"
 
 #include "app/messages.h"
+#include "app/unreadable_file.h"
 #include "framework/main_window_ref.h"
 #include "framework/shell_open.h"
 #include "string_table.h"
@@ -8,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-CArchiveThread::CArchiveThread(std::string directory) : m_directory(std::move(directory))
+CArchiveThread::CArchiveThread(std::string directory) : m_file(directory + LoadString(IDS_ARCHIVE_FILE))
 {
     m_messages.On(WM_LINK_SET, &CArchiveThread::OnArchiveLinks);
     m_messages.On(WM_GET_ARCHIVE, &CArchiveThread::OnGetArchive);
@@ -27,20 +28,19 @@ int CArchiveThread::ExitInstance()
     return 0;
 }
 
-std::string CArchiveThread::ArchivePath() const
-{
-    return m_directory + LoadString(IDS_ARCHIVE_FILE);
-}
-
 void CArchiveThread::LoadArchive()
 {
-    LoadArchiveFile(ArchivePath(), m_archive);
+    const ArchiveLoad loaded = m_file.Load(m_archive);
+    if (loaded.outcome != ArchiveLoad::Outcome::Unreadable || !WaitForMainWindow(*this))
+        return;
+    g_pMainWnd.Post(Message(WM_FILE_UNREADABLE,
+                            std::make_unique<StringPayload>(UnreadableFileText(m_file.Path(), loaded.error))));
 }
 
 void CArchiveThread::SaveArchive()
 {
     // Nobody is left to tell of a failure; the previous file stays whole.
-    static_cast<void>(SaveArchiveFile(ArchivePath(), m_archive));
+    static_cast<void>(m_file.Save(m_archive));
 }
 
 // Stored as received, duplicates included: the archive is a history.
@@ -51,6 +51,9 @@ void CArchiveThread::OnArchiveLinks(Message message)
         return;
     for (const LinkItem& link : *received)
         m_archive.links.Add(link);
+    // A failure leaves the file valid; the next batch or the end step tries
+    // again.
+    static_cast<void>(m_file.Update(m_archive));
 }
 
 void CArchiveThread::OnGetArchive(Message)

@@ -4,12 +4,15 @@
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "workers/my_archive.h"
+#include "workers/my_archive_file.h"
 
 #include <string>
 
 // Keeps the archive; no other thread touches it. It loads the archive file
-// in its start step, writes it in its end step (after every message queued
-// before the quit request) and waits for messages in between.
+// in its start step, makes each batch it receives durable as it arrives,
+// writes the whole file in its end step (after every message queued before
+// the quit request) and waits for messages in between. A file it cannot read
+// is never written; the window is told once.
 class CArchiveThread : public CWinThread {
 public:
     // `directory` holds the archive file and ends with '/'.
@@ -21,7 +24,6 @@ protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
-    std::string ArchivePath() const;
     void LoadArchive();
     void SaveArchive();
 
@@ -29,7 +31,7 @@ private:
     void OnGetArchive(Message message);
     void OnOpenArchived(Message message);
 
-    std::string m_directory;
     CMyArchive m_archive;
+    CMyArchiveFile m_file;
     MessageMap<CArchiveThread> m_messages;
 };

@@ -12,9 +12,12 @@
 namespace {
 
 constexpr std::size_t kLoadBufferSize = 64 * 1024;
+// Large pieces keep the writes few; small enough that nothing large is held.
+constexpr std::size_t kStoreChunkSize = 1024 * 1024;
 
 // An open archive file, read from its start. Its size is taken once; bytes
-// that appear later are not counted on.
+// that appear later are not counted on. A read error ends the bytes and is
+// kept, so the load can tell an unreadable file from a damaged one.
 class FileSource : public ByteSource {
 public:
     FileSource(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
@@ -26,6 +29,8 @@ public:
             const ssize_t got = ::read(m_fd, data + done, size - done);
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got < 0)
+                m_error = {errno, std::generic_category()};
             if (got <= 0)
                 break;
             done += static_cast<std::size_t>(got);
@@ -34,10 +39,12 @@ public:
     }
 
     std::uint64_t Size() const override { return m_size; }
+    const std::error_code& Error() const { return m_error; }
 
 private:
     int m_fd;
     std::uint64_t m_size;
+    std::error_code m_error;
 };
 
 void WriteString(ArchiveStream& ar, const std::string& text)
@@ -56,6 +63,16 @@ bool ReadString(ArchiveStream& ar, std::string& text)
     if (const auto zero = text.find('\0'); zero != std::string::npos)
         text.resize(zero);
     return true;
+}
+
+void WriteRecord(ArchiveStream& ar, const LinkItem& link)
+{
+    WriteString(ar, link.url);
+    WriteString(ar, link.headline);
+    ar.WriteByte(link.isNew != 0 ? 1 : 0);
+    ar.WriteByte(link.gone != 0 ? 1 : 0);
+    ar.WriteInt32(link.state);
+    ar.WriteInt64(link.firstSeen);
 }
 
 bool ReadFlag(ArchiveStream& ar, std::uint8_t& flag)
@@ -82,12 +99,37 @@ std::size_t MemorySource::Read(char* data, std::size_t size)
     return taken;
 }
 
-ArchiveStream::ArchiveStream(ByteSource* source, std::string* out) : m_source(source), m_out(out)
+ArchiveStream::ArchiveStream(ByteSource* source, std::string* out, ContentsSink sink)
+    : m_source(source), m_out(out), m_sink(std::move(sink))
 {
     if (m_source) {
         m_sourceSize = m_source->Size();
         m_buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kLoadBufferSize, m_sourceSize)));
     }
+    if (m_sink)
+        m_pending.reserve(kStoreChunkSize + kLoadBufferSize);
+}
+
+void ArchiveStream::PassOnWhenFull()
+{
+    if (m_sink && m_pending.size() >= kStoreChunkSize)
+        PassOn();
+}
+
+// The sink may hand back another buffer; it gets the room a piece needs.
+void ArchiveStream::PassOn()
+{
+    if (!m_sinkError)
+        m_sinkError = m_sink(m_pending);
+    m_pending.clear();
+    m_pending.reserve(kStoreChunkSize + kLoadBufferSize);
+}
+
+std::error_code ArchiveStream::Finish()
+{
+    if (m_sink && !m_pending.empty())
+        PassOn();
+    return m_sinkError;
 }
 
 template <class Unsigned>
@@ -96,7 +138,7 @@ void ArchiveStream::WriteLittleEndian(Unsigned bits)
     char bytes[sizeof(Unsigned)];
     for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
         bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    m_out->append(bytes, sizeof bytes);
+    Out().append(bytes, sizeof bytes);
 }
 
 void ArchiveStream::WriteInt32(std::int32_t value)
@@ -111,12 +153,15 @@ void ArchiveStream::WriteInt64(std::int64_t value)
 
 void ArchiveStream::WriteByte(std::uint8_t value)
 {
-    m_out->push_back(static_cast<char>(value));
+    Out().push_back(static_cast<char>(value));
 }
 
+// Strings are the only writes of any length; the stream passes its bytes on
+// after one, so the pieces stay near their size.
 void ArchiveStream::WriteBytes(std::string_view bytes)
 {
-    m_out->append(bytes);
+    Out().append(bytes);
+    PassOnWhenFull();
 }
 
 template <class Unsigned>
@@ -190,28 +235,19 @@ bool ArchiveStream::Refill()
     return m_end > 0;
 }
 
-void CMyArchive::Serialize(ArchiveStream& ar)
+bool CMyArchive::Serialize(ArchiveStream& ar)
 {
     if (ar.IsStoring()) {
-        std::uint64_t size = 4;
-        for (const LinkItem& link : links)
-            size += kMinArchiveRecordSize + link.url.size() + link.headline.size();
-        ar.Reserve(size);
         ar.WriteInt32(links.GetSize());
-        for (const LinkItem& link : links) {
-            WriteString(ar, link.url);
-            WriteString(ar, link.headline);
-            ar.WriteByte(link.isNew != 0 ? 1 : 0);
-            ar.WriteByte(link.gone != 0 ? 1 : 0);
-            ar.WriteInt32(link.state);
-            ar.WriteInt64(link.firstSeen);
-        }
-        return;
+        StoreRecords(ar, 0);
+        return true;
     }
 
     std::int32_t count = 0;
-    if (!ar.ReadInt32(count) || count <= 0)
-        return;
+    if (!ar.ReadInt32(count) || count < 0)
+        return false;
+    if (count == 0)
+        return true;
     const std::int32_t start = links.GetSize();
     std::int32_t loaded = start;
     try {
@@ -237,31 +273,73 @@ void CMyArchive::Serialize(ArchiveStream& ar)
         // Out of memory counts as damage: keep what is whole.
     }
     links.SetSize(loaded);
+    return loaded - start == count;
 }
 
-void LoadArchiveFile(const std::string& path, CMyArchive& archive)
+void CMyArchive::StoreRecords(ArchiveStream& ar, std::int32_t from) const
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-        FileSource source(fd, static_cast<std::uint64_t>(status.st_size));
-        ArchiveStream ar = ArchiveStream::Loading(source);
-        archive.Serialize(ar);
-    }
-    ::close(fd);
+    for (std::int32_t i = from; i < links.GetSize(); ++i)
+        WriteRecord(ar, links[i]);
 }
 
-std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write)
+std::string ArchiveCount(std::int32_t count)
 {
     std::string bytes;
-    try {
-        ArchiveStream ar = ArchiveStream::Storing(bytes);
-        archive.Serialize(ar);
-    } catch (const std::bad_alloc&) {
-        // The file is written from one buffer; without it the old file stays.
-        return std::make_error_code(std::errc::not_enough_memory);
+    ArchiveStream ar = ArchiveStream::Storing(bytes);
+    ar.WriteInt32(count);
+    return bytes;
+}
+
+ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive)
+{
+    ArchiveLoad result;
+    std::error_code error;
+    const int fd = OpenForLoading(path, error);
+    if (fd < 0) {
+        if (error != std::errc::no_such_file_or_directory) {
+            result.outcome = ArchiveLoad::Outcome::Unreadable;
+            result.error = error;
+        }
+        return result;
     }
-    return WriteFileAtomically(path, bytes, write);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        result.outcome = ArchiveLoad::Outcome::Unreadable;
+        result.error = {errno, std::generic_category()};
+    } else if (status.st_size > 0) {
+        FileSource source(fd, static_cast<std::uint64_t>(status.st_size));
+        ArchiveStream ar = ArchiveStream::Loading(source);
+        const bool whole = archive.Serialize(ar);
+        if (source.Error()) {
+            result.outcome = ArchiveLoad::Outcome::Unreadable;
+            result.error = source.Error();
+        } else if (whole) {
+            result.outcome = ArchiveLoad::Outcome::Whole;
+            result.recordsEnd = ar.Consumed();
+        } else {
+            result.outcome = ArchiveLoad::Outcome::Damaged;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write,
+                                std::uint64_t* recordsEnd)
+{
+    std::uint64_t written = 0;
+    const std::error_code error = WriteFileAtomically(
+        path,
+        [&archive, &written](const ContentsSink& sink) {
+            ArchiveStream ar = ArchiveStream::Storing([&sink, &written](std::string& bytes) {
+                written += bytes.size();
+                return sink(bytes);
+            });
+            archive.Serialize(ar);
+            return ar.Finish();
+        },
+        write);
+    if (!error && recordsEnd)
+        *recordsEnd = written;
+    return error;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 // Where a loading stream takes its bytes from.
@@ -33,18 +34,22 @@ private:
 };
 
 // The archive file as a stream of little-endian integers and raw bytes, in
-// one direction: loading from a ByteSource, or storing into a string. It
-// knows nothing of records; CMyArchive::Serialize does.
+// one direction: loading from a ByteSource, or storing into a string or a
+// sink. It knows nothing of records; CMyArchive::Serialize does.
 class ArchiveStream {
 public:
-    static ArchiveStream Loading(ByteSource& source) { return ArchiveStream(&source, nullptr); }
-    static ArchiveStream Storing(std::string& out) { return ArchiveStream(nullptr, &out); }
+    static ArchiveStream Loading(ByteSource& source) { return ArchiveStream(&source, nullptr, {}); }
+    static ArchiveStream Storing(std::string& out) { return ArchiveStream(nullptr, &out, {}); }
+    // Hands the bytes to `sink` in pieces of about a megabyte; Finish hands
+    // over the rest. After the sink's first error nothing more goes to it.
+    static ArchiveStream Storing(ContentsSink sink) { return ArchiveStream(nullptr, nullptr, std::move(sink)); }
 
-    bool IsStoring() const { return m_out != nullptr; }
+    bool IsStoring() const { return m_out != nullptr || m_sink; }
 
-    // Room for `size` more bytes when storing, so a large archive is not
-    // copied while it grows.
-    void Reserve(std::uint64_t size) { m_out->reserve(m_out->size() + static_cast<std::size_t>(size)); }
+    // Storing: hands the bytes still held to the sink; returns its first
+    // error.
+    std::error_code Finish();
+
     void WriteInt32(std::int32_t value);
     void WriteInt64(std::int64_t value);
     void WriteByte(std::uint8_t value);
@@ -60,9 +65,14 @@ public:
     // Bytes the source still claims to hold: the most that any length read
     // from it can honestly announce.
     std::uint64_t Remaining() const { return m_sourceSize - m_consumed; }
+    // Bytes taken from the source so far.
+    std::uint64_t Consumed() const { return m_consumed; }
 
 private:
-    ArchiveStream(ByteSource* source, std::string* out);
+    ArchiveStream(ByteSource* source, std::string* out, ContentsSink sink);
+    std::string& Out() { return m_out ? *m_out : m_pending; }
+    void PassOnWhenFull();
+    void PassOn();
     template <class Unsigned>
     void WriteLittleEndian(Unsigned bits);
     template <class Unsigned>
@@ -72,6 +82,9 @@ private:
 
     ByteSource* m_source;
     std::string* m_out;
+    ContentsSink m_sink;
+    std::string m_pending;  // what is not yet handed to the sink
+    std::error_code m_sinkError;
     std::vector<char> m_buffer;
     std::size_t m_position = 0;
     std::size_t m_end = 0;
@@ -85,20 +98,43 @@ class CMyArchive {
 public:
     // The one place that knows the file format. Storing writes the count and
     // every record; loading appends the whole records it finds and stops
-    // silently at the first damage.
-    void Serialize(ArchiveStream& ar);
+    // silently at the first damage. Loading returns whether it read a count
+    // and every record the count names (true when storing).
+    bool Serialize(ArchiveStream& ar);
+
+    // Stores the records from index `from` on, without the count: the tail
+    // that makes a file of `from` records one of all of them.
+    void StoreRecords(ArchiveStream& ar, std::int32_t from) const;
 
     CLinkArray links;
 };
 
+// The count that opens the file, as stored.
+std::string ArchiveCount(std::int32_t count);
+
 // The smallest record: two empty strings and the marks.
 inline constexpr std::uint64_t kMinArchiveRecordSize = 22;
 
+// What a load found on disk.
+struct ArchiveLoad {
+    enum class Outcome {
+        Whole,       // a count and every record it names; the rest is ignored
+        Empty,       // no bytes at all: missing (and created) or empty
+        Damaged,     // the load stopped early; the file holds more than was read
+        Unreadable,  // the file exists but cannot be read
+    };
+    Outcome outcome = Outcome::Empty;
+    std::error_code error;         // why an Unreadable file could not be read
+    std::uint64_t recordsEnd = 0;  // Whole: the offset just past the last record
+};
+
 // Appends the records of the file at `path` to `archive`. A missing file is
 // created empty; an existing one is never shortened. Failures end the load
-// quietly, keeping the records read so far.
-void LoadArchiveFile(const std::string& path, CMyArchive& archive);
+// quietly, keeping the records read so far; the result tells what was found.
+ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive);
 
-// Replaces the file at `path` with the whole archive; a failed save leaves
-// the previous file as it was.
-std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write = {});
+// Replaces the file at `path` with the whole archive, streamed to disk; a
+// failed save leaves the previous file as it was. `recordsEnd`, when given,
+// receives the size of the new file.
+std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write = {},
+                                std::uint64_t* recordsEnd = nullptr);

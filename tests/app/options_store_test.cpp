@@ -1,13 +1,20 @@
 #include "app/app_options.h"
 #include "app/globals.h"
 #include "app/options_store.h"
+#include "app/messages.h"
 #include "framework/main_window_ref.h"
+#include "framework/window_registry.h"
+#include "support/qt_app.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,10 +75,10 @@ TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheProgramDirectory)
               std::string::npos);
 }
 
-// A directory in place of the file makes both reading and writing fail.
+// A missing directory makes both creating and writing the file fail.
 TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
 {
-    std::filesystem::create_directory(dir.File("tw.bin"));
+    g_strProgramDir = dir.File("missing/");
 
     RestoreOptions();
     SaveOptions();
@@ -86,6 +93,59 @@ TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
     g_pMainWnd.Close();
     SaveOptions();
     EXPECT_EQ(boxes.texts.size(), 2u) << "after the window, failures are silent";
+}
+
+class TextWindow : public MessageReceiver {
+public:
+    void WindowProc(Message message) override
+    {
+        ids.push_back(message.id);
+        if (auto text = message.Take<StringPayload>())
+            texts.push_back(text->text);
+    }
+    std::vector<unsigned> ids;
+    std::vector<std::string> texts;
+};
+
+// A directory in place of the file exists and cannot be read as one: neither
+// a save at the end nor one from the options dialog replaces it, and the
+// window is told once, with the path and the reason.
+TEST_F(OptionsStoreTest, AFileThatCannotBeReadIsNeverWrittenAndTheWindowIsToldOnce)
+{
+    std::filesystem::create_directory(dir.File("tw.bin"));
+    RestoreOptions();
+    EXPECT_EQ(AppOptions.RefreshTime, 10) << "the defaults stay";
+
+    TextWindow window;
+    WindowEndpoint endpoint(window);
+    g_pMainWnd.Set(endpoint.Handle());
+    TellIfSettingsUnreadable();
+    SaveOptions();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !window.texts.empty(); }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(window.ids, std::vector<unsigned>{WM_FILE_UNREADABLE});
+    ASSERT_EQ(window.texts.size(), 1u);
+    EXPECT_NE(window.texts.front().find(dir.File("tw.bin")), std::string::npos) << window.texts.front();
+    EXPECT_NE(window.texts.front().find(std::make_error_code(std::errc::is_a_directory).message()),
+              std::string::npos)
+        << window.texts.front();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("tw.bin")));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
+}
+
+TEST_F(OptionsStoreTest, AReadableOrMissingFileIsNotReported)
+{
+    TextWindow window;
+    WindowEndpoint endpoint(window);
+    g_pMainWnd.Set(endpoint.Handle());
+    for (const bool missing : {true, false}) {
+        RestoreOptions();
+        TellIfSettingsUnreadable();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.ids.empty()) << (missing ? "missing" : "readable");
+    }
 }
 
 }  // namespace

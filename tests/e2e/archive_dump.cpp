@@ -2,6 +2,9 @@
 //   url<TAB>headline<TAB>isNew<TAB>gone<TAB>state<TAB>firstSeen
 // read independently of the program's own loader, and stops at the first
 // record the file does not hold whole.
+//   archive_dump [--whole] FILE
+// --whole: exits 3 unless the file is a whole archive: a count that names
+// exactly the records that follow it whole.
 
 #include <cstdint>
 #include <cstring>
@@ -56,21 +59,28 @@ private:
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::cerr << "usage: archive_dump FILE\n";
+    const bool whole = argc == 3 && std::strcmp(argv[1], "--whole") == 0;
+    if (argc != 2 && !whole) {
+        std::cerr << "usage: archive_dump [--whole] FILE\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    const char* path = argv[argc - 1];
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::cerr << "archive_dump: cannot open " << argv[1] << "\n";
+        std::cerr << "archive_dump: cannot open " << path << "\n";
         return 1;
     }
     Reader reader({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     std::int32_t count = 0;
     if (!reader.Number(count)) {
+        if (whole) {
+            std::cerr << "archive_dump: no count\n";
+            return 3;
+        }
         return 0;
     }
-    for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t read = 0;
+    for (; read < count; ++read) {
         std::string url;
         std::string headline;
         std::uint8_t isNew = 0;
@@ -83,6 +93,10 @@ int main(int argc, char* argv[])
         }
         std::cout << url << '\t' << headline << '\t' << int{isNew} << '\t' << int{gone} << '\t' << state << '\t'
                   << firstSeen << '\n';
+    }
+    if (whole && (count < 0 || read != count)) {
+        std::cerr << "archive_dump: the count names " << count << " records, " << read << " are whole\n";
+        return 3;
     }
     return 0;
 }

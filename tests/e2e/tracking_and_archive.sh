@@ -9,6 +9,7 @@ binary=$1 server=$2 dump=$3 port=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
+. "$here/../support/archive_bytes.sh"
 start_x_session
 work=$(mktemp -d)
 server_pid=""
@@ -19,27 +20,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Little-endian fields of an archive record.
-le32() { local v=$1; printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $((v >> 8 & 255)))\\x$(printf %02x $((v >> 16 & 255)))\\x$(printf %02x $((v >> 24 & 255)))"; }
-le64() { le32 $(($1 & 0xffffffff)); le32 $(($1 >> 32)); }
-record() {  # url headline isNew gone state firstSeen
-  le32 ${#1}; printf '%s' "$1"; le32 ${#2}; printf '%s' "$2"
-  printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; le32 "$5"; le64 "$6"
-}
-
 dir="$work/program"
 mkdir -p "$dir" "$work/pages"
 cp "$binary" "$dir/"
 printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\nFilterType=0\r\nFilterValue=Golf\r\n' >"$dir/tw.bin"
 
-# Two whole records, a count that promises five, and a third record cut
-# inside its headline.
-{
-  le32 5
-  record "http://old.example/1" "Old one" 0 1 1 1120435200
-  record "http://old.example/2" "Old two" 1 0 2 1120435260
-  le32 20; printf 'http://old.example/3'; le32 9; printf 'Old t'
-} >"$dir/archive.tw"
+damaged_archive >"$dir/archive.tw"
 
 page() { printf '<html><body><h1>News</h1>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
 alpha='<a href="/news/a.html?ref=http://x">Alpha</a>'

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <new>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -175,6 +176,29 @@ TEST_F(WinThreadTest, UnknownNumbersAreDroppedWithTheirPayload)
     worker->PostThreadMessage(CountedMessage(kRecorded, 2));
     worker.Stop();
     EXPECT_EQ(worker->handled, std::vector<int>{2});
+}
+
+// The payload of the failed message goes with it (the fixture checks); the
+// start step and the idle step failing the same way do not stop the loop.
+TEST_F(WinThreadTest, OutOfMemoryInAHandlerDropsThatMessageAndTheWorkerCarriesOn)
+{
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
+        .init = [](RecordingThread&) -> bool { throw std::bad_alloc(); },
+        .idle = [](RecordingThread&, long count) -> bool {
+            if (count == 0)
+                throw std::bad_alloc();
+            return false;
+        },
+        .onRecorded = [](RecordingThread&, int value) {
+            if (value == 2)
+                throw std::bad_alloc();
+        }});
+    for (int value = 1; value <= 3; ++value)
+        worker->PostThreadMessage(CountedMessage(kRecorded, value));
+    worker.Stop();
+    EXPECT_EQ(worker->handled, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(worker->handledAtExit, 3u);
+    EXPECT_EQ(worker->log.back(), "exit");
 }
 
 TEST_F(WinThreadTest, PostingToAnEndedWorkerFailsAndDestroysThePayload)

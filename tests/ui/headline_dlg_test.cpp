@@ -1,6 +1,7 @@
 #include "app/messages.h"
 #include "framework/widgets/tab_control.h"
 #include "main_window_harness.h"
+#include "support/message_box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,15 @@ TEST_F(HeadlineDlgTest, UpgradeDoneClosesTheWindowTheOrdinaryWay)
     });
     EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(30, 40));
     EXPECT_EQ(harness.tray.removes, 1);
+}
+
+TEST_F(HeadlineDlgTest, AnUnreadableFileIsShownInAMessageBoxWithItsText)
+{
+    MessageBoxRecorder boxes;
+    harness.Run([](MainWindowHarness& h) {
+        h.Post(Message(WM_FILE_UNREADABLE, std::make_unique<StringPayload>("Cannot read /p/tw.bin: Permission denied.")));
+    });
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot read /p/tw.bin: Permission denied."});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "ui/options_dlg.h"
 
 #include "app/app_options.h"
+#include "app/globals.h"
 #include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/widgets/group_box.h"
 #include "support/message_box_recorder.h"
+#include "support/temp_dir.h"
 #include "ui/options_time.h"
 
 #include <gtest/gtest.h>
@@ -150,14 +152,23 @@ int RunOptionsDialog(const std::function<void(QWidget&)>& whileOpen)
     return dialog.DoModal();
 }
 
+// A successful Save also writes the settings file: into a directory of the
+// test's own.
 class OptionsDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_saved = Options::Stored();
         Options{}.Store();
+        g_strProgramDir = dir.path();
     }
-    void TearDown() override { m_saved.Store(); }
+    void TearDown() override
+    {
+        g_strProgramDir.clear();
+        m_saved.Store();
+    }
+
+    TempDir dir;
 
 private:
     Options m_saved;
@@ -579,6 +590,34 @@ TEST_F(OptionsDlgTest, CancelEscapeAndTheCloseBoxWriteNothing)
         EXPECT_EQ(result, IDCANCEL) << name;
         EXPECT_EQ(Options::Stored(), before) << name;
     }
+}
+
+// Only a Save that closes the dialog writes the file; a refused one and
+// Cancel leave it as it was.
+TEST_F(OptionsDlgTest, ASuccessfulSaveAlsoWritesTheSettingsFile)
+{
+    dir.Write("tw.bin", "before");
+    MessageBoxRecorder messageBoxes;
+    RunOptionsDialog([](QWidget& window) {
+        ChangeEverything(window, "0", "20");
+        Click(window, IDOK);
+        Click(window, IDCANCEL);
+    });
+    RunOptionsDialog([](QWidget& window) {
+        ChangeEverything(window, "12", "34");
+        Click(window, IDCANCEL);
+    });
+    EXPECT_EQ(dir.Read("tw.bin"), "before");
+
+    RunOptionsDialog([](QWidget& window) {
+        ChangeEverything(window, "12", "34");
+        Click(window, IDOK);
+    });
+    const std::string saved = dir.Read("tw.bin");
+    EXPECT_NE(saved.find("ArchiveTime=12\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("RefreshTime=34\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("FilterType=0\r\nFilterValue=Storm warning\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
 }
 
 }  // namespace

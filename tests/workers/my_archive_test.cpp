@@ -1,13 +1,18 @@
 #include "support/failing_io.h"
 #include "support/temp_dir.h"
 #include "workers/my_archive.h"
+#include "workers/my_archive_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,10 +101,13 @@ TEST(ArchiveFormat, NonzeroMarksAreStoredAndLoadedAsOne)
     EXPECT_EQ(Loaded(Int32(1) + Record(marked)), std::vector<LinkItem>{expected});
 }
 
+using Outcome = ArchiveLoad::Outcome;
+
 struct DamagedFile {
     const char* what;
     std::string bytes;
     std::vector<LinkItem> loaded;
+    Outcome outcome;
 };
 
 std::vector<DamagedFile> DamagedFiles()
@@ -108,23 +116,27 @@ std::vector<DamagedFile> DamagedFiles()
     const std::string second = Record(kSecondLink);
     const std::vector<LinkItem> firstOnly{kExampleLink};
     std::vector<DamagedFile> files = {
-        {"empty file", "", {}},
-        {"shorter than the count", Int32(1).substr(0, 3), {}},
-        {"count zero", Int32(0) + first, {}},
-        {"negative count", Int32(-1) + first, {}},
-        {"count larger than the records", Int32(3) + first + second, {kExampleLink, kSecondLink}},
-        {"huge count in a small file", Int32(std::numeric_limits<std::int32_t>::max()) + first, firstOnly},
-        {"bytes after the last record", Int32(1) + first + second, firstOnly},
-        {"negative url length", Int32(2) + first + Int32(-1) + second, firstOnly},
-        {"headline longer than what is left", Int32(2) + first + Text("u2") + Int32(1000) + "Second", firstOnly},
-        {"huge length in a small file", Int32(1) + Int32(std::numeric_limits<std::int32_t>::max()) + "abc", {}},
+        {"empty file", "", {}, Outcome::Empty},
+        {"shorter than the count", Int32(1).substr(0, 3), {}, Outcome::Damaged},
+        {"count zero", Int32(0) + first, {}, Outcome::Whole},
+        {"negative count", Int32(-1) + first, {}, Outcome::Damaged},
+        {"count larger than the records", Int32(3) + first + second, {kExampleLink, kSecondLink}, Outcome::Damaged},
+        {"huge count in a small file", Int32(std::numeric_limits<std::int32_t>::max()) + first, firstOnly,
+         Outcome::Damaged},
+        {"bytes after the last record", Int32(1) + first + second, firstOnly, Outcome::Whole},
+        {"negative url length", Int32(2) + first + Int32(-1) + second, firstOnly, Outcome::Damaged},
+        {"headline longer than what is left", Int32(2) + first + Text("u2") + Int32(1000) + "Second", firstOnly,
+         Outcome::Damaged},
+        {"huge length in a small file", Int32(1) + Int32(std::numeric_limits<std::int32_t>::max()) + "abc", {},
+         Outcome::Damaged},
         {"zero byte ends a string",
          Int32(1) + Record({std::string("a\0b", 3), std::string("H\0i", 3), 0, 1, 1, 9}),
-         {LinkItem{"a", "H", 0, 1, 1, 9}}},
+         {LinkItem{"a", "H", 0, 1, 1, 9}},
+         Outcome::Whole},
     };
     // A second record cut inside any of its fields.
     for (std::size_t cut = 0; cut < second.size(); ++cut)
-        files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly});
+        files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly, Outcome::Damaged});
     return files;
 }
 
@@ -140,8 +152,9 @@ TEST(ArchiveFile, LoadingReadsTheFileAndNeverChangesIt)
     for (const DamagedFile& file : DamagedFiles()) {
         dir.Write("archive.tw", file.bytes);
         CMyArchive archive;
-        LoadArchiveFile(dir.File("archive.tw"), archive);
+        const ArchiveLoad loaded = LoadArchiveFile(dir.File("archive.tw"), archive);
         EXPECT_EQ(std::vector<LinkItem>(archive.links.begin(), archive.links.end()), file.loaded) << file.what;
+        EXPECT_EQ(loaded.outcome, file.outcome) << file.what;
         EXPECT_EQ(dir.Read("archive.tw"), file.bytes) << file.what;
     }
 }
@@ -203,6 +216,168 @@ TEST(ArchiveFile, AFailedSaveLeavesThePreviousFileWhole)
     }
     ASSERT_FALSE(SaveArchiveFile(dir.File("archive.tw"), archive));
     EXPECT_EQ(dir.Read("archive.tw"), Int32(1) + Record(kSecondLink));
+}
+
+LinkItem Numbered(int n)
+{
+    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
+                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVE_PENDING, 1'100'000'000 + n};
+}
+
+std::vector<LinkItem> Numbered(int from, int to)
+{
+    std::vector<LinkItem> links;
+    for (int n = from; n < to; ++n)
+        links.push_back(Numbered(n));
+    return links;
+}
+
+void Append(CMyArchive& archive, const std::vector<LinkItem>& links)
+{
+    for (const LinkItem& link : links)
+        archive.links.Add(link);
+}
+
+// What a fresh start finds: the load's outcome and the records, checked
+// against the count on disk, which must name only whole records.
+struct OnDisk {
+    Outcome outcome;
+    std::vector<LinkItem> links;
+};
+
+OnDisk LoadedFromDisk(const TempDir& dir)
+{
+    CMyArchive archive;
+    const ArchiveLoad loaded = LoadArchiveFile(dir.File("archive.tw"), archive);
+    const std::string bytes = dir.Read("archive.tw");
+    if (bytes.size() >= 4) {
+        EXPECT_EQ(bytes.substr(0, 4), Int32(archive.links.GetSize())) << "the count names more than was whole";
+    }
+    return {loaded.outcome, {archive.links.begin(), archive.links.end()}};
+}
+
+ino_t Inode(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_ino;
+}
+
+// Bytes after the last record are ignored at load; appending writes over them.
+TEST(ArchiveFileDurability, EachBatchIsAppendedInPlaceAndTheFileStaysAWholeArchive)
+{
+    for (const std::string& trailing : {std::string(), std::string("left over from an older save")}) {
+        TempDir dir;
+        CMyArchive archive;
+        Append(archive, Numbered(0, 2));
+        dir.Write("archive.tw", Stored(archive) + trailing);
+        const ino_t inode = Inode(dir.File("archive.tw"));
+
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        for (const auto& [from, to] : {std::pair{2, 5}, std::pair{5, 6}}) {
+            Append(running, Numbered(from, to));
+            ASSERT_FALSE(file.Update(running));
+            EXPECT_EQ(LoadedFromDisk(dir).links, Numbered(0, to));
+        }
+        EXPECT_EQ(dir.Read("archive.tw").substr(0, Stored(running).size()), Stored(running));
+        EXPECT_EQ(Inode(dir.File("archive.tw")), inode) << "rewritten instead of appended";
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
+    }
+}
+
+// The disk fails at every byte of an append: the file on disk always loads
+// whole, holding the records before the batch or all of them. The count is
+// one 4-byte write inside the first sector, which the disk writes whole, so
+// the cuts run up to it and past it. The next update, on a working disk,
+// brings every record to the file.
+TEST(ArchiveFileDurability, AnAppendCutAnywhereLeavesAWholeArchive)
+{
+    const std::vector<LinkItem> before = Numbered(0, 2);
+    const std::vector<LinkItem> batch = Numbered(2, 4);
+    CMyArchive batchOnly;
+    Append(batchOnly, batch);
+    const std::size_t tailSize = Stored(batchOnly).size() - 4;
+
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 0; cut <= tailSize; ++cut)
+        cuts.push_back(cut);
+    cuts.push_back(tailSize + 4);
+    for (const std::size_t cut : cuts) {
+        TempDir dir;
+        CMyArchive archive;
+        Append(archive, before);
+        dir.Write("archive.tw", Stored(archive));
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        file.Load(running);
+        Append(running, batch);
+
+        const bool failed = static_cast<bool>(file.Update(running, WriteFailingAfter(cut)));
+        EXPECT_EQ(failed, cut < tailSize + 4) << "cut at " << cut;
+        const OnDisk found = LoadedFromDisk(dir);
+        EXPECT_EQ(found.outcome, Outcome::Whole) << "cut at " << cut;
+        EXPECT_EQ(found.links, failed ? before : Numbered(0, 4)) << "cut at " << cut;
+
+        ASSERT_FALSE(file.Update(running));
+        EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << "cut at " << cut;
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
+    }
+}
+
+TEST(ArchiveFileDurability, AMissingFileIsWrittenWholeByTheFirstBatch)
+{
+    TempDir dir;
+    CMyArchive running;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    EXPECT_EQ(file.Load(running).outcome, Outcome::Empty);
+    Append(running, Numbered(0, 3));
+    ASSERT_FALSE(file.Update(running));
+    EXPECT_EQ(dir.Read("archive.tw"), Stored(running));
+}
+
+// The first rewrite keeps the damaged original under a name not yet taken;
+// later batches append to the rewritten file and keep nothing more.
+TEST(ArchiveFileDurability, TheFirstWriteAfterADamagedLoadKeepsTheOriginalBesideIt)
+{
+    TempDir dir;
+    const std::string damaged = Int32(3) + Record(Numbered(0)) + Record(Numbered(1)) + "cut";
+    dir.Write("archive.tw", damaged);
+    dir.Write("archive.tw.damaged", "kept by an earlier run");
+    CMyArchive running;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    ASSERT_EQ(file.Load(running).outcome, Outcome::Damaged);
+
+    Append(running, Numbered(2, 3));
+    ASSERT_FALSE(file.Update(running));
+    EXPECT_EQ(dir.Read("archive.tw.damaged"), "kept by an earlier run");
+    EXPECT_EQ(dir.Read("archive.tw.damaged.1"), damaged);
+    EXPECT_EQ(dir.Read("archive.tw"), Stored(running));
+
+    Append(running, Numbered(3, 4));
+    ASSERT_FALSE(file.Update(running));
+    ASSERT_FALSE(file.Save(running));
+    EXPECT_EQ(LoadedFromDisk(dir).links, Numbered(0, 4));
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"archive.tw", "archive.tw.damaged", "archive.tw.damaged.1"}));
+}
+
+// A directory in the file's place: it exists and cannot be read as a file.
+TEST(ArchiveFileDurability, AFileThatCannotBeReadIsNeverWritten)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("archive.tw"));
+    CMyArchive running;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    const ArchiveLoad loaded = file.Load(running);
+    EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
+    EXPECT_EQ(loaded.error, std::errc::is_a_directory);
+
+    Append(running, Numbered(0, 2));
+    EXPECT_FALSE(file.Update(running));
+    EXPECT_FALSE(file.Save(running));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("archive.tw")));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <string>
@@ -35,6 +36,8 @@ class RecordingWindow : public MessageReceiver {
 public:
     void WindowProc(Message message) override
     {
+        if (auto text = message.Take<StringPayload>())
+            texts.push_back(text->text);
         auto links = message.Take<CLinkArray>();
         received.emplace_back(message.id, links ? std::move(*links) : CLinkArray());
     }
@@ -60,6 +63,7 @@ public:
     }
 
     std::vector<std::pair<unsigned, CLinkArray>> received;
+    Strings texts;
 };
 
 // Records the addresses it is asked to open instead of starting a browser.
@@ -300,6 +304,44 @@ TEST_F(WorkerThreadsTest, AShutdownDuringAPassThatHandsLinksOverKeepsThemInTheFi
     }
     EXPECT_EQ(stored, (Strings{"A", "B"}));
     EXPECT_FALSE(window.Has(WM_LINKS_ARCHIVED)) << "the closed window gets nothing";
+}
+
+// Durable while the worker runs, so a crash right after loses nothing: a
+// second is asked for; three allow for a busy machine.
+TEST_F(WorkerThreadsTest, EachBatchIsInTheFileWithinASecondWhileTheWorkerRuns)
+{
+    const LinkItem first{"http://news.test/one", "One", 0, 1, LINK_ARCHIVE_PENDING, 10};
+    const LinkItem second{"http://news.test/two", "Two", 0, 0, LINK_ARCHIVE_PENDING, 20};
+    auto archive = StartArchive();
+    for (const LinkItem& link : {first, second}) {
+        CLinkArray batch;
+        batch.Add(link);
+        archive->PostThreadMessage(LinksMessage(WM_LINK_SET, batch));
+    }
+    EXPECT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(dir) == std::vector<LinkItem>{first, second}; },
+                                   std::chrono::seconds(3)));
+    archive.Stop();
+    EXPECT_EQ(ArchiveFileAt(dir), (std::vector<LinkItem>{first, second}));
+}
+
+// A directory in the file's place exists and cannot be read as a file: the
+// window is told once, with the path and the reason, and nothing is written.
+TEST_F(WorkerThreadsTest, AnArchiveThatCannotBeReadIsToldOnceAndNeverWritten)
+{
+    std::filesystem::create_directory(dir.File("archive.tw"));
+    {
+        auto archive = StartArchive();
+        archive->PostThreadMessage(LinksMessage(WM_LINK_SET, Page({{"/a", "A"}})));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
+    }
+    ASSERT_EQ(window.texts.size(), 1u);
+    EXPECT_NE(window.texts.front().find(dir.File("archive.tw")), std::string::npos) << window.texts.front();
+    EXPECT_NE(window.texts.front().find(std::make_error_code(std::errc::is_a_directory).message()), std::string::npos)
+        << window.texts.front();
+    EXPECT_TRUE(window.Has(WM_FILE_UNREADABLE));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("archive.tw")));
+    EXPECT_EQ(dir.FileNames(), Strings{"archive.tw"});
 }
 
 }  // namespace

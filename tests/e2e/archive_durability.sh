@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The archive survives a killed program. The real program watches a news
+# site on loopback whose links leave the page, and is killed with SIGKILL:
+# a few seconds after links were handed to the archive they are in the file,
+# and the next start finds them. A damaged archive found at start is kept
+# beside the rewritten one, and temporary files of a killed save are removed
+# at start while every other file stays. Killed at random moments during a
+# stream of batches, the file always loads whole.
+set -euo pipefail
+binary=$1 server=$2 dump=$3 port=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+. "$here/../support/archive_bytes.sh"
+start_x_session
+work=$(mktemp -d)
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+  fi
+}
+cleanup() {
+  stop_server
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+page() { printf '<html><body>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
+
+# start_server LOG PAGE...: the site serves each page three times, the last
+# one for ever.
+start_server() {
+  local log=$1
+  shift
+  : >"$log"
+  "$server" "$port" "$repeat" "$log" "$@" >"$log.out" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    grep -q listening "$log.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q listening "$log.out" || { cat "$log.out"; exit 1; }
+}
+front_requests() { grep -c ' GET / ' "$1" || true; }
+
+# start_program DIR: starts the copy in DIR; sets pid once its window is up.
+start_program() {
+  (cd / && exec "$1/TidewickReporter") >>"$1/output.log" 2>&1 &
+  pid=$!
+  wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$1/output.log")"
+}
+kill_program() {
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+settings=$'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\n'
+
+# --- Killed a few seconds after the hand-off; a damaged archive and
+# leftover temporaries at start.
+dir="$work/program"
+mkdir -p "$dir" "$work/pages"
+cp "$binary" "$dir/"
+printf '%s' "$settings" >"$dir/tw.bin"
+damaged_archive >"$dir/archive.tw"
+cp "$dir/archive.tw" "$work/damaged-original"
+leftovers=(archive.tw.a1B2c3 archive.tw.XXXXXX tw.bin.Q9w8E7)
+near_misses=(archive.tw.abcde archive.tw.abcdefg archive.tw.old archive.twXabcdef xarchive.tw.abcdef tw.bin.1234567 notes.txt)
+for name in "${leftovers[@]}" "${near_misses[@]}"; do
+  printf 'bytes of %s\n' "$name" >"$dir/$name"
+done
+
+repeat=3
+page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/pages/1.html"
+page '<a href="/c.html">Charlie</a>' '<a href="/d.html">Delta</a>' >"$work/pages/2.html"
+log="$work/requests.log"
+start_server "$log" "$work/pages/1.html" "$work/pages/2.html"
+
+start_program "$dir"
+for name in "${leftovers[@]}"; do
+  [ ! -e "$dir/$name" ] || fail "the leftover temporary $name is still there"
+done
+for name in "${near_misses[@]}"; do
+  [ "$(cat "$dir/$name" 2>/dev/null)" = "bytes of $name" ] || fail "$name was touched"
+done
+
+# The fourth request brings the page without Alpha and Bravo; its pass hands
+# them to the archive.
+for _ in $(seq 300); do
+  [ "$(front_requests "$log")" -ge 5 ] && break
+  sleep 0.1
+done
+[ "$(front_requests "$log")" -ge 5 ] || fail "only $(front_requests "$log") front-page requests"
+sleep 3
+kill_program
+
+expected=$(printf '%s\n' \
+  $'http://old.example/1\tOld one\t0\t1\t1' \
+  $'http://old.example/2\tOld two\t1\t0\t2' \
+  $'http://127.0.0.1:'"$port"$'/a.html\tAlpha\t0\t1\t1' \
+  $'http://127.0.0.1:'"$port"$'/b.html\tBravo\t0\t1\t1')
+actual=$("$dump" --whole "$dir/archive.tw" | cut -f1-5) || fail "after SIGKILL the archive is not whole"
+if [ "$actual" != "$expected" ]; then
+  fail "after SIGKILL the archive does not hold the links handed over"
+  diff <(echo "$expected") <(echo "$actual") || true
+fi
+cmp -s "$work/damaged-original" "$dir/archive.tw.damaged" || fail "archive.tw.damaged does not hold the original bytes"
+
+# The next start finds them, keeps nothing more, and saves them at its end.
+start_program "$dir"
+sleep 2
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the second run ended after SIGTERM with '$exit_status'"
+after=$("$dump" --whole "$dir/archive.tw" | cut -f1-5) || fail "after the second run the archive is not whole"
+[ "$(head -n4 <<<"$after")" = "$expected" ] || fail "the second run lost archived links"
+[ ! -e "$dir/archive.tw.damaged.1" ] || fail "a whole archive was kept as damaged"
+stop_server
+
+# --- Killed at random moments during a stream of batches: every page
+# replaces the links of the one before, so every pass archives some.
+dir="$work/stream"
+mkdir -p "$dir" "$work/stream-pages"
+cp "$binary" "$dir/"
+printf '%s' "$settings" >"$dir/tw.bin"
+pages=()
+for n in $(seq 80); do
+  page "<a href=\"/$n/x.html\">Page $n first</a>" "<a href=\"/$n/y.html\">Page $n second</a>" >"$work/stream-pages/$n.html"
+  pages+=("$work/stream-pages/$n.html")
+done
+repeat=1
+start_server "$work/stream.log" "${pages[@]}"
+previous=""
+for round in $(seq 8); do
+  start_program "$dir"
+  sleep "$((1 + RANDOM % 3)).$((RANDOM % 10))"
+  kill_program
+  current=$("$dump" --whole "$dir/archive.tw") || { fail "round $round: the archive does not load whole"; continue; }
+  [ "${current:0:${#previous}}" = "$previous" ] || fail "round $round: records of earlier rounds changed"
+  previous=$current
+done
+[ -n "$previous" ] || fail "the stream archived nothing"
+echo "records after the stream: $(grep -c . <<<"$previous")"
+finish
