@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QMargins>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeView>
@@ -43,6 +44,23 @@ struct LinkKeyHash {
         return urlHash ^ (std::hash<std::string>{}(key.headline) + 0x9e3779b97f4a7c15ULL + (urlHash << 6) + (urlHash >> 2));
     }
 };
+
+// The lists and the tab panel keep these margins inside the client area.
+// They are what the lists' offsets from the outer size (11, 29, W - 29,
+// H - 74) and the tab panel's (11, 8, W - 27, H - 53) leave on the classic
+// frame of a resizable captioned dialog they were made for: a 4-pixel
+// sizing border all round and a 19-pixel caption, so the outer size is 8
+// pixels wider and 27 taller than the client area.
+constexpr QMargins kListMargins(11, 29, 10, 18);
+constexpr QMargins kTabMargins(11, 8, 8, 18);
+
+// The rectangle of a client area of size `client` inside `margins`; empty
+// rather than negative when the window is smaller than its margins.
+QRect InsideMargins(QSize client, QMargins margins)
+{
+    return {margins.left(), margins.top(), std::max(0, client.width() - margins.left() - margins.right()),
+            std::max(0, client.height() - margins.top() - margins.bottom())};
+}
 
 }  // namespace
 
@@ -117,19 +135,18 @@ void CHeadlineDlg::WindowProc(Message message)
         CDialog::WindowProc(std::move(message));
 }
 
-// Size changes during creation, the window's first showing included, keep
-// the template's positions: the outer size is known only once the window
-// manager has framed the window.
+// Size changes during creation come before the window is the main window
+// and keep the template's positions. After that the controls are placed
+// from the client area, which every window manager reports alike, whatever
+// frame it draws around it.
 void CHeadlineDlg::OnSize()
 {
-    if (!g_pMainWnd.IsSet() || !Window()->isVisible())
+    if (!g_pMainWnd.IsSet())
         return;
-    const QSize outer = Window()->frameGeometry().size();
-    const int width = outer.width();
-    const int height = outer.height();
-    m_ListCurrent->setGeometry(11, 29, std::max(0, width - 29), std::max(0, height - 74));
-    m_ListArchive->setGeometry(11, 29, std::max(0, width - 29), std::max(0, height - 74));
-    m_TabLists->setGeometry(11, 8, std::max(0, width - 27), std::max(0, height - 53));
+    const QSize client = Window()->size();
+    m_ListCurrent->setGeometry(InsideMargins(client, kListMargins));
+    m_ListArchive->setGeometry(InsideMargins(client, kListMargins));
+    m_TabLists->setGeometry(InsideMargins(client, kTabMargins));
     RedrawWindow();
 }
 

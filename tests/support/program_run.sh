@@ -136,6 +136,38 @@ click_options_button() {
   xdotool mousemove --window "$1" $((133 * width / 220)) $((9 * height / 210)) click 1
 }
 
+# framed WINDOW: true once the window manager has put a frame around the
+# window and states its size.
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+
+# text_rows WINDOW X Y WIDTH HEIGHT: how many pixel rows of the area, in
+# the window's client coordinates, carry dark text.
+text_rows() {
+  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:- 2>/dev/null |
+    convert - -colorspace gray -negate -threshold 50% -scale '1x!' -threshold 1% -format '%[fx:round(mean*h)]' info:
+}
+
+# capture_steady "X Y WIDTH HEIGHT" FILE: a picture of the screen area,
+# taken once two looks a moment apart agree, so that nothing is caught half
+# painted; false when the area kept changing.
+capture_steady() {
+  local x y width height looks status=1
+  read -r x y width height <<<"$1"
+  looks=$(mktemp -d)
+  for _ in $(seq 20); do
+    import -window root -crop "${width}x${height}+${x}+${y}" +repage "$looks/a.png"
+    sleep 0.3
+    import -window root -crop "${width}x${height}+${x}+${y}" +repage "$looks/b.png"
+    if [ "$(compare -metric AE "$looks/a.png" "$looks/b.png" null: 2>&1)" = 0 ]; then
+      mv "$looks/b.png" "$2"
+      status=0
+      break
+    fi
+  done
+  rm -rf "$looks"
+  return "$status"
+}
+
 # wait_until SECONDS COMMAND...: true once COMMAND succeeds, polling every
 # tenth of a second.
 wait_until() {

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +137,71 @@ TEST_F(DialogTest, MessagesArriveWhileTheLoopRunsAndThoseLeftOverAreDropped)
     EXPECT_EQ(dialog.received, std::vector<int>{1});
     EXPECT_FALSE(IsWindow(handle));
     EXPECT_FALSE(PostMessage(handle, CountedMessage(kValue, 3)));
+}
+
+const DialogTemplate& FocusTemplate()
+{
+    static const DialogTemplate dialog{
+        .id = 901,
+        .caption = "Focus",
+        .cx = 120,
+        .cy = 60,
+        .fontFace = "MS Sans Serif",
+        .fontPoints = 8,
+        .style = dlg::kCaption | dlg::kSystemMenu,
+        .controls = {
+            {20, ControlKind::PushButton, "Hidden", 4, 4, 40, 14, ctl::kTabStop | ctl::kHidden},
+            {21, ControlKind::PushButton, "First", 4, 4, 40, 14, ctl::kTabStop},
+            {22, ControlKind::Static, "Name", 4, 22, 30, 8, 0},
+            {23, ControlKind::Edit, "", 40, 22, 60, 12, ctl::kTabStop | ctl::kBorder},
+            {24, ControlKind::DefPushButton, "Go", 60, 40, 40, 14, ctl::kTabStop},
+        },
+    };
+    return dialog;
+}
+
+// Records which control has the focus once the dialog is up; its
+// initialisation may put the focus on the default button itself. Left
+// alone, Qt would give it to the default button, as the first control in
+// the focus chain is a push button.
+class FocusDialog : public CDialog {
+public:
+    explicit FocusDialog(bool focusesDefaultButton)
+        : CDialog(FocusTemplate()), m_focusesDefaultButton(focusesDefaultButton)
+    {
+    }
+
+    std::string focused;
+
+protected:
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        QTimer::singleShot(0, Window(), [this] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Window(), 60'000));
+            if (const QWidget* widget = QApplication::focusWidget())
+                focused = widget->objectName().toStdString();
+            OnCancel();
+        });
+        if (!m_focusesDefaultButton)
+            return true;
+        GetDlgItem(24)->setFocus();
+        return false;
+    }
+
+private:
+    bool m_focusesDefaultButton;
+};
+
+TEST_F(DialogTest, TheFirstShownTabStopHasTheFocusUnlessInitialisationPlacedIt)
+{
+    FocusDialog leftToTheFramework(false);
+    leftToTheFramework.DoModal();
+    EXPECT_EQ(leftToTheFramework.focused, "control21");
+
+    FocusDialog placedByTheDialog(true);
+    placedByTheDialog.DoModal();
+    EXPECT_EQ(placedByTheDialog.focused, "control24");
 }
 
 }  // namespace

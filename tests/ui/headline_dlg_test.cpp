@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -57,19 +62,74 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
 }
 
-TEST_F(HeadlineDlgTest, EverySizeChangePlacesTheListsAndTabsFromTheOuterSize)
+TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsInsideTheClientAreaAtStartAndAfterEveryResize)
 {
-    harness.Run([](MainWindowHarness& h) {
+    // Left, top, right and bottom margins: the lists 11, 29, 10, 18 and the
+    // tab panel 11, 8, 8, 18, whatever frame the window manager draws.
+    const auto expectLayout = [](MainWindowHarness& h, const char* when) {
+        SCOPED_TRACE(when);
+        const QSize client = h.Window().size();
+        const QRect listRect(11, 29, client.width() - 21, client.height() - 47);
+        EXPECT_EQ(h.List(1001).geometry(), listRect);
+        EXPECT_EQ(h.List(1019).geometry(), listRect);
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
+                  QRect(11, 8, client.width() - 19, client.height() - 26));
+        // The one column always spans the list.
+        EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        expectLayout(h, "at start");
         for (const QSize size : {QSize(600, 450), QSize(300, 200)}) {
             h.Window().resize(size);
-            const QSize outer = h.Window().frameGeometry().size();
-            const QRect listRect(11, 29, outer.width() - 29, outer.height() - 74);
-            EXPECT_EQ(h.List(1001).geometry(), listRect);
-            EXPECT_EQ(h.List(1019).geometry(), listRect);
-            EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
-                      QRect(11, 8, outer.width() - 27, outer.height() - 53));
-            // The one column always spans the list.
-            EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
+            ASSERT_EQ(h.Window().size(), size);
+            expectLayout(h, "after a resize");
+        }
+        // Smaller than the margins: the controls shrink to nothing.
+        h.Window().resize(20, 30);
+        EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, 1, 4));
+    });
+}
+
+// How dark the scroll bar is drawn just inside its track's top and bottom
+// ends, as 0 (white) to 255 (black) on its middle column.
+std::pair<int, int> TrackEndDarkness(QScrollBar& bar)
+{
+    const QImage image = bar.grab().toImage();
+    const int arrow = bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+    const int x = image.width() / 2;
+    return {255 - qGray(image.pixel(x, arrow + 4)), 255 - qGray(image.pixel(x, image.height() - arrow - 5))};
+}
+
+TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
+{
+    harness.Run([](MainWindowHarness& h) {
+        std::vector<LinkItem> links;
+        // A little longer than the list's view: the thumb fills most of the
+        // track.
+        for (int i = 0; i < 30; ++i)
+            links.push_back(NewLink("http://n.test/" + std::to_string(i), "Headline " + std::to_string(i)));
+        h.Post(Message(WM_SHOW_CURRENT, Links(std::move(links))));
+        QTreeView& list = h.List(1001);
+        QScrollBar& bar = *list.verticalScrollBar();
+        // The view lays out its rows, and shows its bar, from a timer.
+        ASSERT_TRUE(QTest::qWaitFor([&bar] { return bar.isVisible(); }, 10'000));
+        list.setFocus();
+
+        for (const auto key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(&list, key);
+            const bool atFirstRow = key == Qt::Key_Home;
+            SCOPED_TRACE(atFirstRow ? "at the first row" : "at the last row");
+            const int expectedValue = atFirstRow ? bar.minimum() : bar.maximum();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == expectedValue; }, 10'000)) << bar.value();
+            EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), atFirstRow ? 0 : 30 - bar.pageStep());
+            // The thumb is the darker part of the bar, at the top of the
+            // track for the first row and at its bottom for the last.
+            const auto [top, bottom] = TrackEndDarkness(bar);
+            if (atFirstRow)
+                EXPECT_GT(top, bottom + 30);
+            else
+                EXPECT_GT(bottom, top + 30);
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "dialog_driver.h"
 #include "dialog_templates.h"
+#include "framework/widgets/group_box.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/options_time.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -208,6 +210,11 @@ TEST_F(OptionsDlgTest, ControlsTextsItemsAndTabOrderFollowTheTemplate)
         };
         for (const auto& [id, text] : buttons)
             EXPECT_EQ(Control<QPushButton>(window, id).text(), text);
+        // The dialog opens with the focus on Save, its first tab stop, and a
+        // push button with the focus is the default while it has it; away
+        // from the push buttons, Add is.
+        EXPECT_TRUE(Control<QPushButton>(window, IDOK).hasFocus());
+        Control<QLineEdit>(window, IDC_ARCHIVE_TIME).setFocus();
         EXPECT_TRUE(Control<QPushButton>(window, IDC_ADD_FILTER).isDefault());
         EXPECT_FALSE(Control<QPushButton>(window, IDOK).isDefault());
 
@@ -252,6 +259,29 @@ TEST_F(OptionsDlgTest, ControlsTextsItemsAndTabOrderFollowTheTemplate)
         EXPECT_EQ(tabOrder, QStringList({"control1", "control2", "control1003", "control1004", "control1005",
                                          "control1006", "control1007", "control1008", "control1009", "control1015",
                                          "control1016", "control1017", "control1018"}));
+        Click(window, IDCANCEL);
+    });
+}
+
+TEST_F(OptionsDlgTest, EachGroupBoxFrameHoldsTheControlsPlacedInIt)
+{
+    RunOptionsDialog([](QWidget& window) {
+        const std::pair<std::string, std::vector<int>> groups[] = {
+            {"General Options", {IDC_REFRESH_UNITS, IDC_REFRESH_TIME, IDC_MIN_TO_TRAY}},
+            {"Archive Settings", {IDC_ARCHIVE_UNITS, IDC_ARCHIVE_TIME, IDC_AUTO_ARCHIVE, IDC_ARCHIVE_IMMEDIATE}},
+            {"Content Filters", {IDC_FILTER_TYPE, IDC_FILTER_VALUE, IDC_ADD_FILTER, IDC_FILTER_LIST}},
+        };
+        for (const auto& [title, ids] : groups) {
+            const auto boxes = window.findChildren<GroupBox*>();
+            const auto box = std::ranges::find(boxes, QString::fromStdString(title), &QGroupBox::title);
+            ASSERT_NE(box, boxes.end()) << title;
+            // The frame, in the window's coordinates, lies below the title's
+            // top and holds each control whole.
+            const QRect frame = (*box)->FrameRect().translated((*box)->pos());
+            EXPECT_GT(frame.top(), (*box)->y()) << title;
+            for (const int id : ids)
+                EXPECT_TRUE(frame.contains(Control<QWidget>(window, id).geometry())) << title << ' ' << id;
+        }
         Click(window, IDCANCEL);
     });
 }
@@ -400,10 +430,10 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
 TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAndAddAnywhereElse)
 {
     const struct {
-        int focused;  // 0: where the dialog puts the focus when it opens
+        int focused;  // 0: where the dialog puts the focus when it opens, on Save
         std::optional<int> result;  // none: Add is pressed and the dialog stays open
     } cases[] = {
-        {0, std::nullopt},
+        {0, IDOK},
         {IDC_FILTER_VALUE, std::nullopt},
         {IDC_FILTER_TYPE, std::nullopt},
         {IDC_FILTER_LIST, std::nullopt},

@@ -1,7 +1,9 @@
 #include "framework/widgets/dialog.h"
 
 #include "framework/widgets/dialog_units.h"
+#include "framework/widgets/group_box.h"
 #include "framework/widgets/modal_runs.h"
+#include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QIcon>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,7 +101,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         return combo;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(text, parent);
+        return new GroupBox(text, parent);
     case ControlKind::TabControl:
         return new TabControl(parent);
     case ControlKind::ListControl: {
@@ -115,6 +116,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         list->setSelectionMode((control.style & ctl::kMultipleSelection) ? QAbstractItemView::ExtendedSelection
                                                                            : QAbstractItemView::SingleSelection);
         list->header()->setStretchLastSection(false);
+        MakeScrollThumbsStandOut(*list);
         return list;
     }
     }
@@ -213,6 +215,20 @@ void CDialog::CreateWindowFromTemplate()
         window->setFixedSize(size);
 }
 
+// A dialog whose initialisation leaves the focus to the framework starts
+// with it on the first tab stop in template order. Without a focus of its
+// own, the window would hand it to the default button when it shows.
+void CDialog::FocusFirstTabStop()
+{
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = GetDlgItem(control.id);
+        if (widget && (control.style & ctl::kTabStop) && !widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 int CDialog::DoModal()
 {
     CreateWindowFromTemplate();
@@ -221,7 +237,8 @@ int CDialog::DoModal()
     // The program's end closes the dialog as cancelled, past any OnCancel
     // that would refuse.
     const ModalRun run(m_endpoint->Handle(), [this] { EndDialog(IDCANCEL); });
-    OnInitDialog();
+    if (OnInitDialog())
+        FocusFirstTabStop();
     // A dialog may end itself during initialisation; then it never shows.
     // The loop is the dialog's own rather than QDialog::exec, which would
     // end when the window is merely hidden (a main window in the tray).

@@ -42,6 +42,7 @@ public:
 protected:
     // Binds members to controls (save = false) or reads values back.
     virtual void DoDataExchange(bool saveAndValidate);
+    // True leaves the focus to the framework: the first tab stop gets it.
     virtual bool OnInitDialog();
     void WindowProc(Message message) override;
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     void CreateWindowFromTemplate();
+    void FocusFirstTabStop();
 
     const DialogTemplate& m_template;
     std::unique_ptr<QDialog> m_window;

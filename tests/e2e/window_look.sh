@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# How the real program's windows look under openbox, checked on the pixels
+# the X server holds, with screenshots left in SHOTS for a person to look
+# at:
+# - the lists and the tab panel keep their margins inside the client area
+#   at start and after every resize, whatever the window manager's frame;
+# - the list's scroll bar shows its thumb at the top of the track at the
+#   first row and at the bottom at the last (first-row.png, last-row.png);
+# - the options dialog draws its group boxes around their controls
+#   (options.png), and Enter right after it opens saves and closes it
+#   without adding a filter.
+set -euo pipefail
+binary=$1 site=$2 port=$3 shots=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+start_x_session 1024x768
+work=$(mktemp -d)
+site_pid=""
+cleanup() {
+  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# A page that does not change while the pictures are taken.
+"$site" --port "$port" --rotate-seconds 0 >"$work/site.out" 2>&1 &
+site_pid=$!
+wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
+
+cp "$binary" "$work/"
+printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=60\r\nWindowY=60\r\n' >"$work/tw.bin"
+(cd "$work" && exec ./TidewickReporter) >"$work/output.log" 2>&1 &
+pid=$!
+window=$(main_window "$pid") || { fail "the main window did not appear: $(cat "$work/output.log")"; finish; }
+wait_until 10 framed "$window" || fail "the main window got no frame"
+xdotool mousemove 1000 700
+
+client_size() { xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | tr '\n' ' '; }
+
+# resize_to "WIDTH HEIGHT": the main window's client area, once the window
+# manager has made it so.
+client_size_is() { [ "$(client_size "$window")" = "$1 " ]; }
+resize_to() {
+  xdotool windowsize "$window" ${1% *} ${1#* }
+  wait_until 5 client_size_is "$1" ||
+    fail "asked for a client area of $1, the window manager gave $(client_size "$window")"
+}
+
+# darkness WINDOW X Y: 0 (white) to 255 (black) at a pixel of the window.
+darkness() {
+  import -window "$1" png:- 2>/dev/null |
+    convert - -colorspace gray -format "%[fx:round(255*(1-p{$2,$3}))]" info:
+}
+
+# colours WINDOW X Y WIDTH HEIGHT: how many colours an area of the window
+# shows.
+colours() {
+  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:- 2>/dev/null | identify -format %k -
+}
+
+# kept_margins WINDOW: the lists and the tab panel end exactly at their
+# margins: the tab panel's right frame line lies 8 pixels and the lists'
+# and the panel's bottom edge 18 pixels inside the client area's edges,
+# with plain background beyond them.
+kept_margins() {
+  local width height
+  read -r width height <<<"$(client_size "$1")"
+  [ "$(colours "$1" 0 $((height - 18)) "$width" 18)" = 1 ] &&
+    [ "$(colours "$1" $((width - 8)) 0 8 "$height")" = 1 ] &&
+    [ "$(colours "$1" 20 $((height - 19)) $((width - 40)) 19)" != 1 ] &&
+    [ "$(colours "$1" $((width - 9)) 40 9 $((height - 80)))" != 1 ]
+}
+
+# capture WINDOW FILE: the window with its frame, still.
+capture() { capture_steady "$(frame_geometry "$1")" "$2" || fail "the window kept changing; no picture taken for $2"; }
+
+# A headline row is some seven dark pixel rows high; the list starts below
+# the tab strip and its header.
+list_filled() { [ "$(text_rows "$window" 15 50 120 200)" -ge 100 ]; }
+wait_until 20 list_filled || { fail "the current list did not fill with headlines"; finish; }
+
+# --- Margins, at start and after resizes. Narrower than the buttons,
+# which never move, the right margin would not be plain.
+wait_until 5 kept_margins "$window" ||
+  fail "at start the lists and the tab panel do not end 18 pixels above the client area's bottom and 8 left of its right edge"
+for size in "520 460" "360 260"; do
+  resize_to "$size"
+  wait_until 5 kept_margins "$window" ||
+    fail "resized to $size, the lists and the tab panel do not end 18 pixels above the client area's bottom and 8 left of its right edge"
+done
+resize_to "340 360"
+
+# --- The scroll bar's thumb, at the first and at the last row. The list
+# lies 11 pixels from the client area's left edge, 10 from its right and
+# 29 and 18 from its top and bottom; the bar's arrows are at most as long
+# as the bar is wide.
+read -r width height <<<"$(client_size "$window")"
+xdotool mousemove --window "$window" 40 60 click 1
+xdotool mousemove 1000 700
+bar_x=$((width - 10 - 8)) track_top=$((29 + 1 + 14 + 5)) track_bottom=$((height - 18 - 1 - 14 - 6))
+for key in Home End; do
+  xdotool key "$key"
+  shot="$shots/$([ "$key" = Home ] && echo first-row || echo last-row).png"
+  sleep 0.5
+  capture "$window" "$shot"
+  top=$(darkness "$window" "$bar_x" "$track_top")
+  bottom=$(darkness "$window" "$bar_x" "$track_bottom")
+  if [ "$key" = Home ]; then
+    [ "$top" -gt $((bottom + 30)) ] ||
+      fail "at the first row the thumb should be the dark part at the top of the track: top $top, bottom $bottom ($shot)"
+  else
+    [ "$bottom" -gt $((top + 30)) ] ||
+      fail "at the last row the thumb should be the dark part at the bottom of the track: top $top, bottom $bottom ($shot)"
+  fi
+done
+
+# --- The options dialog: its picture, then Enter straight away.
+click_options_button "$window"
+if wait_until 10 options_dialog "$pid" >/dev/null; then
+  dialog=$(options_dialog "$pid")
+  wait_until 10 framed "$dialog" || fail "the options dialog got no frame"
+  capture "$dialog" "$shots/options.png"
+  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  xdotool key Return
+  wait_while 10 options_dialog "$pid" >/dev/null || fail "Enter right after opening left the options dialog open"
+else
+  fail "the Options button opened no options dialog"
+fi
+
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+! grep -q '^FilterType=' "$work/tw.bin" || fail "Enter in the freshly opened options dialog added a filter: $(tr -d '\r' <"$work/tw.bin" | tr '\n' ' ')"
+finish
