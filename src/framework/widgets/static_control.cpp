@@ -7,6 +7,7 @@ void CStatic::SubclassWindow(QLabel& label)
     if (m_label)
         m_label->removeEventFilter(this);
     m_label = &label;
+    m_watched = &label;
     PreSubclassWindow();
     label.installEventFilter(this);
 }
@@ -18,7 +19,7 @@ bool CStatic::OnLabelEvent(QEvent&)
 
 bool CStatic::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_label)
+    if (watched == m_watched)
         return OnLabelEvent(*event);
     return QObject::eventFilter(watched, event);
 }

@@ -30,4 +30,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QLabel> m_label;
+    // The label as the filter meets it: while the label is being destroyed it
+    // is no longer a QLabel, so it is recognised without a downcast.
+    const QObject* m_watched = nullptr;
 };
