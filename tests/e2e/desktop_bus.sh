@@ -83,7 +83,7 @@ run_scenario() {
   front_requests_past() { [ "$(grep -c ' GET / ' "$work/requests.log" || true)" -ge "$1" ]; }
   wait_until 40 front_requests_past $((quiet_requests + 3)) || fail "$scenario: the program stopped asking for the page"
   sleep 1
-  kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived"; pid=""; return; }
+  kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived: $(tail -n 40 "$dir/output.log")"; pid=""; return; }
 
   if [ "$scenario" != nothing ]; then
     local notices
@@ -114,7 +114,7 @@ run_scenario() {
 
   end_with_signal "$pid" TERM
   pid=""
-  [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0"
+  [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
   tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
 }
 

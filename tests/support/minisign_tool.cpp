@@ -1,20 +1,48 @@
 #include "support/minisign_tool.h"
 
-#include <QProcess>
-#include <QStringList>
-
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-void RunMinisign(const QStringList& arguments)
+// Started with posix_spawn rather than QProcess: the race detector cannot
+// follow the clone QProcess makes, and then takes the whole test down.
+void RunMinisign(const std::vector<std::string>& arguments)
 {
-    QProcess minisign;
-    minisign.setProcessChannelMode(QProcess::MergedChannels);
-    minisign.start("minisign", arguments);
-    if (!minisign.waitForFinished(30000) || minisign.exitStatus() != QProcess::NormalExit || minisign.exitCode() != 0)
-        throw std::runtime_error("minisign failed: " + minisign.readAll().toStdString());
+    std::vector<std::string> command{"minisign"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
+        throw std::runtime_error("minisign: no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    pid_t pid = 0;
+    const int started = ::posix_spawnp(&pid, "minisign", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(output[0]);
+    int status = 0;
+    if (started != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("minisign failed: " + said);
 }
 
 }  // namespace
@@ -23,8 +51,7 @@ MinisignKeyPair::MinisignKeyPair(const std::string& directory, const std::string
     : m_secretKeyFile(directory + name + ".key")
 {
     const std::string publicKeyFile = directory + name + ".pub";
-    RunMinisign({"-G", "-f", "-W", "-p", QString::fromStdString(publicKeyFile), "-s",
-                 QString::fromStdString(m_secretKeyFile)});
+    RunMinisign({"-G", "-f", "-W", "-p", publicKeyFile, "-s", m_secretKeyFile});
     // The file is a comment line and the key line.
     std::ifstream in(publicKeyFile);
     std::string comment;
@@ -34,9 +61,8 @@ MinisignKeyPair::MinisignKeyPair(const std::string& directory, const std::string
 
 void MinisignKeyPair::Sign(const std::string& file, const std::string& trustedComment, bool legacy) const
 {
-    QStringList arguments{"-S", "-s", QString::fromStdString(m_secretKeyFile), "-m", QString::fromStdString(file),
-                          "-t", QString::fromStdString(trustedComment)};
+    std::vector<std::string> arguments{"-S", "-s", m_secretKeyFile, "-m", file, "-t", trustedComment};
     if (legacy)
-        arguments << "-l";
+        arguments.push_back("-l");
     RunMinisign(arguments);
 }
