@@ -65,8 +65,8 @@ named_window() {
 offer() { named_window 'New Version Available'; }
 about_box() { named_window 'About TidewickReporter'; }
 
-# accept_offer: Enter on the offer, which opens at start since the site
-# names a newer version.
+# accept_offer CASE: Enter on the offer, which opens at start since the
+# site names another version.
 accept_offer() {
   wait_until 15 offer >/dev/null || { fail "$1: no window titled 'New Version Available' within 15 s"; return 1; }
   timeout 10 xdotool windowactivate --sync "$(offer)" 2>/dev/null || true
@@ -91,6 +91,7 @@ click_in() {
   xdotool mousemove --window "$1" $(($2 * width / $4)) $(($3 * height / $5)) click 1
 }
 
+running() { kill -0 "$pid" 2>/dev/null; }
 still_running() {
   running && return 0
   fail "$1: the program ended"
@@ -108,7 +109,6 @@ files_written() {
 require start_site --offer-upgrade
 require start_program upgrade
 require accept_offer upgrade
-running() { kill -0 "$pid" 2>/dev/null; }
 if wait_while 30 running; then
   status=0
   wait "$pid" || status=$?
