@@ -75,10 +75,11 @@ accept_offer() {
 
 # status_text: the offer's status line, copied out of it. Tab reaches the
 # line from whatever holds the focus: the dialog while it works, No once it
-# has failed.
+# has failed. Only the text counts, not how the reader ends (a sanitizer
+# build may report on it at its exit).
 status_text() {
   xdotool key Tab ctrl+a ctrl+c
-  "$clipboard" 2>/dev/null
+  "$clipboard" 2>/dev/null || true
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
