@@ -15,6 +15,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 start_x_session
+# A window mapped while openbox is still taking over the screen can stay
+# unmapped; the program starts once openbox has announced itself.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_ready || { echo "openbox did not take over the screen"; exit 1; }
 work=$(mktemp -d)
 site_pid=""
 stop_site() {
