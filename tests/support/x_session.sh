@@ -19,6 +19,12 @@ start_x_session() {
   unset DBUS_SESSION_BUS_ADDRESS
   openbox >/dev/null 2>&1 &
   OPENBOX_PID=$!
+  # A window mapped while openbox is still taking over the screen can stay
+  # unmapped for good: wait until it names itself on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
   trap stop_x_session EXIT
 }
 

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The real program offered version 1.1 by the sample site, with the demo
+# installer this build signed:
+# - Enter on the offer downloads the installer, starts it with the single
+#   argument "/SILENT" and the program exits 0 with its settings and archive
+#   written;
+# - an installer that was changed after signing, one signed by another key,
+#   and the 1.1 installer offered as 1.2 are deleted and never run: the
+#   offer shows "The Upgrade Failed.", its No button closes it, the program
+#   keeps running and still ends the ordinary way at SIGTERM;
+# - the "About" button opens the about box and Escape closes it.
+set -euo pipefail
+binary=$1 site=$2 clipboard=$3 port=$4 demo_installer=$5
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+start_x_session
+# A window mapped while openbox is still taking over the screen can stay
+# unmapped; the program starts once openbox has announced itself.
+work=$(mktemp -d)
+site_pid=""
+stop_site() {
+  [ -z "$site_pid" ] || kill "$site_pid" 2>/dev/null || true
+  [ -z "$site_pid" ] || wait "$site_pid" 2>/dev/null || true
+  site_pid=""
+}
+cleanup() {
+  stop_site
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The demo installer appends its arguments here, whichever copy of it runs.
+export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
+
+# A check that later ones build on, and that reports its own failure: stop
+# here when it fails.
+require() { "$@" || finish; }
+
+# start_site ARGUMENTS...: the sample site on the build's port, where the
+# program's built-in version page points.
+start_site() {
+  stop_site
+  "$site" --port "$port" --rotate-seconds 0 "$@" >"$work/site.out" 2>&1 &
+  site_pid=$!
+  wait_until 10 grep -qs listening "$work/site.out" || { fail "the sample site did not start: $(cat "$work/site.out")"; return 1; }
+}
+
+# start_program NAME: a copy of the program in a new directory; sets dir,
+# pid and window.
+start_program() {
+  dir="$work/$1"
+  mkdir "$dir"
+  cp "$binary" "$dir/"
+  (cd / && exec "$dir/TidewickReporter") >>"$dir/output.log" 2>&1 &
+  pid=$!
+  window=$(main_window "$pid") || {
+    fail "$1: the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"
+    return 1
+  }
+}
+
+named_window() {
+  xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1 | grep .
+}
+offer() { named_window 'New Version Available'; }
+about_box() { named_window 'About TidewickReporter'; }
+
+# accept_offer CASE: Enter on the offer, which opens at start since the
+# site names another version.
+accept_offer() {
+  wait_until 15 offer >/dev/null || { fail "$1: no window titled 'New Version Available' within 15 s"; return 1; }
+  timeout 10 xdotool windowactivate --sync "$(offer)" 2>/dev/null || true
+  xdotool key Return
+}
+
+# status_text: the offer's status line, copied out of it. Tab reaches the
+# line from whatever holds the focus: the dialog while it works, No once it
+# has failed. Only the text counts, not how the reader ends (a sanitizer
+# build may report on it at its exit).
+status_text() {
+  xdotool key Tab ctrl+a ctrl+c
+  "$clipboard" 2>/dev/null || true
+}
+status_is() { [ "$(status_text)" = "$1" ]; }
+
+# click_in WINDOW X Y WIDTH HEIGHT: a click at dialog units X,Y of a
+# template WIDTH x HEIGHT units large, scaled to the window's client area.
+click_in() {
+  local width height
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  xdotool mousemove --window "$1" $(($2 * width / $4)) $(($3 * height / $5)) click 1
+}
+
+running() { kill -0 "$pid" 2>/dev/null; }
+still_running() {
+  running && return 0
+  fail "$1: the program ended"
+  return 1
+}
+
+# files_written CASE: tw.bin and archive.tw are empty until the program
+# writes them at its exit.
+files_written() {
+  grep -q $'^RefreshTime=[0-9]*\r$' "$dir/tw.bin" || fail "$1: tw.bin holds no settings: $(od -c "$dir/tw.bin" | head -3)"
+  [ -s "$dir/archive.tw" ] || fail "$1: archive.tw was not written"
+}
+
+# --- The signed demo installer: the upgrade runs to the program's exit.
+require start_site --offer-upgrade
+require start_program upgrade
+require accept_offer upgrade
+if wait_while 30 running; then
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "the program exited with $status after the upgrade, expected 0"
+  files_written upgrade
+else
+  fail "the program still runs 30 s after Enter on the offer"
+  end_with_signal "$pid" KILL
+fi
+if [ -f "$TIDEWICK_DEMO_INSTALLER_RECORD" ]; then
+  arguments=$(tail -n +2 "$TIDEWICK_DEMO_INSTALLER_RECORD")
+  [ "$arguments" = $'arguments: 1\n/SILENT' ] ||
+    fail "the installer ran with '$(tr '\n' ' ' <"$TIDEWICK_DEMO_INSTALLER_RECORD")', expected the single argument /SILENT"
+else
+  fail "the installer did not run: $(tr '\n' ' ' <"$dir/output.log")"
+fi
+mode=$(stat -c %a "$dir/TidewickReporterUpgrade.exe" 2>/dev/null || echo missing)
+[ "$mode" = 700 ] || fail "the downloaded installer's mode is $mode, expected 700"
+
+# --- Installers that must not run. Each case: a name and the site's
+# arguments.
+modified="$work/installers/modified" other_key="$work/installers/other-key"
+mkdir -p "$modified" "$other_key"
+cp "$demo_installer" "$demo_installer.minisig" "$modified/"
+echo '# changed after signing' >>"$modified/TidewickReporterSetup.exe"
+cp "$demo_installer" "$other_key/"
+minisign -G -W -p "$other_key/key.pub" -s "$other_key/key.sec" >/dev/null
+minisign -S -s "$other_key/key.sec" -m "$other_key/TidewickReporterSetup.exe" -t "TidewickReporter 1.1" >/dev/null
+refused=(
+  "modified|--installer $modified/TidewickReporterSetup.exe --latest-version 1.1"
+  "other-key|--installer $other_key/TidewickReporterSetup.exe --latest-version 1.1"
+  "offered-as-1.2|--installer $demo_installer --latest-version 1.2"
+)
+about_checked=""
+for entry in "${refused[@]}"; do
+  name=${entry%%|*}
+  read -ra arguments <<<"${entry#*|}"
+  rm -f "$TIDEWICK_DEMO_INSTALLER_RECORD"
+  require start_site "${arguments[@]}"
+  start_program "$name" || continue
+  if ! accept_offer "$name"; then
+    end_with_signal "$pid" KILL
+    continue
+  fi
+  wait_until 15 status_is "The Upgrade Failed." ||
+    fail "$name: the offer's status line reads '$(status_text)', expected 'The Upgrade Failed.'"
+  [ ! -e "$dir/TidewickReporterUpgrade.exe" ] || fail "$name: the refused installer was not deleted"
+  # No, at 91,33 (50x14) in the 168x63 template, closes the offer again.
+  if offer >/dev/null; then
+    click_in "$(offer)" 116 40 168 63
+    wait_while 10 offer >/dev/null || fail "$name: a click on No left the offer open"
+  fi
+  still_running "$name: after the failed upgrade" || continue
+
+  if [ -z "$about_checked" ]; then
+    about_checked=1
+    # "About" sits at 158,3 (42x12) in the main window's 220x210 template.
+    click_in "$window" 179 9 220 210
+    if wait_until 10 about_box >/dev/null; then
+      timeout 10 xdotool windowactivate --sync "$(about_box)" 2>/dev/null || true
+      xdotool key Escape
+      wait_while 10 about_box >/dev/null || fail "Escape left the about box open"
+    else
+      fail "the About button opened no window titled 'About TidewickReporter'"
+    fi
+    still_running "around the about box" || continue
+  fi
+
+  end_with_signal "$pid" TERM
+  [ "$exit_status" = 0 ] || fail "$name: the program ended after SIGTERM with '$exit_status', expected 0"
+  files_written "$name"
+  [ ! -e "$TIDEWICK_DEMO_INSTALLER_RECORD" ] || fail "$name: the refused installer ran"
+done
+
+finish
