@@ -15,8 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 start_x_session
-# A window mapped while openbox is still taking over the screen can stay
-# unmapped; the program starts once openbox has announced itself.
 work=$(mktemp -d)
 site_pid=""
 stop_site() {
