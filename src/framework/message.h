@@ -9,6 +9,10 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 
 inline constexpr unsigned WM_CLOSE = 0x0010;  // a window's close request: its cancel command
+// Sent to the main window when the desktop session asks the program to save
+// what the session's end would lose; the window keeps running, since
+// another program may still cancel the logout.
+inline constexpr unsigned WM_QUERYENDSESSION = 0x0011;
 inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned WM_APP = 0x8000;
 

@@ -8,7 +8,6 @@
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
-#include "framework/widgets/win_app.h"
 #include "model/utf8_cut.h"
 #include "ui/about_dlg.h"
 #include "ui/options_dlg.h"

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "framework/message.h"
-
 #include <string>
-
-// Sent to the main window when the desktop session asks the program to save
-// what the session's end would lose; the window keeps running, since
-// another program may still cancel the logout.
-inline constexpr unsigned WM_QUERYENDSESSION = 0x0011;
 
 // The application object. Its start routine runs the whole program: it
 // returns once the main window has closed and everything is saved.
