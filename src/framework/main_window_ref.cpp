@@ -37,14 +37,14 @@ HWND MainWindowRef::Handle() const
 
 bool MainWindowRef::Post(Message message) const
 {
-    const std::int64_t value = m_value;
-    return value > 0 && PostMessage(static_cast<HWND>(value), std::move(message));
+    const HWND window = Handle();
+    return window != 0 && PostMessage(window, std::move(message));
 }
 
 bool MainWindowRef::Send(Message message) const
 {
-    const std::int64_t value = m_value;
-    return value > 0 && SendMessage(static_cast<HWND>(value), std::move(message));
+    const HWND window = Handle();
+    return window != 0 && SendMessage(window, std::move(message));
 }
 
 bool WaitForMainWindow(CWinThread& waiter)
