@@ -2,6 +2,24 @@
 
 #include <new>
 
+namespace {
+
+// Out of memory in a step costs what that step had left to do, not the
+// thread: a start step that runs out goes on into the loop, a handler's
+// message is dropped (its payload with it), an idle step ends, and the end
+// step still runs.
+template <class Result, class Step>
+Result WithinMemory(Step step, Result outOfMemory)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    }
+}
+
+}  // namespace
+
 void CWinThread::Begin()
 {
     m_thread = std::thread([this] { Run(); });
@@ -57,59 +75,27 @@ Message CWinThread::TakeNextMessage()
     return message;
 }
 
-// Out of memory in a step costs what that step had left to do, not the
-// thread: a start step that runs out goes on into the loop, a handler's
-// message is dropped (its payload with it), and the end step still runs.
-bool CWinThread::StartWithinMemory()
-{
-    try {
-        return InitInstance();
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
-}
-
-void CWinThread::DispatchWithinMemory(Message message)
-{
-    try {
-        DispatchMessage(std::move(message));
-    } catch (const std::bad_alloc&) {
-    }
-}
-
-bool CWinThread::IdleWithinMemory(long count)
-{
-    try {
-        return OnIdle(count);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
 void CWinThread::Run()
 {
-    if (StartWithinMemory()) {
+    if (WithinMemory([this] { return InitInstance(); }, true)) {
         bool idle = true;
         long idleCount = 0;
         for (;;) {
             while (idle && QueueEmpty()) {
-                if (!IdleWithinMemory(idleCount++))
+                if (!WithinMemory([this, count = idleCount++] { return OnIdle(count); }, false))
                     idle = false;
             }
             Message message = TakeNextMessage();
             if (message.id == WM_QUIT)
                 break;
-            DispatchWithinMemory(std::move(message));
+            WithinMemory([&] { DispatchMessage(std::move(message)); return true; }, true);
             if (QueueEmpty()) {
                 idle = true;
                 idleCount = 0;
             }
         }
     }
-    try {
-        ExitInstance();
-    } catch (const std::bad_alloc&) {
-    }
+    WithinMemory([this] { ExitInstance(); return true; }, true);
 
     // Whatever was posted behind the quit request is never handled; its
     // payloads go here, on the worker's own thread.

@@ -56,9 +56,6 @@ protected:
 
 private:
     void Run();
-    bool StartWithinMemory();
-    void DispatchWithinMemory(Message message);
-    bool IdleWithinMemory(long count);
     bool QueueEmpty() const;
     Message TakeNextMessage();
 
