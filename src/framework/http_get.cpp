@@ -28,7 +28,6 @@ struct Transfer {
     const HttpGetRequest& request;
     HttpGetResult& result;
     CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
     std::size_t received = 0;
     bool tooLarge = false;
     bool refused = false;
@@ -83,7 +82,7 @@ int CheckAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<Transfer*>(context)->AbortRequested() ? 1 : 0;
 }
 
-bool Configure(CURL* easy, Transfer& transfer)
+bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
 {
     const HttpGetRequest& request = transfer.request;
     const auto connectMs = static_cast<long>(request.timeouts.connect.count());
@@ -94,7 +93,7 @@ bool Configure(CURL* easy, Transfer& transfer)
         && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
@@ -161,8 +160,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     EasyHandle easy(curl_easy_init());
     MultiHandle multi(curl_multi_init());
     transfer.easy = easy.get();
-    transfer.headers = headers.get();
-    if (!easy || !multi || !headersListed || !Configure(easy.get(), transfer)) {
+    if (!easy || !multi || !headersListed || !Configure(easy.get(), headers.get(), transfer)) {
         result.error = "the HTTP client could not be set up";
         return result;
     }
