@@ -71,13 +71,8 @@ void CUpgradeDownload::Run()
 
 CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
 {
-    HttpGetRequest request;
-    request.url = m_source.downloadUrl;
-    request.agent = kUpgradeAgentName;
+    HttpGetRequest request = Request(m_source.downloadUrl, m_source.maxInstallerSize);
     request.headers = {"Accept: application/*"};
-    request.timeouts = m_source.timeouts;
-    request.maxBody = m_source.maxInstallerSize;
-    request.aborted = [this] { return m_worker.QuitRequested(); };
     request.bodySink = [this](long bodyStatus, std::string_view bytes) { return Receive(bodyStatus, bytes); };
     const HttpGetResult result = HttpGet(request);
     status = result.status;
@@ -93,13 +88,12 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
         return Downloaded::Failed;
     }
     // A broken transfer keeps what it wrote; the file is not executable.
-    if (result.outcome != HttpOutcome::Complete || status != kStatusOk || m_fileFailed)
+    if (result.outcome != HttpOutcome::Complete || status != kStatusOk)
         return Downloaded::Failed;
     // An empty body gives the file without any read.
     if (!m_file.is_open() && !CreateInstallerFile())
         return Downloaded::Failed;
-    for (const std::int32_t kilobytes : ReadProgressKilobytes(m_received, m_received, true))
-        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
+    ReportReads(m_received, m_received, true);
     m_file.close();
     return m_file ? Downloaded::Complete : Downloaded::Failed;
 }
@@ -111,15 +105,18 @@ bool CUpgradeDownload::Receive(long status, std::string_view bytes)
         return false;
     if (!m_file.is_open() && !CreateInstallerFile())
         return false;
-    if (!m_file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        m_fileFailed = true;
+    if (!m_file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return false;
-    }
     const std::int64_t before = m_received;
     m_received += static_cast<std::int64_t>(bytes.size());
-    for (const std::int32_t kilobytes : ReadProgressKilobytes(before, m_received, false))
-        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
+    ReportReads(before, m_received, false);
     return true;
+}
+
+void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool atEnd) const
+{
+    for (const std::int32_t kilobytes : ReadProgressKilobytes(before, after, atEnd))
+        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
 }
 
 bool CUpgradeDownload::CreateInstallerFile()
@@ -128,27 +125,30 @@ bool CUpgradeDownload::CreateInstallerFile()
     // not lend its mode to the new one.
     RemoveFile(InstallerPath());
     m_file.open(InstallerPath(), std::ios::binary | std::ios::trunc);
-    if (!m_file.is_open()) {
-        m_fileFailed = true;
+    if (!m_file.is_open())
         return false;
-    }
     SendStatus("Downloading Upgrade...");
     return true;
 }
 
 bool CUpgradeDownload::SignatureIsValid() const
 {
-    HttpGetRequest request;
-    request.url = m_source.downloadUrl + kSignatureSuffix;
-    request.agent = kUpgradeAgentName;
-    request.timeouts = m_source.timeouts;
-    request.maxBody = kMaxSignatureSize;
-    request.aborted = [this] { return m_worker.QuitRequested(); };
-    const HttpGetResult signature = HttpGet(request);
+    const HttpGetResult signature = HttpGet(Request(m_source.downloadUrl + kSignatureSuffix, kMaxSignatureSize));
     return signature.Succeeded()
         && VerifyFileSignature(InstallerPath(), signature.body, m_source.publicKey,
                                kTrustedCommentPrefix + m_source.latestVersion)
                == SignatureCheck::Valid;
+}
+
+HttpGetRequest CUpgradeDownload::Request(std::string url, std::size_t maxBody) const
+{
+    HttpGetRequest request;
+    request.url = std::move(url);
+    request.agent = kUpgradeAgentName;
+    request.timeouts = m_source.timeouts;
+    request.maxBody = maxBody;
+    request.aborted = [this] { return m_worker.QuitRequested(); };
+    return request;
 }
 
 void CUpgradeDownload::Launch()

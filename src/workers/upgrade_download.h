@@ -46,6 +46,11 @@ private:
     Downloaded Download(long& status);
     bool Receive(long status, std::string_view bytes);
     bool CreateInstallerFile();
+    // One "Downloading Upgrade %d KB" for each 1024-byte read that the bytes
+    // from `before` to `after` complete (or, at the end, begin).
+    void ReportReads(std::int64_t before, std::int64_t after, bool atEnd) const;
+    // A GET with the upgrade's agent, time-outs and quit check.
+    HttpGetRequest Request(std::string url, std::size_t maxBody) const;
     bool SignatureIsValid() const;
     void Launch();
     void SendStatus(const std::string& text, bool final = false) const;
@@ -56,6 +61,5 @@ private:
     HWND m_dialog;
     UpgradeSource m_source;
     std::ofstream m_file;
-    bool m_fileFailed = false;
     std::int64_t m_received = 0;
 };
