@@ -61,7 +61,9 @@ public:
     {
         if (m_trayIcon)
             return;
-        m_protocol = ProtocolOfANewIcon();
+        // Qt keeps its first answer for the life of the process; so does this.
+        static const TrayProtocol protocol = ProtocolOfANewIcon();
+        m_protocol = protocol;
         m_trayIcon = std::make_unique<QSystemTrayIcon>(m_icon);
         m_trayIcon->setToolTip(QStringLiteral("TidewickReporter"));
         QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
