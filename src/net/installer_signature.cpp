@@ -11,7 +11,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-using KeyId = std::array<unsigned char, 8>;
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment: ";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
@@ -19,6 +18,7 @@ constexpr std::string_view kLegacyAlgorithm = "Ed";
 constexpr std::string_view kPrehashedAlgorithm = "ED";
 constexpr std::size_t kAlgorithmSize = 2;
 constexpr std::size_t kKeyIdSize = 8;
+using KeyId = std::array<unsigned char, kKeyIdSize>;
 constexpr std::size_t kReadPiece = 64 * 1024;
 
 struct PublicKey {
