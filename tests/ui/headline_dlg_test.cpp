@@ -1,6 +1,6 @@
 #include "app/messages.h"
 #include "framework/widgets/tab_control.h"
-#include "main_window_harness.h"
+#include "main_window_test.h"
 #include "support/message_box_recorder.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,7 @@ namespace {
 
 using Rows = std::vector<QString>;
 
-class HeadlineDlgTest : public ::testing::Test {
-protected:
-    void SetUp() override { AppOptions.SetDefaults(); }
-    void TearDown() override
-    {
-        AppOptions.SetDefaults();
-        AppOptions.WindowX = 0;
-        AppOptions.WindowY = 0;
-    }
-
-    MainWindowHarness harness;
-};
+class HeadlineDlgTest : public MainWindowTest {};
 
 const CLinkArray& LinksOf(const Message& message)
 {

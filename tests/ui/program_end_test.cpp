@@ -5,7 +5,7 @@
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/win_app.h"
-#include "main_window_harness.h"
+#include "main_window_test.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 
@@ -90,17 +90,8 @@ bool MessageBoxOnTop()
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
 }
 
-class ProgramEndTest : public ::testing::Test {
+class ProgramEndTest : public MainWindowTest {
 protected:
-    void SetUp() override { AppOptions.SetDefaults(); }
-    void TearDown() override
-    {
-        AppOptions.SetDefaults();
-        AppOptions.WindowX = 0;
-        AppOptions.WindowY = 0;
-    }
-
-    MainWindowHarness harness;
     RealMessageBoxes messageBoxes;
 };
 

@@ -1,5 +1,5 @@
 #include "app/messages.h"
-#include "main_window_harness.h"
+#include "main_window_test.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,7 @@
 
 namespace {
 
-class TrayTest : public ::testing::Test {
-protected:
-    void SetUp() override { AppOptions.SetDefaults(); }
-    void TearDown() override { AppOptions.SetDefaults(); }
-
-    MainWindowHarness harness;
-};
+class TrayTest : public MainWindowTest {};
 
 void Minimise(MainWindowHarness& h)
 {
