@@ -1,5 +1,5 @@
-#include "app/messages.h"
 #include "archive_links.h"
+#include "common/messages.h"
 #include "dialog_templates.h"
 #include "main_window_harness.h"
 

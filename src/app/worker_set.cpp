@@ -1,6 +1,6 @@
 #include "app/worker_set.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 
 WorkerSet::~WorkerSet()
 {

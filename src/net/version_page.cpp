@@ -1,7 +1,7 @@
 #include "net/version_page.h"
 
-#include "app/app_options.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/messages.h"
 #include "framework/main_window_ref.h"
 #include "framework/win_thread.h"
 #include "string_table.h"

@@ -1,7 +1,7 @@
 #include "ui/headline_dlg.h"
 
-#include "app/app_options.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/messages.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"

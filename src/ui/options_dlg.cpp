@@ -1,9 +1,9 @@
 #include "ui/options_dlg.h"
 
-#include "app/options_store.h"
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/event_hook.h"
+#include "model/options_store.h"
 #include "ui/options_time.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "ui/system_tray.h"
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "ui/desktop_notification.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "ui/upgrade_dlg.h"
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialog_templates.h"
 
 #include <QDialog>

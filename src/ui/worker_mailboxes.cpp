@@ -1,6 +1,6 @@
 #include "ui/worker_mailboxes.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "workers/archive_thread.h"
 #include "workers/background_thread.h"
 #include "workers/foreground_thread.h"

@@ -1,7 +1,7 @@
 #include "workers/archive_thread.h"
 
-#include "app/messages.h"
-#include "app/unreadable_file.h"
+#include "common/messages.h"
+#include "common/unreadable_file.h"
 #include "framework/main_window_ref.h"
 #include "framework/shell_open.h"
 #include "string_table.h"

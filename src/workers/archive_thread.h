@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "workers/my_archive.h"

@@ -1,8 +1,8 @@
 #include "workers/background_thread.h"
 
-#include "app/app_options.h"
-#include "app/globals.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/globals.h"
+#include "common/messages.h"
 #include "model/link_array.h"
 #include "net/download_page.h"
 #include "net/extract_links.h"

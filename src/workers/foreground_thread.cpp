@@ -1,8 +1,8 @@
 #include "workers/foreground_thread.h"
 
-#include "app/app_options.h"
-#include "app/globals.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/globals.h"
+#include "common/messages.h"
 #include "framework/main_window_ref.h"
 #include "net/news_site.h"
 #include "workers/archive_thread.h"

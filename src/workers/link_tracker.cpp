@@ -1,6 +1,6 @@
 #include "workers/link_tracker.h"
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "workers/complete_url.h"
 
 #include <algorithm>

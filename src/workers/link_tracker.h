@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_options.h"
+#include "common/app_options.h"
 #include "framework/clock.h"
 #include "model/link_array.h"
 

@@ -1,6 +1,6 @@
 #include "workers/refresh_counter.h"
 
-#include "app/app_options.h"
+#include "common/app_options.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "workers/upgrade_download.h"
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "framework/main_window_ref.h"
 #include "framework/start_detached.h"
 #include "framework/win_thread.h"

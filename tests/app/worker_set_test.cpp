@@ -1,5 +1,5 @@
-#include "app/globals.h"
 #include "app/worker_set.h"
+#include "common/globals.h"
 #include "framework/main_window_ref.h"
 #include "support/temp_dir.h"
 

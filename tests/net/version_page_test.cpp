@@ -1,5 +1,5 @@
-#include "app/app_options.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/messages.h"
 #include "framework/main_window_ref.h"
 #include "framework/thread_handle.h"
 #include "framework/win_thread.h"

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "common/messages.h"
 #include "framework/widgets/tab_control.h"
 #include "main_window_test.h"
 #include "support/message_box_recorder.h"

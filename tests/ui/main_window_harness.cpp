@@ -1,6 +1,6 @@
 #include "main_window_harness.h"
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "framework/widgets/tab_control.h"
 #include "support/qt_app.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_options.h"
+#include "common/app_options.h"
 #include "main_window_harness.h"
 
 #include <gtest/gtest.h>

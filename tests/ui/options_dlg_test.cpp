@@ -1,7 +1,7 @@
 #include "ui/options_dlg.h"
 
-#include "app/app_options.h"
-#include "app/globals.h"
+#include "common/app_options.h"
+#include "common/globals.h"
 #include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/widgets/group_box.h"

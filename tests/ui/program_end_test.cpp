@@ -1,6 +1,6 @@
-#include "app/globals.h"
 #include "app/headline_app.h"
-#include "app/messages.h"
+#include "common/globals.h"
+#include "common/messages.h"
 #include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/message_box.h"

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "common/messages.h"
 #include "main_window_test.h"
 #include "support/qt_app.h"
 

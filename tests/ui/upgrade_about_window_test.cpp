@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialog_driver.h"
 #include "main_window_harness.h"
 

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "common/messages.h"
 #include "tracking_support.h"
 #include "workers/link_tracker.h"
 

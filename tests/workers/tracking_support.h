@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "framework/clock.h"
 #include "model/link_array.h"
 #include "workers/link_tracker.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "common/globals.h"
 
 std::string g_strProgramDir;
 CArchiveThread* g_pArchiveThread = nullptr;

@@ -1,4 +1,4 @@
-#include "app/app_options.h"
+#include "common/app_options.h"
 
 CAppOptions AppOptions;
 std::mutex FilterListLock;

@@ -1,11 +1,11 @@
-#include "app/app_options.h"
-#include "app/globals.h"
-#include "app/options_store.h"
-#include "app/messages.h"
+#include "common/app_options.h"
+#include "common/globals.h"
+#include "common/messages.h"
 #include "framework/main_window_ref.h"
 #include "framework/window_registry.h"
-#include "support/qt_app.h"
+#include "model/options_store.h"
 #include "support/message_box_recorder.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/unreadable_file.h"
+#include "common/unreadable_file.h"
 
 std::string UnreadableFileText(const std::string& path, std::error_code reason)
 {
