@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# scripts/run on the program of this build, as a user runs it from a
+# terminal (a session of its own; Ctrl-C is SIGINT to its process group):
+# - without a display it starts its own X server, window manager and tray,
+#   prints where its picture of the whole screen went once the headlines are
+#   shown, and keeps running; the picture is the screen as it is; with
+#   --offer-upgrade (given as the fourth argument where the build makes the
+#   demo installer) the offer is on that screen;
+# - Ctrl-C, or closing the terminal (SIGHUP to its process group), ends the
+#   program the ordinary way (its settings are written) and every process
+#   the script started, so a second run right after works;
+# - with a display it opens the program there and takes no picture.
+set -euo pipefail
+binary=$1 site=$2 cache=$3 offer_upgrade=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+work=$(mktemp -d)
+runner=""
+unset DISPLAY WAYLAND_DISPLAY
+
+# A build directory as scripts/run reads it, with a copy of the program so
+# that its files stay in this test's directory.
+build="$work/build"
+mkdir -p "$build/src" "$build/tools/sample-site"
+cp "$binary" "$build/src/"
+ln -s "$site" "$build/tools/sample-site/"
+cp "$cache" "$build/"
+port=$(sed -n 's/^TIDEWICK_SAMPLE_SITE_PORT:STRING=//p' "$cache")
+
+left_over() { ps -o pid= -s "$runner" 2>/dev/null | grep -q .; }
+stop_runner() {
+  [ -n "$runner" ] || return 0
+  kill -TERM "$runner" 2>/dev/null || true
+  wait_while 30 kill -0 "$runner" 2>/dev/null || true
+  pkill -KILL -s "$runner" 2>/dev/null || true
+  wait "$runner" 2>/dev/null || true
+  runner=""
+}
+cleanup() {
+  stop_runner
+  stop_x_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+site_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+site_answers && { fail "something already answers on port $port"; finish; }
+
+# start_run ARGUMENTS...: scripts/run with the build above; sets runner,
+# the id of its session, and output, the file that takes what it prints.
+start_run() {
+  output="$work/run$((++runs)).out"
+  # A shell ignores SIGINT in what it starts in the background; a terminal's
+  # shell would not.
+  TIDEWICK_BUILD_DIR=$build setsid env --default-signal=INT "$here/../../scripts/run" "$@" >"$output" 2>&1 &
+  runner=$!
+}
+runs=0
+
+# end_run SIGNAL WHAT: the signal to the runner's process group, as a
+# terminal sends it; the script must end with exit status 0 within 30 s,
+# leaving no process behind, the port free and the program's settings
+# written.
+end_run() {
+  rm -f "$build/src/tw.bin"
+  kill -"$1" -- "-$runner"
+  if ! wait_while 30 kill -0 "$runner" 2>/dev/null; then
+    fail "$2: still running 30 s after SIG$1"
+    stop_runner
+    return 0
+  fi
+  local status=0
+  wait "$runner" || status=$?
+  [ "$status" = 0 ] || fail "$2: ended with $status after SIG$1: $(tr '\n' ' ' <"$output")"
+  wait_while 5 left_over || fail "$2: left behind: $(ps -o pid=,args= -s "$runner" | tr '\n' ';')"
+  ! site_answers || fail "$2: the sample site still answers"
+  [ -s "$build/src/tw.bin" ] || fail "$2: the program did not write its settings"
+  runner=""
+}
+
+screenshot_line() { grep -qx "Screenshot: $build/screenshot.png" "$output"; }
+screenshot_or_end() { screenshot_line || ! kill -0 "$runner" 2>/dev/null; }
+program() { pgrep -s "$runner" -f '/TidewickReporter$'; }
+
+for run in INT "HUP $offer_upgrade"; do
+  read -r signal args <<<"$run"
+  label="without a display${args:+, $args}, SIG$signal"
+  start_run $args
+  wait_until 150 screenshot_or_end || true
+  if ! screenshot_line; then
+    fail "$label: no screenshot: $(tr '\n' ' ' <"$output")"
+    stop_runner
+    continue
+  fi
+  ! grep -q 'no headlines' "$output" || fail "$label: $(grep 'no headlines' "$output")"
+  export DISPLAY
+  DISPLAY=$(sed -n 's/^The program runs on the virtual display \(:[0-9]*\);.*/\1/p' "$output")
+  [ -n "$DISPLAY" ] || fail "$label: the virtual display is not named"
+  size=$(identify -format '%w %h' "$build/screenshot.png")
+  [ "$size" = "$(xdotool getdisplaygeometry)" ] ||
+    fail "$label: the picture is $size, the screen $(xdotool getdisplaygeometry)"
+  import -window root "$work/now.png"
+  [ "$(compare -metric AE "$build/screenshot.png" "$work/now.png" null: 2>&1)" = 0 ] ||
+    fail "$label: the picture differs from the screen"
+  # The first letters of ten rows or more, left of where the offer sits.
+  window=$(main_window "$(program)") && [ "$(text_rows "$window" 15 50 25 200)" -ge 70 ] ||
+    fail "$label: the current list shows no headlines"
+  if [ -n "$args" ]; then
+    xdotool search --onlyvisible --name '^New Version Available$' >/dev/null || fail "$label: the offer is not on the screen"
+  fi
+  tray_icon "$(program)" >/dev/null || fail "$label: the icon is not in the tray"
+  sleep 2
+  kill -0 "$runner" 2>/dev/null || fail "$label: the script ended after the picture"
+  unset DISPLAY
+  end_run "$signal" "$label"
+done
+
+label="with a display"
+start_x_session
+trap cleanup EXIT
+rm -f "$build/screenshot.png"
+start_run
+if wait_until 30 program >/dev/null && main_window "$(program)" >/dev/null; then
+  ! pgrep -s "$runner" -x Xvfb >/dev/null || fail "$label: the script started an X server of its own"
+  sleep 2
+  [ ! -e "$build/screenshot.png" ] || fail "$label: the script took a picture"
+  ! grep -q Screenshot "$output" || fail "$label: $(grep Screenshot "$output")"
+  end_run INT "$label"
+else
+  fail "$label: the program's window did not appear on $DISPLAY: $(tr '\n' ' ' <"$output")"
+fi
+finish
