@@ -51,9 +51,9 @@ site_answers && { fail "something already answers on port $port"; finish; }
 # the id of its session, and output, the file that takes what it prints.
 start_run() {
   output="$work/run$((++runs)).out"
-  # A shell ignores SIGINT in what it starts in the background; a terminal's
-  # shell would not.
-  TIDEWICK_BUILD_DIR=$build setsid env --default-signal=INT "$here/../../scripts/run" "$@" >"$output" 2>&1 &
+  # Started in the background, the script ignores SIGINT at first; it must
+  # still end at a Ctrl-C.
+  TIDEWICK_BUILD_DIR=$build setsid "$here/../../scripts/run" "$@" >"$output" 2>&1 &
   runner=$!
 }
 runs=0
