@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,8 +37,8 @@ std::string BaseDirectory(const std::string& variable, const std::string& home, 
 bool KeepsFilesBeside(const std::string& programDir, std::initializer_list<std::string_view> ownFiles)
 {
     // An empty program directory names the current one, as the file names
-    // built from it do.
-    if (::access(programDir.empty() ? "." : programDir.c_str(), W_OK) == 0)
+    // built from it do. Asked for the ids that will create the files.
+    if (::faccessat(AT_FDCWD, programDir.empty() ? "." : programDir.c_str(), W_OK, AT_EACCESS) == 0)
         return true;
     for (const std::string_view name : ownFiles) {
         struct stat status {};

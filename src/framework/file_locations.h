@@ -10,19 +10,21 @@
 struct FileLocations {
     // The settings file and the lock that keeps one running program per
     // settings file.
-    std::string settingsDir;
-    std::string archiveDir;
+    std::string settingsDir{};
+    std::string archiveDir{};
     // Where an upgrade's installer is saved.
-    std::string downloadDir;
+    std::string downloadDir{};
+
+    bool operator==(const FileLocations&) const = default;
 };
 
 // The variables of the environment that name the user's base directories,
 // each as set, or "" when unset.
 struct BaseDirectoryEnvironment {
-    std::string xdgConfigHome;
-    std::string xdgDataHome;
-    std::string xdgCacheHome;
-    std::string home;
+    std::string xdgConfigHome{};
+    std::string xdgDataHome{};
+    std::string xdgCacheHome{};
+    std::string home{};
 };
 
 // Every file beside the executable in `programDir`.
