@@ -55,7 +55,7 @@ void CUpgradeDownload::Run()
     }
 
     // An unverified file goes at once: it must never be run, not even by
-    // hand from the program directory.
+    // hand from the download directory.
     if (!SignatureIsValid()) {
         RemoveFile(InstallerPath());
         return Fail();

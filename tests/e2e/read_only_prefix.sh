@@ -6,6 +6,8 @@
 #   ~/.config/TidewickReporter and archive.tw in
 #   ~/.local/share/TidewickReporter, the directories it made are private
 #   (0700), and nothing under the prefix has changed;
+# - a second start by the same user brings the running program's window
+#   back and ends, while another user's start runs a program of its own;
 # - with XDG_CONFIG_HOME and XDG_DATA_HOME set elsewhere, the next run reads
 #   and writes its files there and leaves those of the first run alone.
 # On a failure a picture of the screen is left in SHOTS.
@@ -13,8 +15,8 @@ set -euo pipefail
 binary=$1 site=$2 port=$3 shots=$4
 rm -f "$shots/read_only_prefix.png"
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$(id -u)" != 0 ] || ! command -v runuser >/dev/null; then
-  echo "needs root and runuser to run the program as nobody"
+if [ "$(id -u)" != 0 ] || ! command -v runuser >/dev/null || ! getent passwd nobody daemon >/dev/null; then
+  echo "needs root, runuser and the users nobody and daemon to run the program as two users"
   exit 77
 fi
 . "$here/../support/x_session.sh"
@@ -46,24 +48,36 @@ chmod 0555 "$prefix/bin/TidewickReporter"
 prefix_state() { find "$prefix" -printf '%p %m %U %s %T@\n' | sort; }
 prefix_before=$(prefix_state)
 
-# The user's own directories, none of the program's made yet.
-home="$work/home"
-runtime="$work/runtime"
-mkdir -m 0700 "$home" "$runtime"
-chown nobody "$home" "$runtime"
+# own_directories USER: a home and a runtime directory of the user's own,
+# none of the program's directories made yet.
+own_directories() {
+  mkdir -m 0700 "$work/home-$1" "$work/runtime-$1"
+  chown "$1" "$work/home-$1" "$work/runtime-$1"
+}
+own_directories nobody
+own_directories daemon
+home="$work/home-nobody"
 
 "$site" --port "$port" >"$work/site.out" 2>&1 &
 site_pid=$!
 wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
 
-# run_as_nobody NAME VARIABLE=VALUE...: starts the installed program as
-# nobody with only those base variables set; sets pid and runner. NAME
-# names the run's log.
-run_as_nobody() {
-  local name=$1
+# program_as USER VARIABLE=VALUE...: sets command to the installed program
+# run as USER with only those base variables set.
+program_as() {
+  local user=$1
   shift
-  (cd / && exec runuser -u nobody -- env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-    HOME="$home" XDG_RUNTIME_DIR="$runtime" "$@" "$prefix/bin/TidewickReporter") >"$work/$name.log" 2>&1 &
+  command=(runuser -u "$user" -- env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME
+    HOME="$work/home-$user" XDG_RUNTIME_DIR="$work/runtime-$user" "$@" "$prefix/bin/TidewickReporter")
+}
+
+# start_as USER NAME VARIABLE=VALUE...: starts the program as program_as
+# does and waits for its window; sets pid, runner and window. NAME names
+# the run's log.
+start_as() {
+  local name=$2
+  program_as "$1" "${@:3}"
+  (cd / && exec "${command[@]}") >"$work/$name.log" 2>&1 &
   runner=$!
   pid=""
   for _ in $(seq 100); do
@@ -72,7 +86,7 @@ run_as_nobody() {
     sleep 0.1
   done
   [ -n "$pid" ] || { cat "$work/$name.log"; fail "the program did not start"; end_checks; }
-  wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$work/$name.log")"
+  window=$(main_window "$pid") || { fail "no window: $(tr '\n' ' ' <"$work/$name.log")"; end_checks; }
 }
 
 # picture_on_failure: once a check has failed, the screen as it is then,
@@ -99,9 +113,12 @@ end_checks() {
   finish
 }
 
-# expect_file PATH: a regular file owned by nobody.
+# expect_file PATH [USER]: a regular file owned by USER, nobody if not
+# given.
 expect_file() {
-  [ -f "$1" ] && [ "$(stat -c %U "$1")" = nobody ] || fail "$1 is missing or not nobody's: $(ls -la "$(dirname "$1")" 2>&1 | tr '\n' ' ')"
+  local user=${2:-nobody}
+  [ -f "$1" ] && [ "$(stat -c %U "$1")" = "$user" ] ||
+    fail "$1 is missing or not $user's: $(ls -la "$(dirname "$1")" 2>&1 | tr '\n' ' ')"
 }
 
 # expect_private DIR...: directories the program made, private to nobody.
@@ -114,8 +131,28 @@ expect_private() {
 
 config="$home/.config/TidewickReporter"
 data="$home/.local/share/TidewickReporter"
-run_as_nobody first
+start_as nobody first
 wait_until 10 test -e "$config/tw.lock" || fail "no tw.lock in $config while the program runs"
+
+# The same user starting it again brings the running one forward.
+xdotool windowminimize "$window"
+wait_until 10 iconic || fail "minimising gave '$(window_state "$window")'"
+program_as nobody
+started=$SECONDS
+again_status=0
+(cd / && timeout 30 "${command[@]}") >"$work/again.log" 2>&1 || again_status=$?
+[ "$again_status" = 0 ] || fail "the second start ended with $again_status: $(tr '\n' ' ' <"$work/again.log")"
+[ $((SECONDS - started)) -le 8 ] || fail "the second start took $((SECONDS - started)) s to end"
+wait_until 5 shown || fail "the running program's window did not come back"
+
+# Another user's start is a program of its own, with files of its own.
+first_pid=$pid first_runner=$runner
+start_as daemon other
+wait_until 10 test -e "$work/home-daemon/.config/TidewickReporter/tw.lock" || fail "no tw.lock for the other user"
+end_program
+expect_file "$work/home-daemon/.config/TidewickReporter/tw.bin" daemon
+kill -0 "$first_pid" 2>/dev/null || fail "the first user's program ended"
+pid=$first_pid runner=$first_runner
 end_program
 expect_file "$config/tw.bin"
 grep -q '^RefreshTime=' "$config/tw.bin" || fail "tw.bin holds no options: $(cat "$config/tw.bin")"
@@ -134,7 +171,7 @@ mkdir -p "$elsewhere/config/TidewickReporter"
 printf 'RefreshTime=7\r\n' >"$elsewhere/config/TidewickReporter/tw.bin"
 chown -R nobody "$elsewhere"
 first_files=$(md5sum "$config/tw.bin" "$data/archive.tw")
-run_as_nobody second XDG_CONFIG_HOME="$elsewhere/config" XDG_DATA_HOME="$elsewhere/data"
+start_as nobody second XDG_CONFIG_HOME="$elsewhere/config" XDG_DATA_HOME="$elsewhere/data"
 wait_until 10 test -e "$elsewhere/config/TidewickReporter/tw.lock" ||
   fail "no tw.lock in $elsewhere/config/TidewickReporter while the program runs"
 end_program

@@ -26,7 +26,7 @@ class OptionsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_fileLocations = PortableLocations(dir.path());
+        g_fileLocations = {.settingsDir = dir.path()};
         g_pMainWnd.Reset();
         ResetOptions();
     }
@@ -60,7 +60,7 @@ TEST_F(OptionsStoreTest, AFirstRunCreatesAnEmptyFileAndSavesTheNineDefaultLines)
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheProgramDirectory)
+TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheSettingsDirectory)
 {
     dir.Write("tw.bin", "RefreshTime=25\r\nWindowX=100\r\nFilterType=1\r\nFilterValue=http://x/\r\n");
     RestoreOptions();
