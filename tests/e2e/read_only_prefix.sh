@@ -79,13 +79,7 @@ start_as() {
   program_as "$1" "${@:3}"
   (cd / && exec "${command[@]}") >"$work/$name.log" 2>&1 &
   runner=$!
-  pid=""
-  for _ in $(seq 100); do
-    pid=$(pgrep -P "$runner" || true)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || { cat "$work/$name.log"; fail "the program did not start"; end_checks; }
+  pid=$(child_of "$runner") || { cat "$work/$name.log"; fail "the program did not start"; end_checks; }
   window=$(main_window "$pid") || { fail "no window: $(tr '\n' ' ' <"$work/$name.log")"; end_checks; }
 }
 
