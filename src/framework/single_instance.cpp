@@ -18,7 +18,8 @@ constexpr int kStepMilliseconds = 500;
 
 QString DirectoryDigest(const std::string& settingsDir)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(settingsDir), QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(settingsDir), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(24));
 }
 

@@ -119,7 +119,8 @@ expect_file() {
 expect_private() {
   local dir
   for dir in "$@"; do
-    [ "$(stat -c '%a %U' "$dir" 2>&1)" = "700 nobody" ] || fail "$dir: $(stat -c '%a %U' "$dir" 2>&1), expected 700 nobody"
+    [ "$(stat -c '%a %U' "$dir" 2>&1)" = "700 nobody" ] ||
+      fail "$dir: $(stat -c '%a %U' "$dir" 2>&1), expected 700 nobody"
   done
 }
 
@@ -173,6 +174,7 @@ grep -q '^RefreshTime=7' "$elsewhere/config/TidewickReporter/tw.bin" ||
   fail "the options in XDG_CONFIG_HOME were not kept: $(cat "$elsewhere/config/TidewickReporter/tw.bin")"
 expect_file "$elsewhere/data/TidewickReporter/archive.tw"
 expect_private "$elsewhere/data" "$elsewhere/data/TidewickReporter"
-[ "$(md5sum "$config/tw.bin" "$data/archive.tw")" = "$first_files" ] || fail "the second run changed the first run's files"
+[ "$(md5sum "$config/tw.bin" "$data/archive.tw")" = "$first_files" ] ||
+  fail "the second run changed the first run's files"
 [ "$(prefix_state)" = "$prefix_before" ] || fail "the prefix changed in the second run"
 end_checks
