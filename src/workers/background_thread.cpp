@@ -55,7 +55,7 @@ void CBackgroundThread::OnStartUpgrade(Message message)
     UpgradeSource source{
         .downloadUrl = AppOptions.DownloadURL,
         .latestVersion = AppOptions.LatestVersion,
-        .programDir = m_sources.programDir.empty() ? g_strProgramDir : m_sources.programDir,
+        .downloadDir = m_sources.downloadDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
         .maxInstallerSize = m_sources.maxInstallerSize,

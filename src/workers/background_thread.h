@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builtin_settings.h"
+#include "common/globals.h"
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
@@ -22,8 +23,8 @@ struct BackgroundSources {
     // Asked at every post; empty means the foreground worker of the run.
     std::function<CWinThread*()> linkReceiver{};
     HttpTimeouts timeouts{};
-    // Where an upgrade's installer is saved; empty means g_strProgramDir.
-    std::string programDir{};
+    // Where an upgrade's installer is saved, with its trailing '/'.
+    std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.
     std::string updatePublicKey = builtin::kUpdatePublicKey;
     std::size_t maxInstallerSize = kMaxInstallerSize;
