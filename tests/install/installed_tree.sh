@@ -2,8 +2,8 @@
 # Installs the build into a scratch prefix and checks what a desktop and a
 # software centre read there: the desktop entry and the metainfo validate,
 # the icon is there at every size the entry's theme lookup asks for, the
-# manual page renders without a warning, and the metainfo's newest release
-# is this version.
+# manual page renders without a warning, and the newest release in the
+# metainfo and in the Debian changelog is this version.
 set -euo pipefail
 build=${1:?usage: installed_tree.sh <build dir> <app id> <version>}
 app_id=${2:?}
@@ -25,9 +25,9 @@ fi
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
 
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
 # The tree as a whole: the launchable names the desktop entry installed beside it.
-appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1)
 [ "$newest" = "<release version=\"$version\"" ] || fail "the newest release is $newest, the program is $version"
 
@@ -52,4 +52,10 @@ fi
 
 # The Debian files belong to the package alone.
 [ ! -e "$prefix/share/doc" ] || fail "share/doc installed outside the package"
+debian="$prefix/debian"
+cmake --install "$build" --prefix "$debian" --component debian >/dev/null
+doc="$debian/share/doc/tidewick-reporter"
+[ -f "$doc/copyright" ] || fail "no copyright file"
+entry=$(zcat "$doc/changelog.Debian.gz" | head -n 1)
+[[ "$entry" == "tidewick-reporter ($version-"* ]] || fail "the changelog's newest entry is $entry, the program is $version"
 exit $status
