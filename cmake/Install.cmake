@@ -6,9 +6,13 @@ include(GNUInstallDirs)
 
 set(TIDEWICK_APP_ID "example.tidewick_maker.TidewickReporter"
     CACHE STRING "Reverse-DNS id of the desktop entry, the metainfo and the icon; the maker's domain, reversed")
-set(TIDEWICK_SCREENSHOT_BASE_URL "https://${TIDEWICK_MAKER_LINK}/screenshots/"
-    CACHE STRING "Where docs/screenshots/*.png are published, ends with '/'; software centres show them")
-if(NOT TIDEWICK_SCREENSHOT_BASE_URL MATCHES "^https?://.*/$")
+set(TIDEWICK_SCREENSHOT_BASE_URL ""
+    CACHE STRING "Where docs/screenshots/*.png are published, ends with '/'; empty: https://<TIDEWICK_MAKER_LINK>/screenshots/")
+set(screenshot_base_url "${TIDEWICK_SCREENSHOT_BASE_URL}")
+if(screenshot_base_url STREQUAL "")
+  set(screenshot_base_url "https://${TIDEWICK_MAKER_LINK}/screenshots/")
+endif()
+if(NOT screenshot_base_url MATCHES "^https?://.*/$")
   message(FATAL_ERROR "TIDEWICK_SCREENSHOT_BASE_URL must be an http(s) address ending with '/'")
 endif()
 
@@ -26,7 +30,7 @@ function(tidewick_xml_escape out text)
 endfunction()
 tidewick_xml_escape(METAINFO_HOMEPAGE_URL "https://${TIDEWICK_MAKER_LINK}/")
 tidewick_xml_escape(METAINFO_DONATE_URL "${TIDEWICK_DONATE_URL}")
-tidewick_xml_escape(METAINFO_SCREENSHOT_BASE_URL "${TIDEWICK_SCREENSHOT_BASE_URL}")
+tidewick_xml_escape(METAINFO_SCREENSHOT_BASE_URL "${screenshot_base_url}")
 configure_file("${PROJECT_SOURCE_DIR}/packaging/TidewickReporter.desktop.in"
                "${packaging_dir}/${TIDEWICK_APP_ID}.desktop" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/TidewickReporter.metainfo.xml.in"
