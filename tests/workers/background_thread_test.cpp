@@ -7,6 +7,7 @@
 #include "model/link_array.h"
 #include "string_table.h"
 #include "support/local_http_server.h"
+#include "support/offer_counter.h"
 #include "support/qt_app.h"
 #include "workers/background_thread.h"
 #include "workers/refresh_counter.h"
@@ -156,17 +157,6 @@ TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulD
     EXPECT_EQ(requests[0].path, "/maker");
     EXPECT_EQ(requests[1].path, "/");
 }
-
-// Stands in for the main window and counts the upgrade offers it gets.
-class OfferCounter : public MessageReceiver {
-public:
-    void WindowProc(Message message) override
-    {
-        if (message.id == WM_UPGRADE_AVAILABLE)
-            ++offers;
-    }
-    int offers = 0;
-};
 
 TEST_F(BackgroundThreadTest, AsksForTheVersionPageOnlyInBuildsThatUpgradeThemselves)
 {
