@@ -1,7 +1,6 @@
 # What `cmake --install` puts under the prefix: the program, its desktop
 # entry, its icon at every size a desktop asks for, its AppStream metainfo
-# and its manual page. Besides, under the component "debian", the files
-# only the Debian package carries (see cmake/Package.cmake).
+# and its manual page.
 include(GNUInstallDirs)
 
 set(TIDEWICK_APP_ID "example.tidewick_maker.TidewickReporter"

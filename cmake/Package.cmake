@@ -1,5 +1,6 @@
 # `cpack -G DEB` (scripts/package) makes a Debian package of the installed
-# tree, with the two files Debian asks of every package besides.
+# tree, with the two files Debian asks of every package besides. Comes
+# after cmake/Install.cmake, whose rules and helpers it uses.
 set(TIDEWICK_PACKAGE_MAINTAINER "TidewickReporter maker <packages@tidewick-maker.example>"
     CACHE STRING "The Debian package's maintainer, \"Name <address>\"")
 
