@@ -19,7 +19,8 @@ CBackgroundThread::CBackgroundThread(BackgroundSources sources) : m_sources(std:
 
 bool CBackgroundThread::InitInstance()
 {
-    CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
+    if (m_sources.checkVersion)
+        CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
     return true;
 }
 
