@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installed where its user may not write, the program keeps its files in the
-# user's own directories. The program sits in a root-owned prefix whose
+# user's own directories. The installed tree sits in a root-owned prefix whose
 # directories are read-only and runs as "nobody" against the sample site:
 # - with the XDG base variables unset, tw.bin and the lock tw.lock are in
 #   ~/.config/TidewickReporter and archive.tw in
@@ -12,7 +12,7 @@
 #   and writes its files there and leaves those of the first run alone.
 # On a failure a picture of the screen is left in SHOTS.
 set -euo pipefail
-binary=$1 site=$2 port=$3 shots=$4
+build=$1 site=$2 port=$3 shots=$4
 rm -f "$shots/read_only_prefix.png"
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "$(id -u)" != 0 ] || ! command -v runuser >/dev/null || ! getent passwd nobody daemon >/dev/null; then
@@ -32,11 +32,9 @@ cleanup() {
 trap cleanup EXIT
 chmod 0755 "$work"
 
-# install_into PREFIX: the program as an installation lays it out, with
-# the executable in PREFIX/bin.
+# install_into PREFIX: the installed tree, as `cmake --install` lays it out.
 install_into() {
-  mkdir -p "$1/bin"
-  cp "$binary" "$1/bin/TidewickReporter"
+  cmake --install "$build" --prefix "$1" >/dev/null
 }
 
 prefix="$work/prefix"
