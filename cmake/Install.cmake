@@ -3,8 +3,6 @@
 # and its manual page.
 include(GNUInstallDirs)
 
-set(TIDEWICK_APP_ID "example.tidewick_maker.TidewickReporter"
-    CACHE STRING "Reverse-DNS id of the desktop entry, the metainfo and the icon; the maker's domain, reversed")
 set(TIDEWICK_SCREENSHOT_BASE_URL ""
     CACHE STRING "Where docs/screenshots/*.png are published, ends with '/'; empty: https://<TIDEWICK_MAKER_LINK>/screenshots/")
 set(screenshot_base_url "${TIDEWICK_SCREENSHOT_BASE_URL}")

@@ -1,6 +1,7 @@
 #include "app/headline_app.h"
 
 #include "app/worker_set.h"
+#include "builtin_settings.h"
 #include "common/app_options.h"
 #include "common/globals.h"
 #include "common/messages.h"
@@ -14,6 +15,7 @@
 #include "string_table.h"
 #include "ui/headline_dlg.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace {
@@ -33,6 +35,8 @@ void PlaceFiles()
 
 bool CHeadlineApp::InitInstance()
 {
+    // On Wayland the window gets its icon and name from the desktop entry of this id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(builtin::kAppId));
     PlaceFiles();
     // A second start with these settings brings the first one forward and
     // leaves the files to it.
