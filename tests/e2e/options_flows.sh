@@ -17,21 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/program_run.sh"
 . "$here/../support/news_pages.sh"
 . "$here/../support/window_input.sh"
-start_x_session
-start_tray
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session tray
 screenshot_failures "$shots" options_flows
-
-# A check that later ones build on, and that reports its own failure: stop
-# here when it fails.
-require() { "$@" || finish; }
 
 dir="$work/program"
 mkdir -p "$dir"

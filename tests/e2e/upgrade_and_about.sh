@@ -32,10 +32,6 @@ trap cleanup EXIT
 # The demo installer appends its arguments here, whichever copy of it runs.
 export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
 
-# A check that later ones build on, and that reports its own failure: stop
-# here when it fails.
-require() { "$@" || finish; }
-
 # start_site ARGUMENTS...: the sample site on the build's port, where the
 # program's built-in version page points.
 start_site() {

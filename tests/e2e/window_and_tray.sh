@@ -28,10 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A check that later ones build on, and that reports its own failure: stop
-# here when it fails.
-require() { "$@" || finish; }
-
 "$site" --port "$port" --rotate-seconds 1 >"$work/site.out" 2>&1 &
 site_pid=$!
 wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }

@@ -207,6 +207,10 @@ fail() {
   fi
 }
 
+# require COMMAND...: runs a check that later ones build on, and that
+# reports its own failure; the script ends here when it fails.
+require() { "$@" || finish; }
+
 # screenshot_failures DIR NAME: from here on the first failed check of each
 # step leaves a picture of the whole screen in DIR/NAME-STEP.png, where
 # STEP is the name last given with `step`. Pictures of an earlier run go.
