@@ -3,12 +3,13 @@
 # openbox and trayer, with a stand-in for the desktop's opener first on the
 # program's PATH:
 # - a double-click on a headline hands its absolute address to the opener,
-#   as its one argument, past any shell;
+#   as its one argument, past any shell; a relative address has the site's
+#   root in front;
 # - with "Archive links immediately on opening" ticked, the row then leaves
-#   the current list and the Archive tab shows it on top, above what the
-#   archive held before;
-# - a double-click on that archived row opens its address again;
-# - at SIGTERM the archive file holds the opened link after the old one.
+#   the current list, and the Archive tab shows the opened links newest
+#   first above what the archive held before;
+# - a double-click on an archived row opens that row's address again;
+# - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
 set -euo pipefail
@@ -62,23 +63,48 @@ wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta || {
 # Both lists have rows as high as this one.
 read -r top height <<<"$(top_row "$window")"
 
+delta_url="http://127.0.0.1:$port/d.html"
+opened_text() { tr '\n' '|' <"$opened"; }
+
 step open-current
 require double_click_row "$window" 1
 wait_until 10 opened_at_least 1 || fail "a double-click on Bravo opened nothing"
-opened_is "$bravo_url" || fail "the opener was called with '$(tr '\n' '|' <"$opened")', expected the one argument '$bravo_url'"
+opened_is "$bravo_url" || fail "the opener was called with '$(opened_text)', expected the one argument '$bravo_url'"
 
 step leaves-current-list
 wait_until 10 rows_are "$window" Alpha Charlie Delta ||
   fail "after opening Bravo the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Charlie|Delta"
+
+step open-relative
+require double_click_row "$window" 2
+wait_until 10 opened_at_least 2 || fail "a double-click on Delta opened nothing"
+opened_is "$bravo_url" "$delta_url" || fail "the opener was called with '$(opened_text)', expected Delta's '$delta_url' last"
+wait_until 10 rows_are "$window" Alpha Charlie ||
+  fail "after opening Delta the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Charlie"
 
 step archive-tab
 require click_last_tab "$window"
 # A click on its top row gives the archive list the focus.
 sleep 0.5
 xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1
-wait_until 10 rows_are "$window" Bravo "Old one" || {
-  fail "the Archive tab shows '$(list_rows "$window" | tr '\n' '|')', expected Bravo|Old one"
+wait_until 10 rows_are "$window" Delta Bravo "Old one" || {
+  fail "the Archive tab shows '$(list_rows "$window" | tr '\n' '|')', expected Delta|Bravo|Old one"
   finish
+}
+
+step open-archived
+double_click_row "$window" 1
+wait_until 10 opened_at_least 3 || fail "a double-click on the archived Bravo opened nothing"
+opened_is "$bravo_url" "$delta_url" "$bravo_url" ||
+  fail "the opener was called with '$(opened_text)', expected Bravo's address last"
+
+step archive-file
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
+expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1' "$delta_url"$'\tDelta\t0\t0\t1')
+[ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"
+finish
 }
 
 step open-archived

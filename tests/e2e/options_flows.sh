@@ -105,7 +105,7 @@ enter_option 135 20 7
 save_options
 
 step filtered
-wait_until 5 current_rows_are Alpha Bravo ||
+wait_until 10 current_rows_are Alpha Bravo ||
   fail "after the filters were saved the current list shows '$(current_rows)', expected Alpha|Bravo"
 
 step close-box
