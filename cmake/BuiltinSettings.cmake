@@ -14,6 +14,12 @@ set(TIDEWICK_DONATE_URL "https://donate.tidewick-maker.example/xclick/business=d
 set(TIDEWICK_UPDATE_PUBLIC_KEY ""
     CACHE STRING "minisign public key that installers must be signed with (the base64 line of its .pub file); empty accepts none, or the demo key while the addresses are the sample site's")
 
+set(TIDEWICK_APP_ID "example.tidewick_maker.TidewickReporter"
+    CACHE STRING "Reverse-DNS id of the desktop entry, the metainfo and the icon; the maker's domain, reversed")
+option(TIDEWICK_SELF_UPGRADE
+       "Check the maker's version page at start and offer its installer; off where a package manager upgrades the program"
+       ON)
+
 if(NOT TIDEWICK_SITE_BASE_URL MATCHES "/$")
   message(FATAL_ERROR "TIDEWICK_SITE_BASE_URL must end with '/'")
 endif()

@@ -3,13 +3,14 @@
 # build directory makes a key pair of its own at build time (never
 # committed), the program accepts installers signed by it, and the sample
 # site offers a demo installer signed with it. A build with a real site's
-# addresses keeps TIDEWICK_UPDATE_PUBLIC_KEY as given, empty by default.
+# addresses keeps TIDEWICK_UPDATE_PUBLIC_KEY as given, empty by default,
+# and a build without self-upgrade needs no key at all.
 set(sample_root "http://127.0.0.1:${TIDEWICK_SAMPLE_SITE_PORT}/")
 string(FIND "${TIDEWICK_SITE_BASE_URL}" "${sample_root}" site_at)
 string(FIND "${TIDEWICK_MAKER_HOME_URL}" "${sample_root}" maker_at)
 string(FIND "${TIDEWICK_INSTALLER_URL}" "${sample_root}" installer_at)
 set(TIDEWICK_DEMO_UPDATE_KEY OFF)
-if(TIDEWICK_UPDATE_PUBLIC_KEY STREQUAL "" AND site_at EQUAL 0 AND maker_at EQUAL 0 AND installer_at EQUAL 0)
+if(TIDEWICK_SELF_UPGRADE AND TIDEWICK_UPDATE_PUBLIC_KEY STREQUAL "" AND site_at EQUAL 0 AND maker_at EQUAL 0 AND installer_at EQUAL 0)
   find_program(TIDEWICK_MINISIGN minisign)
   if(TIDEWICK_MINISIGN)
     set(TIDEWICK_DEMO_UPDATE_KEY ON)

@@ -1,6 +1,6 @@
 #include "common/globals.h"
 
-std::string g_strProgramDir;
+FileLocations g_fileLocations;
 CArchiveThread* g_pArchiveThread = nullptr;
 CForegroundThread* g_pForegroundThread = nullptr;
 CBackgroundThread* g_pBackgroundThread = nullptr;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
+#include "framework/file_locations.h"
 
 class CArchiveThread;
 class CForegroundThread;
 class CBackgroundThread;
 
-// The directory of the program's own file, with its trailing '/'. The
-// settings file, the archive and a downloaded installer live there.
-extern std::string g_strProgramDir;
+// Where the settings file, the archive and a downloaded installer live: set
+// once at start, before any worker runs, and only read after that.
+extern FileLocations g_fileLocations;
 
 // The running workers, set as each one starts and cleared when it has been
 // released. Messages to a worker go through these.

@@ -16,9 +16,10 @@ const QByteArray kShowRequest = "show\n";
 constexpr auto kAskFor = std::chrono::seconds(5);
 constexpr int kStepMilliseconds = 500;
 
-QString DirectoryDigest(const std::string& programDir)
+QString DirectoryDigest(const std::string& settingsDir)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(programDir), QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(settingsDir), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(24));
 }
 
@@ -44,15 +45,15 @@ std::unique_ptr<QLockFile> TakeLock(const QString& path, bool& heldElsewhere)
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::string& programDir, std::function<void()> onShowRequest)
-    : m_onShowRequest(std::move(onShowRequest)), m_serverName(ServerName(programDir))
+SingleInstance::SingleInstance(const std::string& settingsDir, std::function<void()> onShowRequest)
+    : m_onShowRequest(std::move(onShowRequest)), m_serverName(ServerName(settingsDir))
 {
     bool heldElsewhere = false;
-    m_lock = TakeLock(QString::fromStdString(programDir) + QStringLiteral("tw.lock"), heldElsewhere);
+    m_lock = TakeLock(QString::fromStdString(settingsDir) + QStringLiteral("tw.lock"), heldElsewhere);
     // A directory the program may not write to keeps its lock in the
     // user's runtime directory instead.
     if (!m_lock && !heldElsewhere)
-        m_lock = TakeLock(RuntimePath(QStringLiteral("TidewickReporter-%1.lock").arg(DirectoryDigest(programDir))),
+        m_lock = TakeLock(RuntimePath(QStringLiteral("TidewickReporter-%1.lock").arg(DirectoryDigest(settingsDir))),
                           heldElsewhere);
     m_first = !heldElsewhere;
     if (m_first)
@@ -61,9 +62,9 @@ SingleInstance::SingleInstance(const std::string& programDir, std::function<void
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::ServerName(const std::string& programDir)
+QString SingleInstance::ServerName(const std::string& settingsDir)
 {
-    return RuntimePath(QStringLiteral("TidewickReporter-%1").arg(DirectoryDigest(programDir)));
+    return RuntimePath(QStringLiteral("TidewickReporter-%1").arg(DirectoryDigest(settingsDir)));
 }
 
 void SingleInstance::Listen()

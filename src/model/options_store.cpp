@@ -21,7 +21,7 @@ std::error_code g_settingsUnreadable;
 
 std::string SettingsFilePath()
 {
-    return g_strProgramDir + kSettingsFileName;
+    return g_fileLocations.settingsDir + kSettingsFileName;
 }
 
 void RestoreOptions()

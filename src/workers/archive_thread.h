@@ -16,7 +16,7 @@
 class CArchiveThread : public CWinThread {
 public:
     // `directory` holds the archive file and ends with '/'.
-    explicit CArchiveThread(std::string directory = g_strProgramDir);
+    explicit CArchiveThread(std::string directory = g_fileLocations.archiveDir);
 
 protected:
     bool InitInstance() override;

@@ -19,7 +19,8 @@ CBackgroundThread::CBackgroundThread(BackgroundSources sources) : m_sources(std:
 
 bool CBackgroundThread::InitInstance()
 {
-    CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
+    if (m_sources.checkVersion)
+        CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
     return true;
 }
 
@@ -55,7 +56,7 @@ void CBackgroundThread::OnStartUpgrade(Message message)
     UpgradeSource source{
         .downloadUrl = AppOptions.DownloadURL,
         .latestVersion = AppOptions.LatestVersion,
-        .programDir = m_sources.programDir.empty() ? g_strProgramDir : m_sources.programDir,
+        .downloadDir = m_sources.downloadDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
         .maxInstallerSize = m_sources.maxInstallerSize,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builtin_settings.h"
+#include "common/globals.h"
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
@@ -19,20 +20,24 @@
 struct BackgroundSources {
     std::string frontPageUrl = FrontPageUrl();
     std::string versionPageUrl = LoadString(IDS_MAKER_HOME_URL);
+    // Off in builds whose upgrades come from the package manager: the
+    // version page is never asked for, so no upgrade is ever offered.
+    bool checkVersion = builtin::kSelfUpgrade;
     // Asked at every post; empty means the foreground worker of the run.
     std::function<CWinThread*()> linkReceiver{};
     HttpTimeouts timeouts{};
-    // Where an upgrade's installer is saved; empty means g_strProgramDir.
-    std::string programDir{};
+    // Where an upgrade's installer is saved, with its trailing '/'.
+    std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.
     std::string updatePublicKey = builtin::kUpdatePublicKey;
     std::size_t maxInstallerSize = kMaxInstallerSize;
 };
 
-// Does all network access of the program: the version check at its start,
-// then the front page at the interval the user chose, its links posted to
-// the foreground worker as WM_PAGE_LINKS, and the upgrade download when the
-// upgrade dialog asks for it with WM_START_UPGRADE.
+// Does all network access of the program: the version check at its start
+// (in builds that upgrade themselves), then the front page at the interval
+// the user chose, its links posted to the foreground worker as
+// WM_PAGE_LINKS, and the upgrade download when the upgrade dialog asks for
+// it with WM_START_UPGRADE.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}

@@ -1,6 +1,7 @@
 #include "workers/upgrade_download.h"
 
 #include "common/messages.h"
+#include "framework/file_locations.h"
 #include "framework/main_window_ref.h"
 #include "framework/start_detached.h"
 #include "framework/win_thread.h"
@@ -54,7 +55,7 @@ void CUpgradeDownload::Run()
     }
 
     // An unverified file goes at once: it must never be run, not even by
-    // hand from the program directory.
+    // hand from the download directory.
     if (!SignatureIsValid()) {
         RemoveFile(InstallerPath());
         return Fail();
@@ -121,6 +122,9 @@ void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool
 
 bool CUpgradeDownload::CreateInstallerFile()
 {
+    // The user's cache directory may not exist yet.
+    if (CreatePrivateDirectories(m_source.downloadDir))
+        return false;
     // Removed first, so a file left executable by an earlier upgrade does
     // not lend its mode to the new one.
     RemoveFile(InstallerPath());

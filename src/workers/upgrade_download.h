@@ -19,8 +19,9 @@ inline constexpr std::size_t kMaxInstallerSize = std::size_t{512} * 1024 * 1024;
 struct UpgradeSource {
     std::string downloadUrl;
     std::string latestVersion;
-    // With its trailing '/'; the installer is saved there.
-    std::string programDir;
+    // With its trailing '/'; the installer is saved there, the directory
+    // made when missing.
+    std::string downloadDir;
     // The base64 line of the minisign public key; empty accepts no installer.
     std::string publicKey;
     HttpTimeouts timeouts{};
@@ -28,7 +29,7 @@ struct UpgradeSource {
 };
 
 // One run of the upgrade on the background worker: downloads the installer
-// into the program directory, checks its minisign signature (fetched from
+// into the download directory, checks its minisign signature (fetched from
 // the download address + ".minisig"), starts it with "/SILENT" and closes
 // the upgrade dialog and then the main window. Every step is sent to the
 // dialog as a status text; a failure is sent with the final mark and leaves
@@ -55,7 +56,7 @@ private:
     void Launch();
     void SendStatus(const std::string& text, bool final = false) const;
     void Fail() const;
-    std::string InstallerPath() const { return m_source.programDir + kInstallerFileName; }
+    std::string InstallerPath() const { return m_source.downloadDir + kInstallerFileName; }
 
     CWinThread& m_worker;
     HWND m_dialog;

@@ -8,18 +8,18 @@
 namespace {
 
 // The workers are the program's own: the archive worker keeps its file in
-// the program directory, here a temporary one.
+// the archive directory, here a temporary one.
 class WorkerSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_pMainWnd.Reset();
-        g_strProgramDir = m_programDir.path();
+        g_fileLocations = PortableLocations(m_programDir.path());
     }
     void TearDown() override
     {
         g_pMainWnd.Reset();
-        g_strProgramDir.clear();
+        g_fileLocations = {};
     }
 
 private:

@@ -26,13 +26,13 @@ class OptionsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strProgramDir = dir.path();
+        g_fileLocations = {.settingsDir = dir.path()};
         g_pMainWnd.Reset();
         ResetOptions();
     }
     void TearDown() override
     {
-        g_strProgramDir.clear();
+        g_fileLocations = {};
         g_pMainWnd.Reset();
         ResetOptions();
     }
@@ -60,7 +60,7 @@ TEST_F(OptionsStoreTest, AFirstRunCreatesAnEmptyFileAndSavesTheNineDefaultLines)
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheProgramDirectory)
+TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheSettingsDirectory)
 {
     dir.Write("tw.bin", "RefreshTime=25\r\nWindowX=100\r\nFilterType=1\r\nFilterValue=http://x/\r\n");
     RestoreOptions();
@@ -78,7 +78,7 @@ TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheProgramDirectory)
 // A missing directory makes both creating and writing the file fail.
 TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
 {
-    g_strProgramDir = dir.File("missing/");
+    g_fileLocations.settingsDir = dir.File("missing/");
 
     RestoreOptions();
     SaveOptions();

@@ -7,6 +7,7 @@
 #include "net/version_page.h"
 #include "string_table.h"
 #include "support/local_http_server.h"
+#include "support/offer_counter.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -102,16 +103,6 @@ protected:
 
 private:
     std::string m_url;
-};
-
-class OfferCounter : public MessageReceiver {
-public:
-    void WindowProc(Message message) override
-    {
-        if (message.id == WM_UPGRADE_AVAILABLE)
-            ++offers;
-    }
-    int offers = 0;
 };
 
 std::string NewerPage()

@@ -8,6 +8,18 @@ wait_for_window() {
   timeout 30 xdotool search --sync --all --pid "$1" --name '^TidewickReporter$' >/dev/null
 }
 
+# child_of PROCESS: prints the process that PROCESS (runuser, say) started
+# for the program, once there is one (10 s at most).
+child_of() {
+  local child
+  for _ in $(seq 100); do
+    child=$(pgrep -P "$1" || true)
+    [ -n "$child" ] && { echo "$child"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # end_with_signal PID SIGNAL: sends the signal and waits up to 30 s for the
 # process to end. Sets exit_status to its exit status, or to "still running"
 # when it had to be killed.

@@ -160,11 +160,11 @@ protected:
     {
         m_saved = Options::Stored();
         Options{}.Store();
-        g_strProgramDir = dir.path();
+        g_fileLocations = PortableLocations(dir.path());
     }
     void TearDown() override
     {
-        g_strProgramDir.clear();
+        g_fileLocations = {};
         m_saved.Store();
     }
 

@@ -216,7 +216,7 @@ TEST_F(ProgramEndTest, MessagesQueuedBehindTheCloseDoNotReachTheClosedWindow)
 TEST_F(ProgramEndTest, ASaveRequestOfTheSessionSavesTheSettingsWithThePositionAndTheWindowRunsOn)
 {
     const TempDir dir;
-    g_strProgramDir = dir.path();
+    g_fileLocations = PortableLocations(dir.path());
     const std::size_t ran = harness.Run({
         [](MainWindowHarness& h) {
             h.Window().move(60, 70);
@@ -228,7 +228,7 @@ TEST_F(ProgramEndTest, ASaveRequestOfTheSessionSavesTheSettingsWithThePositionAn
             EXPECT_TRUE(h.Window().isVisible());
         },
     });
-    g_strProgramDir.clear();
+    g_fileLocations = {};
     EXPECT_EQ(ran, 2u);
     EXPECT_NE(dir.Read("tw.bin").find("WindowX=60\r\nWindowY=70\r\n"), std::string::npos) << dir.Read("tw.bin");
 }

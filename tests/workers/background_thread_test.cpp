@@ -1,15 +1,22 @@
 #include "common/app_options.h"
 #include "common/messages.h"
 #include "framework/http_get.h"
+#include "framework/main_window_ref.h"
 #include "framework/thread_handle.h"
+#include "framework/window_registry.h"
 #include "model/link_array.h"
 #include "string_table.h"
 #include "support/local_http_server.h"
+#include "support/offer_counter.h"
+#include "support/qt_app.h"
 #include "workers/background_thread.h"
 #include "workers/refresh_counter.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -86,7 +93,11 @@ protected:
         AppOptions.SetDefaults();
         AppOptions.RefreshTime = 0;  // a fetch at every step
     }
-    void TearDown() override { AppOptions.SetDefaults(); }
+    void TearDown() override
+    {
+        AppOptions.SetDefaults();
+        g_pMainWnd.Reset();
+    }
 };
 
 template <class Condition>
@@ -145,6 +156,47 @@ TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulD
     ASSERT_GE(requests.size(), 4u);
     EXPECT_EQ(requests[0].path, "/maker");
     EXPECT_EQ(requests[1].path, "/");
+}
+
+TEST_F(BackgroundThreadTest, AsksForTheVersionPageOnlyInBuildsThatUpgradeThemselves)
+{
+    LocalHttpServer server([](httplib::Server& routes) {
+        routes.Get("/maker", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<!-- TW_Latest_Version 9.9 -->", "text/html");
+        });
+        routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+        });
+    });
+    OfferCounter window;
+    const WindowEndpoint endpoint(window);
+    g_pMainWnd.Set(endpoint.Handle());
+
+    for (const bool checkVersion : {true, false}) {
+        SCOPED_TRACE(checkVersion ? "self-upgrade on" : "self-upgrade off");
+        window.offers = 0;
+        const std::size_t earlierRequests = server.Requests().size();
+        auto recorder = AfxBeginThread<LinkRecorder>();
+        LinkRecorder* receiver = recorder.get();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = server.Url(""),
+            .versionPageUrl = server.Url("/maker"),
+            .checkVersion = checkVersion,
+            .linkReceiver = [receiver] { return receiver; },
+        });
+
+        // Two pages: the check, if it runs, is over before the first.
+        ASSERT_TRUE(ProcessEventsUntil([&] { return recorder->Pages().size() >= 2; }, 20s));
+        background.Stop();
+        recorder.Stop();
+        QCoreApplication::processEvents();
+
+        const auto requests = server.Requests();
+        const auto versionRequests = std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(earlierRequests),
+                                                   requests.end(), [](const SeenRequest& r) { return r.path == "/maker"; });
+        EXPECT_EQ(versionRequests, checkVersion ? 1 : 0);
+        EXPECT_EQ(window.offers, checkVersion ? 1 : 0);
+    }
 }
 
 TEST_F(BackgroundThreadTest, ShutdownDoesNotWaitOnASilentServer)

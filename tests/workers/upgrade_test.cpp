@@ -1,4 +1,5 @@
 #include "common/app_options.h"
+#include "common/globals.h"
 #include "common/messages.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
@@ -148,6 +149,7 @@ protected:
     void SetUp() override
     {
         AppOptions.SetDefaults();
+        g_fileLocations = PortableLocations(m_programDir.path());
         g_pMainWnd.Reset();
         g_pMainWnd.Set(m_mainEndpoint.Handle());
     }
@@ -160,6 +162,7 @@ protected:
         m_mainEndpoint.Close();
         m_worker.Release();
         g_pMainWnd.Reset();
+        g_fileLocations = {};
         AppOptions.SetDefaults();
     }
 
@@ -190,7 +193,6 @@ protected:
             .frontPageUrl = m_server.Url("/front"),
             .versionPageUrl = m_server.Url("/maker"),
             .linkReceiver = [] { return nullptr; },
-            .programDir = m_installerDir,
             .updatePublicKey = m_publicKey,
             .maxInstallerSize = m_maxInstallerSize,
         });
@@ -201,16 +203,17 @@ protected:
         m_worker->PostThreadMessage(std::move(start));
     }
 
-    std::string InstallerFile() const { return m_programDir.File("TidewickReporterUpgrade.exe"); }
+    // The installer goes where the program keeps its download.
+    static std::string InstallerFile() { return g_fileLocations.downloadDir + kInstallerFileName; }
 
     // The launch does not wait for the installer, so give it a moment.
     bool InstallerRan(std::chrono::milliseconds moment = 5s)
     {
-        return ProcessEventsUntil([&] { return m_programDir.Exists("installer-ran"); }, moment);
+        return ProcessEventsUntil(
+            [&] { return std::filesystem::exists(g_fileLocations.downloadDir + "installer-ran"); }, moment);
     }
 
     TempDir m_programDir;
-    std::string m_installerDir = m_programDir.path();
     TempDir m_siteFiles;
     MinisignKeyPair m_maker{m_siteFiles.path(), "maker"};
     // What the program is built with.
@@ -267,25 +270,44 @@ TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
     EXPECT_TRUE(installerAsked);
 }
 
+// Installed where the user may not write, the program keeps its download in
+// the user's cache directory, made private where missing; nothing goes
+// beside the executable.
+TEST_F(UpgradeTest, AnInstalledProgramDownloadsIntoTheUsersCacheDirectory)
+{
+    const TempDir home;
+    g_fileLocations.downloadDir = home.File(".cache/TidewickReporter/");
+    PublishInstaller(RecordingInstaller(1500));
+
+    const Texts texts = Upgrade(m_server.Url("/installer"));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "<done>");
+    ASSERT_TRUE(InstallerRan());
+    EXPECT_EQ(home.Read(".cache/TidewickReporter/TidewickReporterUpgrade.exe"), RecordingInstaller(1500));
+    for (const char* made : {".cache", ".cache/TidewickReporter"})
+        EXPECT_EQ(std::filesystem::status(home.File(made)).permissions(), std::filesystem::perms::owner_all) << made;
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+}
+
 TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
 {
     PublishInstaller(RecordingInstaller(1500));
     const DeadPort refusing(DeadPort::Kind::Refusing);
     const struct {
         std::string url;
-        std::string programDir;
+        std::string downloadDir;
         std::string last;
     } cases[] = {
         {m_server.Url("/missing"), m_programDir.path(), "Download Failed : 404 (final)"},
         {m_server.Url("/to-ftp"), m_programDir.path(), "The Upgrade Failed. (final)"},
         {"file://" + m_siteFiles.File("installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
         {refusing.Url("/installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
-        // The installer file cannot be created.
-        {m_server.Url("/installer"), m_programDir.File("no-such-directory/"), "The Upgrade Failed. (final)"},
+        // The installer's directory cannot be made: a file has its name.
+        {m_server.Url("/installer"), m_siteFiles.File("installer/"), "The Upgrade Failed. (final)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url + " into " + c.programDir);
-        m_installerDir = c.programDir;
+        SCOPED_TRACE(c.url + " into " + c.downloadDir);
+        g_fileLocations.downloadDir = c.downloadDir;
         m_dialog.received.clear();
         m_main.received.clear();
         EXPECT_EQ(Upgrade(c.url), (Texts{"Connecting...", c.last}));

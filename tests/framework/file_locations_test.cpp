@@ -1,0 +1,166 @@
+#include "framework/file_locations.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <ostream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void PrintTo(const FileLocations& locations, std::ostream* out)
+{
+    *out << "{settings " << locations.settingsDir << ", archive " << locations.archiveDir << ", download "
+         << locations.downloadDir << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Root may write to any directory, so the decision is looked at through the
+// eyes of the unprivileged user "nobody", as an installed program run by a
+// user sees its directory.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        m_dropped = ::seteuid(nobody ? nobody->pw_uid : 65534) == 0;
+    }
+    ~AsUnprivilegedUser()
+    {
+        if (m_dropped && ::seteuid(0) != 0)
+            std::abort();
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+private:
+    bool m_dropped = false;
+};
+
+enum class ProgramDir { Writable, ReadOnly, ReadOnlyWithSettings, ReadOnlyWithArchive };
+
+TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
+{
+    const TempDir root;
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                     | fs::perms::others_read | fs::perms::others_exec);
+    const std::string home = root.File("home");
+    const BaseDirectoryEnvironment unset{.home = home};
+    const BaseDirectoryEnvironment set{
+        .xdgConfigHome = "/etc/u/config", .xdgDataHome = "/srv/u/data/", .xdgCacheHome = "/var/u/cache", .home = home};
+    const FileLocations underHome{
+        .settingsDir = home + "/.config/Tw/",
+        .archiveDir = home + "/.local/share/Tw/",
+        .downloadDir = home + "/.cache/Tw/",
+    };
+
+    const struct {
+        const char* name;
+        ProgramDir programDir;
+        BaseDirectoryEnvironment environment;
+        // Empty: every file beside the executable.
+        FileLocations expected;
+    } cases[] = {
+        {"a writable directory", ProgramDir::Writable, set, {}},
+        {"read-only, holding the settings", ProgramDir::ReadOnlyWithSettings, set, {}},
+        {"read-only, holding the archive", ProgramDir::ReadOnlyWithArchive, set, {}},
+        {"read-only and empty, base variables set",
+         ProgramDir::ReadOnly,
+         set,
+         {.settingsDir = "/etc/u/config/Tw/", .archiveDir = "/srv/u/data/Tw/", .downloadDir = "/var/u/cache/Tw/"}},
+        {"base variables unset", ProgramDir::ReadOnly, unset, underHome},
+        {"base variables empty", ProgramDir::ReadOnly,
+         {.xdgConfigHome = "", .xdgDataHome = "", .xdgCacheHome = "", .home = home}, underHome},
+        {"relative base variables are ignored", ProgramDir::ReadOnly,
+         {.xdgConfigHome = "config", .xdgDataHome = "./data", .xdgCacheHome = "~/.cache", .home = home}, underHome},
+        {"one variable set", ProgramDir::ReadOnly, {.xdgDataHome = "/srv/u/data", .home = home},
+         {.settingsDir = underHome.settingsDir, .archiveDir = "/srv/u/data/Tw/", .downloadDir = underHome.downloadDir}},
+        {"no usable home: beside the executable", ProgramDir::ReadOnly, {.home = "relative/home"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string programDir = root.File(std::string("bin-") + std::to_string(&c - cases) + "/");
+        fs::create_directory(programDir);
+        if (c.programDir == ProgramDir::ReadOnlyWithSettings)
+            std::ofstream(programDir + "tw.bin").put('\n');
+        if (c.programDir == ProgramDir::ReadOnlyWithArchive)
+            std::ofstream(programDir + "archive.tw").put('\n');
+        fs::permissions(programDir, c.programDir == ProgramDir::Writable
+                                        ? fs::perms::all
+                                        : fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                              | fs::perms::group_exec | fs::perms::others_read
+                                              | fs::perms::others_exec);
+
+        FileLocations chosen;
+        {
+            const AsUnprivilegedUser unprivileged;
+            chosen = ChooseFileLocations(programDir, {"tw.bin", "archive.tw"}, "Tw", c.environment);
+        }
+        const FileLocations beside = PortableLocations(programDir);
+        EXPECT_EQ(chosen, c.expected.settingsDir.empty() ? beside : c.expected);
+        fs::permissions(programDir, fs::perms::owner_all);
+    }
+}
+
+// Sets or unsets one variable of this process for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        static_cast<void>(value ? ::setenv(name, value, 1) : ::unsetenv(name));
+    }
+    ~ScopedVariable() { static_cast<void>(m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name)); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(FileLocations, WithoutHomeTheUsersOwnHomeDirectoryIsTheBase)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const ScopedVariable home("HOME", nullptr);
+    const ScopedVariable config("XDG_CONFIG_HOME", "/x/config");
+    const ScopedVariable data("XDG_DATA_HOME", nullptr);
+    const BaseDirectoryEnvironment environment = CurrentBaseDirectoryEnvironment();
+    EXPECT_EQ(environment.home, user->pw_dir);
+    EXPECT_EQ(environment.xdgConfigHome, "/x/config");
+    EXPECT_EQ(environment.xdgDataHome, "");
+}
+
+TEST(FileLocations, MissingDirectoriesAreMadePrivateAndExistingOnesKeepTheirMode)
+{
+    const TempDir root;
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const std::string made = root.File("home/.local/share/Tw/");
+
+    ASSERT_FALSE(CreatePrivateDirectories(made));
+    for (const char* name : {"home", "home/.local", "home/.local/share", "home/.local/share/Tw"})
+        EXPECT_EQ(fs::status(root.File(name)).permissions(), fs::perms::owner_all) << name;
+    EXPECT_EQ(fs::status(root.path()).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    // Made once, it is simply there the next time.
+    EXPECT_FALSE(CreatePrivateDirectories(made));
+    EXPECT_FALSE(CreatePrivateDirectories(root.File("home/.local")));
+
+    root.Write("file", "");
+    EXPECT_EQ(CreatePrivateDirectories(root.File("file/")), std::errc::not_a_directory);
+    EXPECT_EQ(CreatePrivateDirectories(root.File("file/Tw/")), std::errc::not_a_directory);
+}
+
+}  // namespace
