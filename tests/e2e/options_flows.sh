@@ -44,13 +44,17 @@ start_program() {
 running() { kill -0 "$pid" 2>/dev/null; }
 program_state() { running && echo "running" || echo "ended: $(tr '\n' ' ' <"$dir/output.log")"; }
 
-# current_rows_are ROW...: what the current list shows, read after a click
-# on its top row has given it the focus.
+# current_rows_are ROW..., current_rows: what the current list shows, read
+# after a click on its top row has given it the focus.
+focus_current_list() { xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1; }
 current_rows_are() {
-  xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1
+  focus_current_list
   rows_are "$window" "$@"
 }
-current_rows() { list_rows "$window" | tr '\n' '|'; }
+current_rows() {
+  focus_current_list
+  list_rows "$window" | tr '\n' '|'
+}
 
 # In the options dialog's 219x289 template: click_option X Y clicks there,
 # enter_option X Y TEXT replaces an edit box's text, choose_filter_type KEY
@@ -127,10 +131,22 @@ settings_are ArchiveImediate=1 ArchiveTime=4 ArchiveUnits=1 AutoArchive=1 MinToT
 step later-passes
 sed -i 's/^RefreshTime=7\r$/RefreshTime=0\r/' "$dir/tw.bin"
 require start_program
+# The list is read again and again while the page is fetched five times.
+# A slow copy may repeat a row, but never shows one the list did not have.
 fetched=$(front_page_requests "$log")
-fetched_again() { [ "$(front_page_requests "$log")" -ge $((fetched + 5)) ]; }
-wait_until 20 fetched_again || fail "the page was fetched only $(($(front_page_requests "$log") - fetched)) times in 20 s; the program $(program_state)"
-current_rows_are Alpha Bravo ||
+filtered_shown=""
+read_while_fetching() {
+  local rows
+  rows=$(current_rows)
+  case "|$rows" in
+    *"|Charlie|"* | *"|Delta|"*) filtered_shown=$rows ;;
+  esac
+  [ "$(front_page_requests "$log")" -ge $((fetched + 5)) ]
+}
+wait_until 20 read_while_fetching ||
+  fail "the page was fetched only $(($(front_page_requests "$log") - fetched)) times in 20 s; the program $(program_state)"
+[ -z "$filtered_shown" ] || fail "with the saved filters the current list showed '$filtered_shown'"
+wait_until 10 current_rows_are Alpha Bravo ||
   fail "with the saved filters the current list shows '$(current_rows)', expected Alpha|Bravo"
 
 step sigterm
