@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 . "$here/../support/archive_bytes.sh"
+. "$here/../support/news_pages.sh"
 start_x_session
 work=$(mktemp -d)
 server_pid=""
@@ -29,23 +30,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-page() { printf '<html><body>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
-
 # start_server LOG PAGE...: the site serves each page three times, the last
 # one for ever.
-start_server() {
-  local log=$1
-  shift
-  : >"$log"
-  "$server" "$port" "$repeat" "$log" "$@" >"$log.out" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 100); do
-    grep -q listening "$log.out" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -q listening "$log.out" || { cat "$log.out"; exit 1; }
-}
-front_requests() { grep -c ' GET / ' "$1" || true; }
+start_server() { start_page_server "$server" "$port" "$repeat" "$@" || exit 1; }
 
 # start_program DIR: starts the copy in DIR; sets pid once its window is up.
 start_program() {
@@ -75,8 +62,8 @@ for name in "${leftovers[@]}" "${near_misses[@]}"; do
 done
 
 repeat=3
-page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/pages/1.html"
-page '<a href="/c.html">Charlie</a>' '<a href="/d.html">Delta</a>' >"$work/pages/2.html"
+news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/pages/1.html"
+news_page '<a href="/c.html">Charlie</a>' '<a href="/d.html">Delta</a>' >"$work/pages/2.html"
 log="$work/requests.log"
 start_server "$log" "$work/pages/1.html" "$work/pages/2.html"
 
@@ -91,10 +78,10 @@ done
 # The fourth request brings the page without Alpha and Bravo; its pass hands
 # them to the archive.
 for _ in $(seq 300); do
-  [ "$(front_requests "$log")" -ge 5 ] && break
+  [ "$(front_page_requests "$log")" -ge 5 ] && break
   sleep 0.1
 done
-[ "$(front_requests "$log")" -ge 5 ] || fail "only $(front_requests "$log") front-page requests"
+[ "$(front_page_requests "$log")" -ge 5 ] || fail "only $(front_page_requests "$log") front-page requests"
 sleep 3
 kill_program
 
@@ -128,7 +115,7 @@ cp "$binary" "$dir/"
 printf '%s' "$settings" >"$dir/tw.bin"
 pages=()
 for n in $(seq 80); do
-  page "<a href=\"/$n/x.html\">Page $n first</a>" "<a href=\"/$n/y.html\">Page $n second</a>" >"$work/stream-pages/$n.html"
+  news_page "<a href=\"/$n/x.html\">Page $n first</a>" "<a href=\"/$n/y.html\">Page $n second</a>" >"$work/stream-pages/$n.html"
   pages+=("$work/stream-pages/$n.html")
 done
 repeat=1

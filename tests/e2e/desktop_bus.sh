@@ -18,6 +18,7 @@ binary=$1 server=$2 fake=$3 port=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
+. "$here/../support/news_pages.sh"
 
 # How many requests get the page without links: the window has to be up
 # and minimised by then.
@@ -34,12 +35,10 @@ run_scenario() {
   work=$(mktemp -d)
   trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
 
-  page() { printf '<html><body><h1>News</h1>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
-  page >"$work/quiet.html"
-  page "<a href=\"/lead.html\">$lead_headline</a>" '<a href="/second.html">Second new headline</a>' >"$work/news.html"
-  "$server" "$port" "$quiet_requests" "$work/requests.log" "$work/quiet.html" "$work/news.html" >"$work/server.out" 2>&1 &
-  server_pid=$!
-  wait_until 10 grep -qs listening "$work/server.out" || { fail "$scenario: the news site did not start: $(cat "$work/server.out")"; return; }
+  news_page >"$work/quiet.html"
+  news_page "<a href=\"/lead.html\">$lead_headline</a>" '<a href="/second.html">Second new headline</a>' >"$work/news.html"
+  start_page_server "$server" "$port" "$quiet_requests" "$work/requests.log" "$work/quiet.html" "$work/news.html" ||
+    { fail "$scenario: the news site did not start"; return; }
 
   local options=()
   case $scenario in
@@ -74,13 +73,13 @@ run_scenario() {
     minimise_to_taskbar "$scenario"
   fi
   local requests
-  requests=$(grep -c ' GET / ' "$work/requests.log" || true)
+  requests=$(front_page_requests "$work/requests.log")
   [ "$requests" -lt "$quiet_requests" ] ||
     fail "$scenario: the new links were served before the window was minimised ($requests requests); the check needs a less busy machine"
 
   # The batch comes one request after the quiet pages; two more passes show
   # that it stays one notice.
-  front_requests_past() { [ "$(grep -c ' GET / ' "$work/requests.log" || true)" -ge "$1" ]; }
+  front_requests_past() { [ "$(front_page_requests "$work/requests.log")" -ge "$1" ]; }
   wait_until 40 front_requests_past $((quiet_requests + 3)) || fail "$scenario: the program stopped asking for the page"
   sleep 1
   kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived: $(tail -n 40 "$dir/output.log")"; pid=""; return; }

@@ -9,16 +9,8 @@ binary=$1 server=$2 dump=$3 port=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
-start_x_session
-start_tray
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../support/news_pages.sh"
+start_test_session tray
 
 dir="$work/program"
 mkdir -p "$dir" "$work/pages"
@@ -30,10 +22,7 @@ printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\
 printf '<html><body><a href="/a.html">Alpha</a> <a href="/b.html">Bravo</a></body></html>\n' >"$work/pages/1.html"
 printf '<html><body><a href="/b.html">Bravo</a></body></html>\n' >"$work/pages/2.html"
 log="$work/requests.log"
-: >"$log"
-"$server" "$port" 2 "$log" "$work/pages/1.html" "$work/pages/2.html" >"$work/server.out" 2>&1 &
-server_pid=$!
-wait_until 10 grep -qs listening "$work/server.out" || { cat "$work/server.out"; exit 1; }
+start_page_server "$server" "$port" 2 "$log" "$work/pages/1.html" "$work/pages/2.html" || exit 1
 
 # start_program: sets pid and window.
 start_program() {
@@ -55,7 +44,7 @@ directory_state() {
 
 start_program
 first_pid=$pid
-front_requests() { grep -c ' GET / ' "$log" || true; }
+front_requests() { front_page_requests "$log"; }
 alpha_has_left() { [ "$(front_requests)" -ge 4 ]; }
 wait_until 30 alpha_has_left || fail "only $(front_requests) front-page requests"
 sleep 1.5

@@ -10,15 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 . "$here/../support/archive_bytes.sh"
-start_x_session
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../support/news_pages.sh"
+start_test_session
 
 dir="$work/program"
 mkdir -p "$dir" "$work/pages"
@@ -27,7 +20,6 @@ printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\
 
 damaged_archive >"$dir/archive.tw"
 
-page() { printf '<html><body><h1>News</h1>\n'; for link in "$@"; do printf '<p>%s</p>\n' "$link"; done; printf '</body></html>\n'; }
 alpha='<a href="/news/a.html?ref=http://x">Alpha</a>'
 bravo='<a href="https://other.example/b">Bravo</a>'
 charlie='<A HREF=//cdn.example/c class=x><b>Charlie</b></A>'
@@ -35,21 +27,13 @@ delta='<a href="d.html">Delta</a>'
 echo_='<a href="/e.html">Echo</a>'
 foxtrot='<a href="/f.html">Foxtrot</a>'
 golf='<a href="/g.html">Golf</a>'
-page "$alpha" "$bravo" "$charlie" "$delta" >"$work/pages/1.html"
-page "$bravo" "$charlie" "$delta" "$echo_" "$golf" >"$work/pages/2.html"
-page "$charlie" "$delta" "$echo_" "$foxtrot" >"$work/pages/3.html"
-page "$delta" "$echo_" "$foxtrot" >"$work/pages/4.html"
+news_page "$alpha" "$bravo" "$charlie" "$delta" >"$work/pages/1.html"
+news_page "$bravo" "$charlie" "$delta" "$echo_" "$golf" >"$work/pages/2.html"
+news_page "$charlie" "$delta" "$echo_" "$foxtrot" >"$work/pages/3.html"
+news_page "$delta" "$echo_" "$foxtrot" >"$work/pages/4.html"
 
 log="$work/requests.log"
-: >"$log"
-"$server" "$port" 3 "$log" "$work"/pages/{1,2,3,4}.html >"$work/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q listening "$work/server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q listening "$work/server.out" || { cat "$work/server.out"; exit 1; }
+start_page_server "$server" "$port" 3 "$log" "$work"/pages/{1,2,3,4}.html || exit 1
 
 started=$(date +%s)
 (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
@@ -58,7 +42,7 @@ wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$dir/output.log")"
 
 # Twelve requests walk through the four pages; two more give the foreground
 # worker time for the passes that follow the last change.
-front_requests() { grep -c ' GET / ' "$log" || true; }
+front_requests() { front_page_requests "$log"; }
 for _ in $(seq 600); do
   [ "$(front_requests)" -ge 14 ] && break
   sleep 0.1

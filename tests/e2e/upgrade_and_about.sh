@@ -14,6 +14,7 @@ binary=$1 site=$2 clipboard=$3 port=$4 demo_installer=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
+. "$here/../support/window_input.sh"
 start_x_session
 work=$(mktemp -d)
 site_pid=""
@@ -31,10 +32,6 @@ trap cleanup EXIT
 
 # The demo installer appends its arguments here, whichever copy of it runs.
 export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
-
-# A check that later ones build on, and that reports its own failure: stop
-# here when it fails.
-require() { "$@" || finish; }
 
 # start_site ARGUMENTS...: the sample site on the build's port, where the
 # program's built-in version page points.
@@ -82,15 +79,6 @@ status_text() {
   "$clipboard" 2>/dev/null || true
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
-
-# click_in WINDOW X Y WIDTH HEIGHT: a click at dialog units X,Y of a
-# template WIDTH x HEIGHT units large, scaled to the window's client area.
-click_in() {
-  local width height
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-  xdotool mousemove --window "$1" $(($2 * width / $4)) $(($3 * height / $5)) click 1
-}
 
 running() { kill -0 "$pid" 2>/dev/null; }
 still_running() {
@@ -159,7 +147,7 @@ for entry in "${refused[@]}"; do
   [ ! -e "$dir/TidewickReporterUpgrade.exe" ] || fail "$name: the refused installer was not deleted"
   # No, at 91,33 (50x14) in the 168x63 template, closes the offer again.
   if offer >/dev/null; then
-    click_in "$(offer)" 116 40 168 63
+    click_in_template "$(offer)" 116 40 168 63
     wait_while 10 offer >/dev/null || fail "$name: a click on No left the offer open"
   fi
   still_running "$name: after the failed upgrade" || continue
@@ -167,7 +155,7 @@ for entry in "${refused[@]}"; do
   if [ -z "$about_checked" ]; then
     about_checked=1
     # "About" sits at 158,3 (42x12) in the main window's 220x210 template.
-    click_in "$window" 179 9 220 210
+    click_in_template "$window" 179 9 220 210
     if wait_until 10 about_box >/dev/null; then
       timeout 10 xdotool windowactivate --sync "$(about_box)" 2>/dev/null || true
       xdotool key Escape

@@ -18,6 +18,7 @@ binary=$1 site=$2 port=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
+. "$here/../support/window_input.sh"
 start_x_session
 work=$(mktemp -d)
 site_pid=""
@@ -27,10 +28,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A check that later ones build on, and that reports its own failure: stop
-# here when it fails.
-require() { "$@" || finish; }
 
 "$site" --port "$port" --rotate-seconds 1 >"$work/site.out" 2>&1 &
 site_pid=$!
@@ -168,12 +165,7 @@ xdotool mousemove 640 400
 
 # click_in_options DIALOG X Y: a click at X,Y dialog units of the options
 # dialog's 219x289 template.
-click_in_options() {
-  local width height
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-  xdotool mousemove --window "$1" $(($2 * width / 219)) $(($3 * height / 289)) click 1
-}
+click_in_options() { click_in_template "$1" "$2" "$3" 219 289; }
 click_options_button "$window"
 if wait_until 10 options_dialog "$pid" >/dev/null; then
   dialog=$(options_dialog "$pid")

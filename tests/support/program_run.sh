@@ -180,12 +180,16 @@ capture_steady() {
   return "$status"
 }
 
+# microseconds: the time of day in microseconds.
+microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
 # wait_until SECONDS COMMAND...: true once COMMAND succeeds, polling every
-# tenth of a second.
+# tenth of a second; COMMAND runs a last time when the seconds are up,
+# however long each run takes.
 wait_until() {
-  local tries=$(($1 * 10))
+  local deadline=$(($(microseconds) + $1 * 1000000))
   shift
-  for _ in $(seq "$tries"); do
+  while [ "$(microseconds)" -lt "$deadline" ]; do
     "$@" && return 0
     sleep 0.1
   done
@@ -194,9 +198,9 @@ wait_until() {
 
 # wait_while SECONDS COMMAND...: true once COMMAND fails.
 wait_while() {
-  local tries=$(($1 * 10))
+  local deadline=$(($(microseconds) + $1 * 1000000))
   shift
-  for _ in $(seq "$tries"); do
+  while [ "$(microseconds)" -lt "$deadline" ]; do
     "$@" || return 0
     sleep 0.1
   done
@@ -206,7 +210,29 @@ wait_while() {
 # The checks of an end-to-end script: fail records a failed check and goes
 # on; finish ends the script with the outcome.
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  if [ -n "$failure_shots" ] && [ ! -e "$failure_shots-$step_name.png" ] &&
+    import -window root "$failure_shots-$step_name.png" 2>/dev/null; then
+    echo "the screen as it was: $failure_shots-$step_name.png"
+  fi
+}
+
+# require COMMAND...: runs a check that later ones build on, and that
+# reports its own failure; the script ends here when it fails.
+require() { "$@" || finish; }
+
+# screenshot_failures DIR NAME: from here on the first failed check of each
+# step leaves a picture of the whole screen in DIR/NAME-STEP.png, where
+# STEP is the name last given with `step`. Pictures of an earlier run go.
+failure_shots="" step_name=start
+screenshot_failures() {
+  mkdir -p "$1"
+  failure_shots="$1/$2"
+  rm -f "$failure_shots"-*.png
+}
+step() { step_name=$1; }
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

@@ -61,3 +61,20 @@ stop_x_session() {
   kill ${TRAYER_PID:+"$TRAYER_PID"} "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
   wait 2>/dev/null || true
 }
+
+# start_test_session [tray]: an X session, with trayer when asked, and a
+# new directory in $work. On exit the process in $server_pid (a news site
+# the script may start), the session and the directory all go.
+start_test_session() {
+  start_x_session
+  work=$(mktemp -d)
+  server_pid=""
+  trap end_test_session EXIT
+  [ "${1:-}" != tray ] || start_tray
+}
+
+end_test_session() {
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  stop_x_session
+  rm -rf "$work"
+}

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Opening headlines as a user does, in the real program under Xvfb with
+# openbox and trayer, with a stand-in for the desktop's opener first on the
+# program's PATH:
+# - a double-click on a headline hands its absolute address to the opener,
+#   as its one argument, past any shell; a relative address has the site's
+#   root in front;
+# - with "Archive links immediately on opening" ticked, the row then leaves
+#   the current list, and the Archive tab shows the opened links newest
+#   first above what the archive held before;
+# - a double-click on an archived row opens that row's address again;
+# - at SIGTERM the archive file holds the opened links after the old one.
+# The lists are read as the user sees them: each row's text as the list
+# copies it with Ctrl+C.
+set -euo pipefail
+binary=$1 server=$2 dump=$3 clipboard=$4 port=$5 shots=$6
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+. "$here/../support/archive_bytes.sh"
+. "$here/../support/news_pages.sh"
+. "$here/../support/desktop_opener.sh"
+. "$here/../support/window_input.sh"
+start_test_session tray
+screenshot_failures "$shots" open_headlines
+
+dir="$work/program"
+mkdir -p "$dir"
+cp "$binary" "$dir/"
+printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+{ le32 1; record "http://old.example/1" "Old one" 0 1 1 1120435200; } >"$dir/archive.tw"
+
+# Bravo's address holds what a shell would split or run.
+bravo_url='https://other.example/b?x=1&y=2;z=$(false) end'
+news_page '<a href="/news/alpha.html">Alpha</a>' "<a href=\"$bravo_url\">Bravo</a>" \
+  '<a href="//cdn.example/c">Charlie</a>' '<a href="d.html">Delta</a>' >"$work/front.html"
+start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || exit 1
+
+opened="$work/opened.txt"
+stand_in_opener "$work/bin" "$opened"
+(cd / && PATH="$work/bin:$PATH" exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
+pid=$!
+window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
+wait_until 10 framed "$window" || fail "the main window got no frame"
+timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+
+# opened_is CALL...: the opener was called exactly so, one call a line
+# pair: "call 1" and the address.
+opened_is() {
+  local expected
+  expected=$(for address in "$@"; do printf 'call 1\n%s\n' "$address"; done)
+  [ "$(cat "$opened" 2>/dev/null)" = "$expected" ]
+}
+opened_calls() { grep -c '^call ' "$opened" 2>/dev/null || true; }
+opened_at_least() { [ "$(opened_calls)" -ge "$1" ]; }
+
+step current-list
+# The current list has the focus from the start.
+wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta || {
+  fail "the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
+  finish
+}
+# Both lists have rows as high as this one.
+read -r top height <<<"$(top_row "$window")"
+
+delta_url="http://127.0.0.1:$port/d.html"
+opened_text() { tr '\n' '|' <"$opened"; }
+
+step open-current
+require double_click_row "$window" 1
+wait_until 10 opened_at_least 1 || fail "a double-click on Bravo opened nothing"
+opened_is "$bravo_url" || fail "the opener was called with '$(opened_text)', expected the one argument '$bravo_url'"
+
+step leaves-current-list
+wait_until 10 rows_are "$window" Alpha Charlie Delta ||
+  fail "after opening Bravo the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Charlie|Delta"
+
+step open-relative
+require double_click_row "$window" 2
+wait_until 10 opened_at_least 2 || fail "a double-click on Delta opened nothing"
+opened_is "$bravo_url" "$delta_url" || fail "the opener was called with '$(opened_text)', expected Delta's '$delta_url' last"
+wait_until 10 rows_are "$window" Alpha Charlie ||
+  fail "after opening Delta the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Charlie"
+
+step archive-tab
+require click_last_tab "$window"
+# A click on its top row gives the archive list the focus.
+sleep 0.5
+xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1
+wait_until 10 rows_are "$window" Delta Bravo "Old one" || {
+  fail "the Archive tab shows '$(list_rows "$window" | tr '\n' '|')', expected Delta|Bravo|Old one"
+  finish
+}
+
+step open-archived
+double_click_row "$window" 1
+wait_until 10 opened_at_least 3 || fail "a double-click on the archived Bravo opened nothing"
+opened_is "$bravo_url" "$delta_url" "$bravo_url" ||
+  fail "the opener was called with '$(opened_text)', expected Bravo's address last"
+
+step archive-file
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
+expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1' "$delta_url"$'\tDelta\t0\t0\t1')
+[ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"
+finish
+}
+
+step open-archived
+double_click_row "$window" 0
+wait_until 10 opened_at_least 2 || fail "a double-click on the archived Bravo opened nothing"
+opened_is "$bravo_url" "$bravo_url" ||
+  fail "the opener was called with '$(tr '\n' '|' <"$opened")', expected Bravo's address twice"
+
+step archive-file
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
+expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1')
+[ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"
+finish
