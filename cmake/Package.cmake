@@ -44,10 +44,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils")
 # The tray over D-Bus and the desktop's notifications need a session bus
-# and a notification service; a desktop normally brings both.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-dbus-session-bus | dbus-session-bus, notification-daemon, qt6-wayland")
-# A tray where the desktop has none: GNOME's extension, or a small one for
-# bare window managers.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator | trayer")
+# and a notification service; a desktop normally brings both. A tray: each
+# desktop's own panel counts, so only a desktop without one gets a tray
+# installed, and then the small trayer (apt takes the first of a list),
+# never a whole desktop for its extension.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "default-dbus-session-bus | dbus-session-bus, notification-daemon, qt6-wayland, trayer | gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | lxqt-panel | mate-panel")
 
 include(CPack)
