@@ -1,0 +1,57 @@
+#include "bench_files.h"
+
+#include "archive_links.h"
+#include "workers/my_archive.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPageLinks = 1'000;
+constexpr int kLargeArchive = 1'000'000;
+constexpr int kSmallArchive = 100'000;
+
+void WriteRows(const std::string& path, const CLinkArray& links, int count, bool newestFirst)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (int n = 0; n < count; ++n)
+        out << links[newestFirst ? count - 1 - n : n].headline << '\n';
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+BenchFiles::BenchFiles()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tidewick-program-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a directory for the benchmark's files");
+    m_dir = pattern + "/";
+
+    const CLinkArray page = ArchiveLinks(kPageLinks);
+    m_frontPage = "<html><head><title>The Tidewick Gazette</title></head><body>\n";
+    for (const LinkItem& link : page)
+        m_frontPage += "<p><a href=\"" + link.url + "\">" + link.headline + "</a></p>\n";
+    m_frontPage += "</body></html>\n";
+    WriteRows(FrontPageRows(), page, kPageLinks, false);
+
+    // The smaller archive is the oldest part of the larger one.
+    CMyArchive archive;
+    archive.links = ArchiveLinks(kLargeArchive);
+    for (const int count : {kLargeArchive, kSmallArchive}) {
+        archive.links.SetSize(count);
+        if (SaveArchiveFile(Archive(count), archive))
+            throw std::runtime_error("cannot write " + Archive(count));
+        WriteRows(ArchiveRows(count), archive.links, count, true);
+    }
+}
+
+BenchFiles::~BenchFiles()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
