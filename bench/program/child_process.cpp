@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -170,6 +171,19 @@ Seconds ChildProcess::CpuTime() const
     long systemTicks = 0;
     fields >> userTicks >> systemTicks;
     return Seconds(static_cast<double>(userTicks + systemTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK)));
+}
+
+Seconds ChildProcess::RunTime() const
+{
+    std::chrono::nanoseconds total{0};
+    std::error_code error;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", error)) {
+        std::ifstream schedstat(thread.path() / "schedstat");
+        long long nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            total += std::chrono::nanoseconds(nanoseconds);
+    }
+    return total;
 }
 
 ChildProcess::Memory ChildProcess::ResidentMemory() const

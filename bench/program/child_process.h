@@ -38,8 +38,13 @@ public:
     // nullopt when it had not ended after `limit` (it is then killed).
     std::optional<Seconds> TerminateAndTime(Seconds limit);
 
-    // User plus system time of all its threads so far.
+    // User plus system time of all its threads so far, in the kernel's
+    // ticks of 10 ms: each tick is charged whole to the thread it finds
+    // running, so a little work spread thin is counted coarsely.
     Seconds CpuTime() const;
+    // Time on a CPU of the threads it has now, in the scheduler's own
+    // nanoseconds: exact for small amounts.
+    Seconds RunTime() const;
     // Its resident memory now in KiB: all of it (VmRSS), and the part
     // that is its own rather than pages of files such as shared libraries
     // (RssAnon).

@@ -7,7 +7,7 @@ namespace {
 
 std::string Value(double value, const std::string& unit)
 {
-    // A share of a core is counted in ticks of 10 ms: 0.017 % of a minute.
+    // Shares of a core are a few thousandths of a per cent.
     const char* format = unit == "%" ? "%.3f %s" : value < 10 ? "%.2f %s" : value < 100 ? "%.1f %s" : "%.0f %s";
     char text[32];
     std::snprintf(text, sizeof text, format, value, unit.c_str());
@@ -59,12 +59,12 @@ double Median(std::vector<double> values)
 
 void PrintTable(const std::vector<Figure>& figures)
 {
-    std::printf("%-58s %11s %11s %7s  %s\n", "figure", "program", "minimal", "ratio", "target");
+    std::printf("%-62s %11s %11s %7s  %s\n", "figure", "program", "minimal", "ratio", "target");
     for (const Figure& figure : figures) {
         char ratio[16] = "-";
         if (figure.peer > 0)
             std::snprintf(ratio, sizeof ratio, "%.2f", figure.Ratio());
-        std::printf("%-58s %11s %11s %7s  %s\n", figure.name.c_str(), Value(figure.program, figure.unit).c_str(),
+        std::printf("%-62s %11s %11s %7s  %s\n", figure.name.c_str(), Value(figure.program, figure.unit).c_str(),
                     Value(figure.peer, figure.unit).c_str(), ratio, TargetText(figure).c_str());
     }
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kStartUpRounds = 7;
+constexpr int kStartUpRounds = 15;
 constexpr int kMemoryRounds = 3;
 constexpr int kSignalRounds = 5;
 constexpr int kArchiveRounds = 3;
@@ -259,7 +259,8 @@ Figure StartUp(Launcher& launch)
 }
 
 // Both programs side by side, each once it has shown its rows and gone
-// quiet.
+// quiet. The scheduler's run time, as the whole share is a few
+// milliseconds a minute, less than the ticks of utime and stime resolve.
 Figure IdleCpu(Launcher& launch, XScreen& screen)
 {
     Run program = launch.Program();
@@ -268,11 +269,11 @@ Figure IdleCpu(Launcher& launch, XScreen& screen)
         throw std::runtime_error("the program showed no headlines");
     Settle(program);
     Settle(peer);
-    const Seconds programBefore = program.process->CpuTime();
-    const Seconds peerBefore = peer.process->CpuTime();
+    const Seconds programBefore = program.process->RunTime();
+    const Seconds peerBefore = peer.process->RunTime();
     std::this_thread::sleep_for(kIdleTime);
-    const double programShare = (program.process->CpuTime() - programBefore) / kIdleTime * 100;
-    const double peerShare = (peer.process->CpuTime() - peerBefore) / kIdleTime * 100;
+    const double programShare = (program.process->RunTime() - programBefore) / kIdleTime * 100;
+    const double peerShare = (peer.process->RunTime() - peerBefore) / kIdleTime * 100;
     End(program);
     End(peer);
     return {.name = "CPU time in 60 idle seconds, share of one core",
