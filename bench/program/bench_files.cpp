@@ -1,11 +1,11 @@
 #include "bench_files.h"
 
 #include "archive_links.h"
+#include "framework/atomic_file.h"
 #include "workers/my_archive.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -14,12 +14,14 @@ constexpr int kPageLinks = 1'000;
 constexpr int kLargeArchive = 1'000'000;
 constexpr int kSmallArchive = 100'000;
 
+// On disk before the figures start, so that no writeback of the files
+// runs while a program starts.
 void WriteRows(const std::string& path, const CLinkArray& links, int count, bool newestFirst)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::string rows;
     for (int n = 0; n < count; ++n)
-        out << links[newestFirst ? count - 1 - n : n].headline << '\n';
-    if (!out.flush())
+        rows += links[newestFirst ? count - 1 - n : n].headline + '\n';
+    if (WriteFileAtomically(path, rows))
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -173,17 +172,17 @@ Seconds ChildProcess::CpuTime() const
     return Seconds(static_cast<double>(userTicks + systemTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK)));
 }
 
-Seconds ChildProcess::RunTime() const
+ChildProcess::ThreadTimes ChildProcess::RunTimes() const
 {
-    std::chrono::nanoseconds total{0};
+    ThreadTimes times;
     std::error_code error;
     for (const auto& thread : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", error)) {
         std::ifstream schedstat(thread.path() / "schedstat");
         long long nanoseconds = 0;
         if (schedstat >> nanoseconds)
-            total += std::chrono::nanoseconds(nanoseconds);
+            times[thread.path().filename().string()] = std::chrono::nanoseconds(nanoseconds);
     }
-    return total;
+    return times;
 }
 
 ChildProcess::Memory ChildProcess::ResidentMemory() const
@@ -198,6 +197,16 @@ ChildProcess::Memory ChildProcess::ResidentMemory() const
             memory.anonymousKiB = std::stol(line.substr(8));
     }
     return memory;
+}
+
+Seconds RunTimeBetween(const ChildProcess::ThreadTimes& before, const ChildProcess::ThreadTimes& after)
+{
+    std::chrono::nanoseconds total{0};
+    for (const auto& [thread, time] : after) {
+        const auto earlier = before.find(thread);
+        total += earlier == before.end() ? time : time - earlier->second;
+    }
+    return total;
 }
 
 bool WaitUntilQuiet(const ChildProcess& process, Seconds quiet, Seconds limit)

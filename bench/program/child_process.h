@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +43,10 @@ public:
     // ticks of 10 ms: each tick is charged whole to the thread it finds
     // running, so a little work spread thin is counted coarsely.
     Seconds CpuTime() const;
-    // Time on a CPU of the threads it has now, in the scheduler's own
-    // nanoseconds: exact for small amounts.
-    Seconds RunTime() const;
+    // Time on a CPU of each thread it has now, by thread id, in the
+    // scheduler's own nanoseconds: exact for small amounts.
+    using ThreadTimes = std::map<std::string, std::chrono::nanoseconds>;
+    ThreadTimes RunTimes() const;
     // Its resident memory now in KiB: all of it (VmRSS), and the part
     // that is its own rather than pages of files such as shared libraries
     // (RssAnon).
@@ -64,6 +66,11 @@ private:
     bool m_reaped = false;
     Clock::time_point m_started;
 };
+
+// The time on a CPU from `before` to `after`: what each thread added, and
+// all of a thread that started in between. A thread that ended in between
+// is left out; a process at rest ends only idle ones.
+Seconds RunTimeBetween(const ChildProcess::ThreadTimes& before, const ChildProcess::ThreadTimes& after);
 
 // Waits until `cpuTime` of `process` stops growing for `quiet`, up to
 // `limit`; false when it never did.

@@ -269,11 +269,11 @@ Figure IdleCpu(Launcher& launch, XScreen& screen)
         throw std::runtime_error("the program showed no headlines");
     Settle(program);
     Settle(peer);
-    const Seconds programBefore = program.process->RunTime();
-    const Seconds peerBefore = peer.process->RunTime();
+    const ChildProcess::ThreadTimes programBefore = program.process->RunTimes();
+    const ChildProcess::ThreadTimes peerBefore = peer.process->RunTimes();
     std::this_thread::sleep_for(kIdleTime);
-    const double programShare = (program.process->RunTime() - programBefore) / kIdleTime * 100;
-    const double peerShare = (peer.process->RunTime() - peerBefore) / kIdleTime * 100;
+    const double programShare = RunTimeBetween(programBefore, program.process->RunTimes()) / kIdleTime * 100;
+    const double peerShare = RunTimeBetween(peerBefore, peer.process->RunTimes()) / kIdleTime * 100;
     End(program);
     End(peer);
     return {.name = "CPU time in 60 idle seconds, share of one core",
