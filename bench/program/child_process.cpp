@@ -86,6 +86,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
         throw std::runtime_error("cannot start " + argv.front() + ": " + std::strerror(error));
     }
     m_exitFd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+    if (m_exitFd < 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        if (m_outputFd >= 0)
+            ::close(m_outputFd);
+        throw std::runtime_error("no process descriptor for " + argv.front() + " (Linux 5.3 or later is needed)");
+    }
 }
 
 ChildProcess::~ChildProcess()
@@ -143,13 +150,11 @@ bool ChildProcess::WaitForExit(Seconds limit)
 {
     if (m_reaped)
         return true;
-    if (m_exitFd >= 0) {
-        pollfd ended{m_exitFd, POLLIN, 0};
-        if (::poll(&ended, 1, limit.count() > 0 ? PollMilliseconds(limit) : 0) <= 0)
-            return false;
-    }
+    pollfd ended{m_exitFd, POLLIN, 0};
+    if (::poll(&ended, 1, limit.count() > 0 ? PollMilliseconds(limit) : 0) <= 0)
+        return false;
     int status = 0;
-    if (::waitpid(m_pid, &status, m_exitFd >= 0 ? 0 : WNOHANG) != m_pid)
+    if (::waitpid(m_pid, &status, 0) != m_pid)
         return false;
     m_reaped = true;
     return true;

@@ -17,6 +17,8 @@
 #include "screen_text.h"
 #include "x_session.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -38,6 +40,8 @@ constexpr Seconds kIdleTime{60};
 constexpr Seconds kPatience{60};
 // CPU time is counted in ticks of 10 ms; a second without one is quiet.
 constexpr Seconds kQuiet{1};
+// Pixels of each list row watched after a click: its first words.
+constexpr int kRowStartWidth = 120;
 
 double Milliseconds(Clock::duration duration)
 {
@@ -170,20 +174,23 @@ std::pair<int, int> ArchiveTab(XScreen& screen, const Run& run)
 // Clicks at (x, y) in the window and returns the milliseconds until its
 // list shows rows it did not show before: at least two lines besides a
 // header, so the program's single "Loading Archive..." row does not count.
+// The rows' first words tell them apart; reading no more of the list
+// leaves the processor to the programs while they work.
 double ClickUntilNewRows(XScreen& screen, const Run& run, int x, int y)
 {
     screen.MovePointer(run.window, x, y);
     // Whatever the pointer's arrival highlights is painted before the
     // list is first looked at.
     Pause(std::chrono::milliseconds(300));
-    const Rect area = ListArea(screen, run.window);
+    Rect area = ListArea(screen, run.window);
+    area.width = std::min(area.width, kRowStartWidth);
     const GrayImage before = screen.Grab(run.window, area);
     const Clock::time_point clicked = screen.Click();
     while (Clock::now() - clicked < kPatience) {
         const GrayImage now = screen.Grab(run.window, area);
         if (now != before && TextLines(now).size() >= 3)
             return Milliseconds(Clock::now() - clicked);
-        Pause(std::chrono::milliseconds(2));
+        Pause(std::chrono::milliseconds(5));
     }
     throw std::runtime_error("the list never showed new rows after the click");
 }
@@ -232,6 +239,16 @@ void Report(const Figure& figure)
     std::fflush(stdout);
 }
 
+// The spread behind a median: the machine is shared.
+void PrintRuns(const std::string& what, std::vector<double> milliseconds)
+{
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::printf("  %s, each run in ms:", what.c_str());
+    for (const double value : milliseconds)
+        std::printf(" %.0f", value);
+    std::printf("\n");
+}
+
 Figure StartUp(Launcher& launch)
 {
     // A first run of each, not counted, brings both into the page cache.
@@ -250,6 +267,8 @@ Figure StartUp(Launcher& launch)
             End(run);
         }
     }
+    PrintRuns("start-up of the program", program);
+    PrintRuns("start-up of the minimal program", peer);
     return {.name = "start-up, exec to window mapped, median of " + std::to_string(kStartUpRounds),
             .unit = "ms",
             .program = Median(program),
@@ -426,6 +445,9 @@ void Measure(int port)
 // has no use for them.
 int main()
 {
+    // Output piped to a reader that stops early must not end the harness
+    // before it has ended the processes it started.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         Measure(TIDEWICK_SITE_PORT);
     } catch (const std::exception& error) {

@@ -36,16 +36,25 @@ std::optional<long> LongProperty(Display* display, Window window, const char* na
     return value;
 }
 
-// The share of each colour channel in the pixel, from the visual's masks.
-double Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
+// One colour channel of a pixel, from the visual's mask for it.
+struct Channel {
+    explicit Channel(unsigned long channelMask) : mask(channelMask)
+    {
+        while (mask != 0 && ((mask >> shift) & 1) == 0)
+            ++shift;
+        largest = static_cast<double>(mask >> shift);
+    }
+
+    // From 0 to 1.
+    double Share(unsigned long pixel) const
+    {
+        return largest > 0 ? static_cast<double>((pixel & mask) >> shift) / largest : 0;
+    }
+
+    unsigned long mask;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    return static_cast<double>((pixel & mask) >> shift) / static_cast<double>(mask >> shift);
-}
+    double largest = 0;
+};
 
 }  // namespace
 
@@ -135,12 +144,14 @@ GrayImage XScreen::Grab(WindowId window, const Rect& area)
                               static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         throw std::runtime_error("cannot read the window's pixels");
+    const Channel red(image->red_mask);
+    const Channel green(image->green_mask);
+    const Channel blue(image->blue_mask);
     gray.pixels.reserve(static_cast<std::size_t>(area.width * area.height));
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const double luma = 0.299 * Channel(pixel, image->red_mask) + 0.587 * Channel(pixel, image->green_mask)
-                                + 0.114 * Channel(pixel, image->blue_mask);
+            const double luma = 0.299 * red.Share(pixel) + 0.587 * green.Share(pixel) + 0.114 * blue.Share(pixel);
             gray.pixels.push_back(static_cast<std::uint8_t>(luma * 255.0 + 0.5));
         }
     }
