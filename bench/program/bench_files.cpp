@@ -4,8 +4,6 @@
 #include "framework/atomic_file.h"
 #include "workers/my_archive.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -29,11 +27,6 @@ void WriteRows(const std::string& path, const CLinkArray& links, int count, bool
 
 BenchFiles::BenchFiles()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tidewick-program-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a directory for the benchmark's files");
-    m_dir = pattern + "/";
-
     const CLinkArray page = ArchiveLinks(kPageLinks);
     m_frontPage = "<html><head><title>The Tidewick Gazette</title></head><body>\n";
     for (const LinkItem& link : page)
@@ -50,10 +43,4 @@ BenchFiles::BenchFiles()
             throw std::runtime_error("cannot write " + Archive(count));
         WriteRows(ArchiveRows(count), archive.links, count, true);
     }
-}
-
-BenchFiles::~BenchFiles()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
 }

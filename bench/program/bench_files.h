@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <string>
 
 // The files the figures run on, made once per run of the harness in a
@@ -8,21 +10,18 @@
 class BenchFiles {
 public:
     BenchFiles();
-    ~BenchFiles();
-    BenchFiles(const BenchFiles&) = delete;
-    BenchFiles& operator=(const BenchFiles&) = delete;
 
     // A front page of 1,000 headline links, and their headlines in page
     // order, one a line, for the minimal program.
     const std::string& FrontPage() const { return m_frontPage; }
-    std::string FrontPageRows() const { return m_dir + "page-rows.txt"; }
+    std::string FrontPageRows() const { return m_dir.File("page-rows.txt"); }
 
     // An archive file of `count` links (100,000 or 1,000,000), and its
     // headlines newest first as the Archive tab lists them, one a line.
-    std::string Archive(int count) const { return m_dir + "archive-" + std::to_string(count) + ".tw"; }
-    std::string ArchiveRows(int count) const { return m_dir + "archive-rows-" + std::to_string(count) + ".txt"; }
+    std::string Archive(int count) const { return m_dir.File("archive-" + std::to_string(count) + ".tw"); }
+    std::string ArchiveRows(int count) const { return m_dir.File("archive-rows-" + std::to_string(count) + ".txt"); }
 
 private:
-    std::string m_dir;
+    TempDir m_dir;
     std::string m_frontPage;
 };

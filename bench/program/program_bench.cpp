@@ -232,6 +232,19 @@ ArchiveShown ShowArchive(Launcher& launch, XScreen& screen, const BenchFiles& fi
     return shown;
 }
 
+// A figure taken from several runs of each program: the medians, and the
+// count in its name.
+Figure FromRuns(const std::string& name, const std::string& unit, const std::vector<double>& program,
+                const std::vector<double>& peer, Figure::Target target = Figure::Target::None, double limit = 0)
+{
+    return {.name = name + ", median of " + std::to_string(program.size()),
+            .unit = unit,
+            .program = Median(program),
+            .peer = Median(peer),
+            .target = target,
+            .limit = limit};
+}
+
 void Report(const Figure& figure)
 {
     std::printf("  %s: program %.2f %s, minimal program %.2f %s\n", figure.name.c_str(), figure.program,
@@ -269,12 +282,7 @@ Figure StartUp(Launcher& launch)
     }
     PrintRuns("start-up of the program", program);
     PrintRuns("start-up of the minimal program", peer);
-    return {.name = "start-up, exec to window mapped, median of " + std::to_string(kStartUpRounds),
-            .unit = "ms",
-            .program = Median(program),
-            .peer = Median(peer),
-            .target = Figure::Target::RatioAtMost,
-            .limit = 1.5};
+    return FromRuns("start-up, exec to window mapped", "ms", program, peer, Figure::Target::RatioAtMost, 1.5);
 }
 
 // Both programs side by side, each once it has shown its rows and gone
@@ -327,17 +335,9 @@ std::vector<Figure> CurrentLinksMemory(Launcher& launch, XScreen& screen)
         peerOwn.push_back(AnonymousMiB(minimal));
         End(minimal);
     }
-    const std::string rounds = ", median of " + std::to_string(kMemoryRounds);
-    return {{.name = "resident memory, 1,000 current links / 1,000 rows" + rounds,
-             .unit = "MiB",
-             .program = Median(program),
-             .peer = Median(peer),
-             .target = Figure::Target::RatioAtMost,
-             .limit = 1.3},
-            {.name = "  of which anonymous (RssAnon)" + rounds,
-             .unit = "MiB",
-             .program = Median(programOwn),
-             .peer = Median(peerOwn)}};
+    return {FromRuns("resident memory, 1,000 current links / 1,000 rows", "MiB", program, peer,
+                     Figure::Target::RatioAtMost, 1.3),
+            FromRuns("  of which anonymous (RssAnon)", "MiB", programOwn, peerOwn)};
 }
 
 // The program ends while its front-page download hangs on a server that
@@ -366,12 +366,8 @@ Figure SignalToExit(Launcher& launch, int port)
             throw std::runtime_error("the minimal program did not end on SIGTERM");
         peer.push_back(Milliseconds(*exit));
     }
-    return {.name = "SIGTERM to exit, front-page download hanging, median of " + std::to_string(kSignalRounds),
-            .unit = "ms",
-            .program = Median(program),
-            .peer = Median(peer),
-            .target = Figure::Target::ProgramBelow,
-            .limit = 500};
+    return FromRuns("SIGTERM to exit, front-page download hanging", "ms", program, peer, Figure::Target::ProgramBelow,
+                    500);
 }
 
 std::unique_ptr<ChildProcess> StartSampleSite(int port)
@@ -409,13 +405,8 @@ void Measure(int port)
             program.push_back(shown.programMs);
             peer.push_back(shown.peerMs);
         }
-        figures.push_back({.name = "Archive tab click to 1,000,000 links painted, median of "
-                                   + std::to_string(kArchiveRounds),
-                           .unit = "ms",
-                           .program = Median(program),
-                           .peer = Median(peer),
-                           .target = Figure::Target::ProgramBelow,
-                           .limit = 1000});
+        figures.push_back(FromRuns("Archive tab click to 1,000,000 links painted", "ms", program, peer,
+                                   Figure::Target::ProgramBelow, 1000));
         Report(figures.back());
 
         const ArchiveShown shown = ShowArchive(launch, screen, files, kSmallArchive);

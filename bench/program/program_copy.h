@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <optional>
 #include <string>
 
@@ -10,13 +12,10 @@
 class ProgramCopy {
 public:
     ProgramCopy(const std::string& program, const std::optional<std::string>& archive);
-    ~ProgramCopy();
-    ProgramCopy(const ProgramCopy&) = delete;
-    ProgramCopy& operator=(const ProgramCopy&) = delete;
 
     const std::string& Executable() const { return m_executable; }
 
 private:
-    std::string m_dir;
+    TempDir m_dir;
     std::string m_executable;
 };
