@@ -1,0 +1,11 @@
+#include "program_copy.h"
+
+#include <filesystem>
+
+ProgramCopy::ProgramCopy(const std::string& program, const std::optional<std::string>& archive)
+    : m_executable(m_dir.File(std::filesystem::path(program).filename().string()))
+{
+    std::filesystem::copy_file(program, m_executable);
+    if (archive)
+        std::filesystem::copy_file(*archive, m_dir.File("archive.tw"));
+}
