@@ -21,15 +21,7 @@ if [ "$(id -u)" != 0 ] || ! command -v runuser >/dev/null || ! getent passwd nob
 fi
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
-start_x_session
-work=$(mktemp -d)
-site_pid=""
-cleanup() {
-  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session
 chmod 0755 "$work"
 
 # install_into PREFIX: the installed tree, as `cmake --install` lays it out.
@@ -57,7 +49,7 @@ own_directories daemon
 home="$work/home-nobody"
 
 "$site" --port "$port" >"$work/site.out" 2>&1 &
-site_pid=$!
+server_pid=$!
 wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
 
 # program_as USER VARIABLE=VALUE...: sets command to the installed program

@@ -19,18 +19,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 . "$here/../support/window_input.sh"
-start_x_session
-work=$(mktemp -d)
-site_pid=""
-cleanup() {
-  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session
 
 "$site" --port "$port" --rotate-seconds 1 >"$work/site.out" 2>&1 &
-site_pid=$!
+server_pid=$!
 wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
 
 # program_copy NAME: prints a new directory holding a copy of the program

@@ -14,21 +14,13 @@ binary=$1 site=$2 port=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
-start_x_session 1024x768
-work=$(mktemp -d)
-site_pid=""
-cleanup() {
-  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session 1024x768
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 # A page that does not change while the pictures are taken.
 "$site" --port "$port" --rotate-seconds 0 >"$work/site.out" 2>&1 &
-site_pid=$!
+server_pid=$!
 wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
 
 cp "$binary" "$work/"

@@ -62,15 +62,23 @@ stop_x_session() {
   wait 2>/dev/null || true
 }
 
-# start_test_session [tray]: an X session, with trayer when asked, and a
-# new directory in $work. On exit the process in $server_pid (a news site
-# the script may start), the session and the directory all go.
+# start_test_session [tray] [WIDTHxHEIGHT]: an X session of that size, with
+# trayer when asked, and a new directory in $work. On exit the process in
+# $server_pid (a news site the script may start), the session and the
+# directory all go.
 start_test_session() {
-  start_x_session
+  local tray="" size="" argument
+  for argument in "$@"; do
+    case "$argument" in
+      tray) tray=1 ;;
+      *x*) size=$argument ;;
+    esac
+  done
+  start_x_session $size
   work=$(mktemp -d)
   server_pid=""
   trap end_test_session EXIT
-  [ "${1:-}" != tray ] || start_tray
+  [ -z "$tray" ] || start_tray
 }
 
 end_test_session() {
