@@ -13,11 +13,19 @@ XSession::XSession()
     if (!number || number->empty())
         throw std::runtime_error("Xvfb did not start");
     const std::string display = ":" + *number;
-    // The programs find their display here and nothing of a desktop
-    // outside it: no session bus that could offer a tray of its own, no
-    // other platform than X11.
-    m_environment = {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                     "XDG_SESSION_TYPE"};
+    // Every desktop session has a bus; without one, each D-Bus client first
+    // tries to start a bus of its own. This one is private: nothing on it
+    // offers a tray or notifications.
+    m_bus = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"},
+        std::vector<std::string>{}, ChildProcess::Output::Piped);
+    const std::optional<std::string> busAddress = m_bus->ReadLine(Seconds(10));
+    if (!busAddress || busAddress->empty())
+        throw std::runtime_error("dbus-daemon did not start");
+    // The programs find their display and bus here and nothing of a desktop
+    // outside it, and no other platform than X11.
+    m_environment = {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + *busAddress, "WAYLAND_DISPLAY",
+                     "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
     m_screen = std::make_unique<XScreen>(display);
     m_openbox = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, m_environment);
     // A window mapped while openbox is still taking over the screen can

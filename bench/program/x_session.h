@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// Xvfb on a free display with openbox managing it, for as long as the
-// object lives; every program measured runs here.
+// Xvfb on a free display with openbox managing it and a session bus, for
+// as long as the object lives; every program measured runs here.
 class XSession {
 public:
     XSession();
@@ -19,8 +19,9 @@ public:
     const std::vector<std::string>& Environment() const { return m_environment; }
 
 private:
-    // Ended in the reverse order: openbox, the connection, Xvfb.
+    // Ended in the reverse order: openbox, the connection, the bus, Xvfb.
     std::unique_ptr<ChildProcess> m_xvfb;
+    std::unique_ptr<ChildProcess> m_bus;
     std::unique_ptr<XScreen> m_screen;
     std::unique_ptr<ChildProcess> m_openbox;
     std::vector<std::string> m_environment;
