@@ -13,22 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/program_run.sh"
 . "$here/../support/archive_bytes.sh"
 . "$here/../support/news_pages.sh"
-start_x_session
-work=$(mktemp -d)
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=""
-  fi
-}
-cleanup() {
-  stop_server
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session
 
 # start_server LOG PAGE...: the site serves each page three times, the last
 # one for ever.

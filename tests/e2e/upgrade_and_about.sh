@@ -15,20 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/x_session.sh"
 . "$here/../support/program_run.sh"
 . "$here/../support/window_input.sh"
-start_x_session
-work=$(mktemp -d)
-site_pid=""
-stop_site() {
-  [ -z "$site_pid" ] || kill "$site_pid" 2>/dev/null || true
-  [ -z "$site_pid" ] || wait "$site_pid" 2>/dev/null || true
-  site_pid=""
-}
-cleanup() {
-  stop_site
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_session
 
 # The demo installer appends its arguments here, whichever copy of it runs.
 export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
@@ -36,9 +23,9 @@ export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
 # start_site ARGUMENTS...: the sample site on the build's port, where the
 # program's built-in version page points.
 start_site() {
-  stop_site
+  stop_server
   "$site" --port "$port" --rotate-seconds 0 "$@" >"$work/site.out" 2>&1 &
-  site_pid=$!
+  server_pid=$!
   wait_until 10 grep -qs listening "$work/site.out" || { fail "the sample site did not start: $(cat "$work/site.out")"; return 1; }
 }
 

@@ -81,8 +81,16 @@ start_test_session() {
   [ -z "$tray" ] || start_tray
 }
 
-end_test_session() {
+# stop_server: ends the process in $server_pid, if any, and waits for it,
+# so its port is free for the next one.
+stop_server() {
   [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+
+end_test_session() {
+  stop_server
   stop_x_session
   rm -rf "$work"
 }
