@@ -18,3 +18,8 @@ inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;      // background → 
 inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;     // upgrade dialog → background: wParam = its HWND
 inline constexpr unsigned WM_FILE_UNREADABLE = WM_APP + 13;   // archive worker, start-up → window: StringPayload
 inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;       // a second start → window: restore and raise it
+inline constexpr unsigned WM_CHECK_STATUS = WM_APP + 15;      // background → window: CheckOutcome
+inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;         // window → background: CheckRequest
+inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;      // tray menu → window: wParam = TrayCommand
+inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;       // archive worker → window: StringPayload
+inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;       // archive worker → window: StringPayload
