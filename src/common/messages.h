@@ -21,5 +21,5 @@ inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;       // a second start 
 inline constexpr unsigned WM_CHECK_STATUS = WM_APP + 15;      // background → window: CheckOutcome
 inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;         // window → background: CheckRequest
 inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;      // tray menu → window: wParam = TrayCommand
-inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;       // archive worker → window: StringPayload
+inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;       // an opening's report → window: StringPayload
 inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;       // archive worker → window: StringPayload

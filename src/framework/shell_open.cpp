@@ -1,10 +1,10 @@
 #include "framework/shell_open.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cctype>
 #include <mutex>
@@ -24,9 +24,80 @@ OpenHandler& Handler()
     return handler;
 }
 
-bool OpenWithDesktop(const std::string& address)
+// Long enough for xdg-open to find no handler or have it fail, short
+// enough that an opened link reaches the archive at about the usual pass.
+constexpr std::chrono::milliseconds kOpenerGrace{3000};
+
+// Runs `report` on the main thread, later, whatever the calling thread.
+void ReportLater(OpenReport report, OpenOutcome outcome)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
+    if (!report)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        report(outcome);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [report = std::move(report), outcome = std::move(outcome)] { report(outcome); },
+        Qt::QueuedConnection);
+}
+
+// The watcher's record arrives within the grace time; the main thread's
+// loop waits for it, so no thread blocks on the opener.
+void WatchOnMainThread(OpenerWatch watch, OpenReport report)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        const OpenOutcome outcome = ReadOpenerOutcome(watch);
+        if (report)
+            report(outcome);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [watch, report = std::move(report)]() mutable {
+            // Owned by the application until its record has come.
+            auto* notifier = new QSocketNotifier(watch.fd, QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                             [notifier, watch, report = std::move(report)] {
+                                 notifier->setEnabled(false);
+                                 notifier->deleteLater();
+                                 const OpenOutcome outcome = ReadOpenerOutcome(watch);
+                                 if (report)
+                                     report(outcome);
+                             });
+        },
+        Qt::QueuedConnection);
+}
+
+// Starts the opener or the test's handler; false with the outcome reported
+// when nothing could be started.
+bool StartOpening(std::string_view address, OpenReport report)
+{
+    const auto openable = OpenableAddress(address);
+    if (!openable) {
+        ReportLater(std::move(report), {false, "only web and mail addresses are opened"});
+        return false;
+    }
+    OpenHandler handler;
+    {
+        std::lock_guard lock(HandlerLock());
+        handler = Handler();
+    }
+    if (handler) {
+        const bool opened = handler(*openable);
+        ReportLater(std::move(report), {opened, opened ? std::string() : "the handler refused it"});
+        return opened;
+    }
+    OpenOutcome failure;
+    const auto watch = StartOpener("xdg-open", *openable, kOpenerGrace, failure);
+    if (!watch) {
+        ReportLater(std::move(report), std::move(failure));
+        return false;
+    }
+    WatchOnMainThread(*watch, std::move(report));
+    return true;
 }
 
 bool IsAsciiLetter(char c)
@@ -109,15 +180,12 @@ std::optional<std::string> OpenableAddress(std::string_view address)
 
 bool ShellOpen(std::string_view address)
 {
-    const auto openable = OpenableAddress(address);
-    if (!openable)
-        return false;
-    OpenHandler handler;
-    {
-        std::lock_guard lock(HandlerLock());
-        handler = Handler();
-    }
-    return handler ? handler(*openable) : OpenWithDesktop(*openable);
+    return StartOpening(address, {});
+}
+
+void ShellOpen(std::string_view address, OpenReport report)
+{
+    StartOpening(address, std::move(report));
 }
 
 OpenHandler SetOpenHandler(OpenHandler handler)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/opener_process.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +18,19 @@ std::optional<std::string> OpenableAddress(std::string_view address);
 // False when the address is refused or the handler could not be started.
 bool ShellOpen(std::string_view address);
 
+// Runs on the main thread once the outcome of an opening is known.
+using OpenReport = std::function<void(const OpenOutcome&)>;
+
+// Opens the address as ShellOpen does and reports how it went, on the main
+// thread and never inside this call; callable from any thread. The handler
+// has opened it when it ends with status 0, or is still running a few
+// seconds later (a browser started in the foreground); a refused address,
+// a handler that cannot start or that ends otherwise is a failure with its
+// reason.
+void ShellOpen(std::string_view address, OpenReport report);
+
 // The default handler starts xdg-open; tests install their own so that no
-// browser starts. Returns the handler it replaces; an empty handler restores
-// the default.
+// browser starts (its false is a failure with a plain reason). Returns the
+// handler it replaces; an empty handler restores the default.
 using OpenHandler = std::function<bool(const std::string& address)>;
 OpenHandler SetOpenHandler(OpenHandler handler);

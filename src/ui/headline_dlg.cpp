@@ -2,6 +2,7 @@
 
 #include "common/app_options.h"
 #include "common/messages.h"
+#include "common/open_failure.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
@@ -79,7 +80,8 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
     m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
     m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
-    m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnFileUnreadable);
+    m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnTellUser);
+    m_messages.On(WM_OPEN_FAILED, &CHeadlineDlg::OnTellUser);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -250,12 +252,21 @@ void CHeadlineDlg::OnDblClickCurrent()
     // Every row comes from a link; a row without one opens nothing.
     if (link == m_CurrentLinks.end())
         return;
-    ShellOpen(link->url);
-    if (AppOptions.ArchiveImediate == 1) {
-        auto opened = std::make_unique<CLinkArray>();
-        opened->Add(*link);
-        m_workers.foreground(Message(WM_LINK_SET, std::move(opened)));
-    }
+    // The link leaves the list only once the opener has done its part; a
+    // failed opening leaves it as it is and says why.
+    ShellOpen(link->url, [window = GetSafeHwnd(), foreground = m_workers.foreground, link = *link,
+                          archiveOnOpen = AppOptions.ArchiveImediate == 1](const OpenOutcome& outcome) {
+        if (!outcome.opened) {
+            PostMessage(window, Message(WM_OPEN_FAILED,
+                                        std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason))));
+            return;
+        }
+        if (archiveOnOpen) {
+            auto opened = std::make_unique<CLinkArray>();
+            opened->Add(link);
+            foreground(Message(WM_LINK_SET, std::move(opened)));
+        }
+    });
 }
 
 void CHeadlineDlg::OnDblClickArchive()
@@ -334,9 +345,9 @@ void CHeadlineDlg::OnUpgradeDone(Message)
     OnCancel();
 }
 
-// A file the program could not read and so leaves alone: the sender tells
-// once per file.
-void CHeadlineDlg::OnFileUnreadable(Message message)
+// A file the program could not read and so leaves alone (the sender tells
+// once per file), or a link the desktop could not open.
+void CHeadlineDlg::OnTellUser(Message message)
 {
     if (const auto text = message.Take<StringPayload>())
         AfxMessageBox(text->text);

@@ -53,7 +53,7 @@ private:
     void OnUpgradeDone(Message message);
     void OnShowWindow(Message message);
     void OnQueryEndSession(Message message);
-    void OnFileUnreadable(Message message);
+    void OnTellUser(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();

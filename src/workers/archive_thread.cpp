@@ -1,6 +1,7 @@
 #include "workers/archive_thread.h"
 
 #include "common/messages.h"
+#include "common/open_failure.h"
 #include "common/unreadable_file.h"
 #include "framework/main_window_ref.h"
 #include "framework/shell_open.h"
@@ -63,7 +64,8 @@ void CArchiveThread::OnGetArchive(Message)
     g_pMainWnd.Post(Message(WM_SHOW_ARCHIVE, std::make_unique<CLinkArray>(m_archive.links)));
 }
 
-// The oldest link with that headline wins; a failure to open is not reported.
+// The oldest link with that headline wins; a failure to open is told in
+// the window.
 void CArchiveThread::OnOpenArchived(Message message)
 {
     const auto headline = message.Take<StringPayload>();
@@ -71,7 +73,11 @@ void CArchiveThread::OnOpenArchived(Message message)
         return;
     for (const LinkItem& link : m_archive.links) {
         if (link.headline == headline->text) {
-            ShellOpen(link.url);
+            ShellOpen(link.url, [url = link.url](const OpenOutcome& outcome) {
+                if (!outcome.opened)
+                    g_pMainWnd.Post(
+                        Message(WM_OPEN_FAILED, std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason))));
+            });
             return;
         }
     }

@@ -9,6 +9,9 @@
 #   the current list, and the Archive tab shows the opened links newest
 #   first above what the archive held before;
 # - a double-click on an archived row opens that row's address again;
+# - an opener that fails (xdg-open ending with status 3) is told in a
+#   message box naming the address, and the link stays in the list and out
+#   of the archive;
 # - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
@@ -37,7 +40,8 @@ news_page '<a href="/news/alpha.html">Alpha</a>' "<a href=\"$bravo_url\">Bravo</
 start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || exit 1
 
 opened="$work/opened.txt"
-stand_in_opener "$work/bin" "$opened"
+opener_status="$work/opener-status"
+stand_in_opener "$work/bin" "$opened" "$opener_status"
 (cd / && PATH="$work/bin:$PATH" exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
 pid=$!
 window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
@@ -65,6 +69,25 @@ read -r top height <<<"$(top_row "$window")"
 
 delta_url="http://127.0.0.1:$port/d.html"
 opened_text() { tr '\n' '|' <"$opened"; }
+
+step failed-open
+echo 3 >"$opener_status"
+require double_click_row "$window" 0
+box_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^TidewickReporter$' 2>/dev/null | grep -vx "$window"; }
+wait_until 10 box_window >/dev/null || { fail "a failed opening showed no message"; finish; }
+box=$(box_window | head -n 1)
+timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key ctrl+c
+alpha_url="http://127.0.0.1:$port/news/alpha.html"
+grep -qF "Cannot open $alpha_url: xdg-open ended with status 3" <<<"$(copied)" ||
+  fail "the message says '$(copied | tr '\n' ' ')', expected it to name $alpha_url and status 3"
+xdotool key Return
+wait_while 10 box_window >/dev/null || fail "the message did not close on Enter"
+timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 2
+rows_are "$window" Alpha Bravo Charlie Delta ||
+  fail "after a failed opening the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
+rm "$opener_status" "$opened"
 
 step open-current
 require double_click_row "$window" 1
@@ -103,20 +126,5 @@ end_with_signal "$pid" TERM
 [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
 archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
 expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1' "$delta_url"$'\tDelta\t0\t0\t1')
-[ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"
-finish
-}
-
-step open-archived
-double_click_row "$window" 0
-wait_until 10 opened_at_least 2 || fail "a double-click on the archived Bravo opened nothing"
-opened_is "$bravo_url" "$bravo_url" ||
-  fail "the opener was called with '$(tr '\n' '|' <"$opened")', expected Bravo's address twice"
-
-step archive-file
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
-archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
-expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1')
 [ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"
 finish

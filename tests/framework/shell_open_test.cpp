@@ -1,10 +1,20 @@
+#include "framework/opener_process.h"
 #include "framework/shell_open.h"
+#include "support/qt_app.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,6 +64,86 @@ TEST(ShellOpen, HandsTheAddressToTheHandlerOnlyWhenItIsOpenable)
     EXPECT_TRUE(ShellOpen("https://news.test/"));
     SetOpenHandler(previous);
     EXPECT_EQ(handed, (std::vector<std::string>{"http://maker.test", "https://news.test/"}));
+}
+
+
+// Stand-in openers: what each does with the address it is given.
+struct OpenerCase {
+    const char* name;
+    const char* script;  // body of a /bin/sh script
+    bool opened;
+    const char* reason;  // a part of the reason when not opened
+};
+
+TEST(Opener, ReportsHowTheOpenerEnded)
+{
+    const OpenerCase cases[] = {
+        {"exits 0", "exit 0", true, ""},
+        {"no handler", "exit 3", false, "status 3 (no program was found to open it)"},
+        {"handler failed", "exit 4", false, "status 4"},
+        {"odd status", "exit 9", false, "status 9"},
+        {"killed", "kill -KILL $$", false, "signal 9"},
+        {"browser in the foreground", "exec sleep 3 >/dev/null 2>&1", true, ""},
+    };
+    TempDir dir;
+    for (const OpenerCase& c : cases) {
+        dir.Write("opener", std::string("#!/bin/sh\n") + c.script + "\n");
+        ASSERT_EQ(chmod(dir.File("opener").c_str(), 0755), 0);
+        OpenOutcome failure;
+        const auto watch = StartOpener(dir.File("opener"), "https://news.test/a", 500ms, failure);
+        ASSERT_TRUE(watch) << c.name << ": " << failure.reason;
+        const OpenOutcome outcome = ReadOpenerOutcome(*watch);
+        EXPECT_EQ(outcome.opened, c.opened) << c.name;
+        EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.name << ": " << outcome.reason;
+        EXPECT_EQ(waitpid(watch->watcher, nullptr, WNOHANG), -1) << c.name << ": the watcher is reaped";
+    }
+}
+
+TEST(Opener, GetsTheAddressAsItsOneArgumentFromPath)
+{
+    TempDir dir;
+    dir.Write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >\"$(dirname \"$0\")/args\"\n");
+    ASSERT_EQ(chmod(dir.File("xdg-open").c_str(), 0755), 0);
+    const std::string previousPath = std::getenv("PATH");
+    setenv("PATH", (dir.path() + ":" + previousPath).c_str(), 1);
+    OpenOutcome failure;
+    const auto watch = StartOpener("xdg-open", "https://news.test/?a=1&b=$(false) c", 5s, failure);
+    setenv("PATH", previousPath.c_str(), 1);
+    ASSERT_TRUE(watch) << failure.reason;
+    EXPECT_TRUE(ReadOpenerOutcome(*watch).opened);
+    EXPECT_EQ(dir.Read("args"), "1|https://news.test/?a=1&b=$(false) c|");
+}
+
+TEST(Opener, NothingToStartIsAFailureWithItsReason)
+{
+    TempDir dir;
+    dir.Write("not-executable", "#!/bin/sh\nexit 0\n");
+    dir.Write("not-a-program", "just text\n");
+    ASSERT_EQ(chmod(dir.File("not-a-program").c_str(), 0755), 0);
+    OpenOutcome failure;
+    EXPECT_FALSE(StartOpener("tidewick-no-such-opener", "https://news.test/", 1s, failure));
+    EXPECT_EQ(failure.reason, "tidewick-no-such-opener was not found");
+    EXPECT_FALSE(StartOpener(dir.File("not-executable"), "https://news.test/", 1s, failure));
+    const auto watch = StartOpener(dir.File("not-a-program"), "https://news.test/", 1s, failure);
+    ASSERT_TRUE(watch);
+    const OpenOutcome outcome = ReadOpenerOutcome(*watch);
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_NE(outcome.reason.find("could not be started: Exec format error"), std::string::npos) << outcome.reason;
+}
+
+TEST(ShellOpen, ReportsOnTheMainThreadAfterTheCall)
+{
+    const OpenHandler previous = SetOpenHandler([](const std::string&) { return false; });
+    std::vector<OpenOutcome> reports;
+    ShellOpen("https://news.test/", [&](const OpenOutcome& outcome) { reports.push_back(outcome); });
+    ShellOpen("file:///etc/passwd", [&](const OpenOutcome& outcome) { reports.push_back(outcome); });
+    EXPECT_TRUE(reports.empty()) << "never inside the call";
+    EXPECT_TRUE(ProcessEventsUntil([&] { return reports.size() == 2; }));
+    SetOpenHandler(previous);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_FALSE(reports[0].opened);
+    EXPECT_FALSE(reports[1].opened);
+    EXPECT_EQ(reports[1].reason, "only web and mail addresses are opened");
 }
 
 }  // namespace

@@ -185,6 +185,24 @@ TEST_F(HeadlineDlgTest, DoubleClickOpensTheFirstArrivalAndArchivesItOnlyWhenAske
     }
 }
 
+TEST_F(HeadlineDlgTest, AFailedOpeningIsToldAndTheLinkStaysInTheList)
+{
+    AppOptions.ArchiveImediate = 1;
+    MessageBoxRecorder boxes;
+    harness.openSucceeds = false;
+    harness.Run({
+        [](MainWindowHarness& h) {
+            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "Alpha")})));
+            h.SelectRows(1001, {0});
+            h.DoubleClickBelowTheRows(1001);
+        },
+        [](MainWindowHarness& h) { EXPECT_EQ(h.Rows(1001), Rows{"Alpha"}); },
+    });
+    EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/a"});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot open http://n.test/a: the handler refused it."});
+    EXPECT_TRUE(harness.toForeground.empty()) << "a link that did not open is not archived";
+}
+
 TEST_F(HeadlineDlgTest, EnterOnARowOpensItAndTheWindowStaysOpen)
 {
     bool openAfterEnter = false;

@@ -64,7 +64,7 @@ public:
     MainWindowHarness()
         : m_previousOpen(SetOpenHandler([this](const std::string& address) {
               opened.push_back(address);
-              return true;
+              return openSucceeds;
           }))
     {
         g_pMainWnd.Reset();
@@ -114,6 +114,8 @@ public:
     std::vector<Message> toArchive;
     std::vector<Message> toBackground;
     std::vector<std::string> opened;
+    // What the desktop's opener answers.
+    bool openSucceeds = true;
 
 private:
     OpenHandler m_previousOpen;
