@@ -24,6 +24,57 @@ OpenHandler& Handler()
     return handler;
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+bool HasControlCharacter(std::string_view address)
+{
+    return std::any_of(address.begin(), address.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// A mail link keeps only the fields that a mail program shows the user in
+// the message it prepares; others, such as "attach" or "bcc", have made mail
+// programs attach local files or send copies unseen.
+std::string KeepShownMailFields(std::string_view address)
+{
+    address = address.substr(0, address.find('#'));
+    const auto question = address.find('?');
+    std::string kept(address.substr(0, question));
+    if (question == std::string_view::npos)
+        return kept;
+    char separator = '?';
+    std::string_view fields = address.substr(question + 1);
+    while (true) {
+        const auto ampersand = fields.find('&');
+        const std::string_view field = fields.substr(0, ampersand);
+        const std::string name = Lowered(field.substr(0, field.find('=')));
+        if (name == "subject" || name == "cc" || name == "body") {
+            kept += separator;
+            kept += field;
+            separator = '&';
+        }
+        if (ampersand == std::string_view::npos)
+            return kept;
+        fields.remove_prefix(ampersand + 1);
+    }
+}
+
 // Long enough for xdg-open to find no handler or have it fail, short
 // enough that an opened link reaches the archive at about the usual pass.
 constexpr std::chrono::milliseconds kOpenerGrace{3000};
@@ -77,7 +128,9 @@ bool StartOpening(std::string_view address, OpenReport report)
 {
     const auto openable = OpenableAddress(address);
     if (!openable) {
-        ReportLater(std::move(report), {false, "only web and mail addresses are opened"});
+        ReportLater(std::move(report), {false, HasControlCharacter(address)
+                                                   ? "the address holds a control character"
+                                                   : "only web and mail addresses are opened"});
         return false;
     }
     OpenHandler handler;
@@ -98,24 +151,6 @@ bool StartOpening(std::string_view address, OpenReport report)
     }
     WatchOnMainThread(*watch, std::move(report));
     return true;
-}
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-std::string Lowered(std::string_view text)
-{
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
 }
 
 // The scheme in front of the first ':' when there is a well-formed one.
@@ -169,9 +204,15 @@ bool IsBareHost(std::string_view address)
 std::optional<std::string> OpenableAddress(std::string_view address)
 {
     static constexpr std::array<std::string_view, 3> kOpenedSchemes{"http", "https", "mailto"};
+    // A line break or other control byte would reach the handler's own
+    // parsing (desktop entries, command lines) unescaped.
+    if (HasControlCharacter(address))
+        return std::nullopt;
     if (IsBareHost(address))
         return "http://" + std::string(address);
     if (const auto scheme = SchemeOf(address)) {
+        if (*scheme == "mailto")
+            return KeepShownMailFields(address);
         if (std::find(kOpenedSchemes.begin(), kOpenedSchemes.end(), *scheme) != kOpenedSchemes.end())
             return std::string(address);
     }

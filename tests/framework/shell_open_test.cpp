@@ -29,6 +29,14 @@ TEST(ShellOpen, OnlyWebAndMailAddressesAreOpened)
         {"http://news.test/a?b=c", "http://news.test/a?b=c"},
         {"HTTPS://news.test/", "HTTPS://news.test/"},
         {"mailto:desk@news.test", "mailto:desk@news.test"},
+        {"mailto:x@news.test?attach=/etc/passwd", "mailto:x@news.test"},
+        {"mailto:x@news.test?subject=Hi&Attach=%2Fetc%2Fpasswd&cc=y@news.test&bcc=z@news.test&body=B#f",
+         "mailto:x@news.test?subject=Hi&cc=y@news.test&body=B"},
+        {"MAILTO:x@news.test?attachment=a&BODY=b", "MAILTO:x@news.test?BODY=b"},
+        {"https://news.test/a\nb", std::nullopt},
+        {"https://news.test/a\rX-Header: 1", std::nullopt},
+        {"https://news.test/\x7f", std::nullopt},
+        {"www.maker.test\t", std::nullopt},
         {"www.maker.test", "http://www.maker.test"},
         {"maker.test/about", "http://maker.test/about"},
         {"localhost:8080/x", "http://localhost:8080/x"},
@@ -144,6 +152,10 @@ TEST(ShellOpen, ReportsOnTheMainThreadAfterTheCall)
     EXPECT_FALSE(reports[0].opened);
     EXPECT_FALSE(reports[1].opened);
     EXPECT_EQ(reports[1].reason, "only web and mail addresses are opened");
+    reports.clear();
+    ShellOpen("https://news.test/a\nb", [&](const OpenOutcome& outcome) { reports.push_back(outcome); });
+    EXPECT_TRUE(ProcessEventsUntil([&] { return reports.size() == 1; }));
+    EXPECT_EQ(reports.at(0).reason, "the address holds a control character");
 }
 
 }  // namespace
