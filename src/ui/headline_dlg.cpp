@@ -13,11 +13,14 @@
 #include "ui/about_dlg.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
+#include "ui/window_placement.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMargins>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -54,8 +57,17 @@ struct LinkKeyHash {
 constexpr QMargins kListMargins(11, 29, 10, 18);
 constexpr QMargins kTabMargins(11, 8, 8, 18);
 
+QList<QRect> AvailableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    return screens;
+}
+
 // The rectangle of a client area of size `client` inside `margins`; empty
 // rather than negative when the window is smaller than its margins.
+
 QRect InsideMargins(QSize client, QMargins margins)
 {
     return {margins.left(), margins.top(), std::max(0, client.width() - margins.left() - margins.right()),
@@ -104,7 +116,8 @@ bool CHeadlineDlg::OnInitDialog()
     // This desktop offers no window menu of the program's own, so the About
     // button is the about box's only entry point.
     Window()->setWindowIcon(m_hIcon);
-    Window()->move(AppOptions.WindowX, AppOptions.WindowY);
+    Window()->move(m_openedAt = ReachablePosition(QPoint(AppOptions.WindowX, AppOptions.WindowY), Window()->size(),
+                                                  AvailableScreens()));
 
     SetUpList(*m_ListCurrent, m_currentRows);
     SetUpList(*m_ListArchive, m_archiveRows);
@@ -365,7 +378,11 @@ void CHeadlineDlg::StoreWindowPosition()
     // A minimised window, or one partly off the screen to the left or top,
     // keeps the stored position.
     const QPoint topLeft = Window()->frameGeometry().topLeft();
-    if (!Window()->isMinimized() && topLeft.x() >= 0 && topLeft.y() >= 0) {
+    // A window brought onto a screen at start keeps its stored place until
+    // the user moves it: the screen it stood on may come back.
+    const bool movedOnlyToBeReached =
+        topLeft == m_openedAt && m_openedAt != QPoint(AppOptions.WindowX, AppOptions.WindowY);
+    if (!Window()->isMinimized() && !movedOnlyToBeReached && topLeft.x() >= 0 && topLeft.y() >= 0) {
         AppOptions.WindowX = topLeft.x();
         AppOptions.WindowY = topLeft.y();
     }

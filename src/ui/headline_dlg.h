@@ -8,6 +8,7 @@
 #include "ui/worker_mailboxes.h"
 
 #include <QIcon>
+#include <QPoint>
 
 #include <memory>
 
@@ -68,6 +69,9 @@ private:
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
 
+    // Where the window opened, moved onto a screen if the stored place was
+    // out of reach.
+    QPoint m_openedAt;
     HeadlineListModel m_currentRows;
     HeadlineListModel m_archiveRows;
     WorkerMailboxes m_workers;

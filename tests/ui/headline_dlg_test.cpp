@@ -2,10 +2,13 @@
 #include "framework/widgets/tab_control.h"
 #include "main_window_test.h"
 #include "support/message_box_recorder.h"
+#include "ui/window_placement.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -287,6 +290,25 @@ TEST_F(HeadlineDlgTest, ClosingStoresThePositionOnlyWhenLeftAndTopAreNotNegative
         EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), c.stored)
             << "moved to " << c.movedTo.x() << "," << c.movedTo.y() << (c.minimise ? ", minimised" : "");
         EXPECT_EQ(h.tray.removes, 1);
+    }
+}
+
+TEST_F(HeadlineDlgTest, AWindowStoredOffEveryScreenOpensOnOneAndKeepsItsStoredPlaceUntilMoved)
+{
+    for (const bool userMoves : {false, true}) {
+        AppOptions.WindowX = 5000;
+        AppOptions.WindowY = 9;
+        MainWindowHarness h;
+        h.Run([&](MainWindowHarness& h) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            const QRect band = QRect(h.Window().frameGeometry().topLeft(), QSize(kReachableBand, kReachableBand));
+            EXPECT_TRUE(screen.contains(band)) << "the window can be grabbed";
+            EXPECT_GT(h.Window().frameGeometry().right(), screen.right() - 16) << "as near to the stored place as it fits";
+            if (userMoves)
+                h.Window().move(30, 40);
+        });
+        EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), userMoves ? QPoint(30, 40) : QPoint(5000, 9))
+            << (userMoves ? "moved by the user" : "not moved");
     }
 }
 
