@@ -40,7 +40,7 @@ void CBackgroundThread::RefreshLinks()
     const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = m_sources.timeouts};
     // A failed download posts nothing: the foreground keeps its links until
     // the next page arrives.
-    if (DownloadPage(m_sources.frontPageUrl, page, control))
+    if (DownloadPage(m_sources.frontPageUrl, page, control).failed)
         return;
 
     auto links = std::make_unique<CLinkArray>();
