@@ -1,5 +1,7 @@
 #include "framework/http_get.h"
 
+#include "framework/transfer_failure.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -161,7 +163,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     MultiHandle multi(curl_multi_init());
     transfer.easy = easy.get();
     if (!easy || !multi || !headersListed || !Configure(easy.get(), headers.get(), transfer)) {
-        result.error = "the HTTP client could not be set up";
+        result.reason = "network error";
         return result;
     }
 
@@ -172,18 +174,20 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
 
     if (transfer.tooLarge) {
         result.outcome = HttpOutcome::TooLarge;
-        result.error = "the body is larger than the limit";
+        result.reason = "page too large";
     } else if (transfer.aborted) {
         result.outcome = HttpOutcome::Aborted;
-        result.error = "aborted";
+        result.reason = "stopped";
     } else if (transfer.refused) {
         result.outcome = HttpOutcome::Failed;
-        result.error = "the receiver refused the body";
+        result.reason = "network error";
     } else if (code != CURLE_OK) {
         result.outcome = HttpOutcome::Failed;
-        result.error = curl_easy_strerror(code);
+        result.reason = TransferFailureReason(code);
     } else {
         result.outcome = HttpOutcome::Complete;
+        if (!result.Succeeded())
+            result.reason = "HTTP " + std::to_string(result.status);
     }
     return result;
 }

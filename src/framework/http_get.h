@@ -54,7 +54,11 @@ struct HttpGetResult {
     // Every byte received from the final response, up to the cap; empty
     // when the request had a body sink.
     std::string body;
-    std::string error;
+    // Why the request failed, in a few plain words for the user: "host not
+    // found", "connection refused", "timed out", "TLS error", "HTTP 503"
+    // (a final status other than 2xx), "page too large" (over the cap) or
+    // the like; empty when it succeeded.
+    std::string reason;
 
     bool Succeeded() const { return outcome == HttpOutcome::Complete && status >= 200 && status <= 299; }
 };

@@ -60,6 +60,12 @@ bool CWinThread::Pause(std::chrono::milliseconds duration)
     return !m_changed.wait_for(lock, duration, [this] { return m_quitRequested.load(); });
 }
 
+bool CWinThread::PauseUntilMessage(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_changed.wait_for(lock, duration, [this] { return m_quitRequested.load() || !m_queue.empty(); });
+}
+
 bool CWinThread::QueueEmpty() const
 {
     std::lock_guard lock(m_mutex);

@@ -14,7 +14,8 @@
 // counter that restarts after each batch of messages), then hands every
 // waiting message to DispatchMessage, so a handler never runs during the
 // idle step. A quit request is queued behind the pending messages; it also
-// cuts short any Pause in progress so that shutdown is prompt. Out of memory
+// cuts short any Pause in progress so that shutdown is prompt; other
+// messages cut short only a PauseUntilMessage. Out of memory
 // in a step ends that step only: the thread goes on to its loop, its next
 // message and its end step.
 class CWinThread {
@@ -47,6 +48,11 @@ public:
     bool QuitRequested() const { return m_quitRequested; }
 
 protected:
+    // Like Pause, but a message waiting in the queue also ends it, at once
+    // if one is already there: for a worker whose requests must not wait out
+    // its idle step's pause. False when it was cut short.
+    bool PauseUntilMessage(std::chrono::milliseconds duration);
+
     virtual bool InitInstance() { return true; }
     // Returns whether to be called again before the next message arrives.
     virtual bool OnIdle(long count) { static_cast<void>(count); return false; }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-bool DownloadPage(const std::string& url, std::string& page, const DownloadControl& control)
+DownloadResult DownloadPage(const std::string& url, std::string& page, const DownloadControl& control)
 {
     HttpGetRequest request;
     request.url = url;
@@ -16,5 +16,5 @@ bool DownloadPage(const std::string& url, std::string& page, const DownloadContr
         page.clear();
     else
         page = std::move(result.body);
-    return !result.Succeeded();
+    return {.failed = !result.Succeeded(), .reason = std::move(result.reason)};
 }

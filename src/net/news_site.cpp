@@ -2,6 +2,9 @@
 
 #include "builtin_settings.h"
 
+#include <QString>
+#include <QUrl>
+
 std::string SiteBaseUrl()
 {
     return builtin::kSiteBaseUrl;
@@ -13,4 +16,9 @@ std::string FrontPageUrl()
     std::string url = SiteBaseUrl();
     url.pop_back();
     return url;
+}
+
+std::string HostOf(const std::string& url)
+{
+    return QUrl(QString::fromStdString(url)).host().toStdString();
 }

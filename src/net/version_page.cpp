@@ -37,7 +37,7 @@ bool FindValue(std::string_view text, std::string_view key, std::string& value)
 
 CVersionPage::CVersionPage(const std::string& url, const DownloadControl& control)
 {
-    if (DownloadPage(url, text, control))
+    if (DownloadPage(url, text, control).failed)
         text.clear();
 }
 

@@ -1,19 +1,24 @@
 #include "workers/background_thread.h"
 
 #include "common/app_options.h"
+#include "common/check_request.h"
 #include "common/globals.h"
 #include "common/messages.h"
+#include "framework/main_window_ref.h"
 #include "model/link_array.h"
 #include "net/download_page.h"
 #include "net/extract_links.h"
 #include "net/version_page.h"
 #include "workers/foreground_thread.h"
 
-#include <chrono>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
-CBackgroundThread::CBackgroundThread(BackgroundSources sources) : m_sources(std::move(sources))
+CBackgroundThread::CBackgroundThread(BackgroundSources sources)
+    : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl))
 {
+    m_messages.On(WM_CHECK_NOW, &CBackgroundThread::OnCheckNow);
     m_messages.On(WM_START_UPGRADE, &CBackgroundThread::OnStartUpgrade);
 }
 
@@ -28,26 +33,72 @@ bool CBackgroundThread::OnIdle(long)
 {
     using namespace std::chrono_literals;
     if (m_refresh.StartStep(AppOptions.RefreshTime, AppOptions.RefreshUnits))
-        RefreshLinks();
-    Pause(1000ms);
-    m_refresh.EndStep();
+        Check();
+    // A message ends the pause so that "check now" is answered at once; only
+    // a whole second counts towards the interval.
+    if (PauseUntilMessage(1000ms))
+        m_refresh.EndStep();
     return true;
 }
 
-void CBackgroundThread::RefreshLinks()
+void CBackgroundThread::Check()
 {
+    auto started = std::make_unique<CheckOutcome>();
+    started->time = m_sources.clock();
+    started->host = m_host;
+    Report(std::move(started));
+
     std::string page;
     const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = m_sources.timeouts};
-    // A failed download posts nothing: the foreground keeps its links until
-    // the next page arrives.
-    if (DownloadPage(m_sources.frontPageUrl, page, control))
-        return;
+    const DownloadResult download = DownloadPage(m_sources.frontPageUrl, page, control);
 
-    auto links = std::make_unique<CLinkArray>();
-    ExtractLinks(page, *links);
-    CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
-    if (receiver != nullptr)
-        receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+    auto outcome = std::make_unique<CheckOutcome>();
+    outcome->time = m_sources.clock();
+    const std::int64_t intervalMinutes = RefreshIntervalMinutes(AppOptions.RefreshTime, AppOptions.RefreshUnits);
+    outcome->nextCheck = outcome->time + intervalMinutes * 60;
+    outcome->host = m_host;
+    if (download.failed) {
+        // Nothing is posted: the foreground keeps its links until the next
+        // page arrives.
+        outcome->state = CheckState::Failed;
+        outcome->reason = download.reason;
+    } else {
+        auto links = std::make_unique<CLinkArray>();
+        ExtractLinks(page, *links);
+        outcome->state = CheckState::Succeeded;
+        outcome->links = static_cast<std::size_t>(links->GetSize());
+        CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
+        if (receiver != nullptr)
+            receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+    }
+    // Before the report: a request the window makes on seeing it is new.
+    m_lastCheckEnded = std::chrono::steady_clock::now();
+    Report(std::move(outcome));
+}
+
+void CBackgroundThread::Report(std::unique_ptr<CheckOutcome> outcome)
+{
+    Message message(WM_CHECK_STATUS, std::move(outcome));
+    if (m_sources.statusReceiver) {
+        if (CWinThread* receiver = m_sources.statusReceiver())
+            receiver->PostThreadMessage(std::move(message));
+        return;
+    }
+    // The first check may end before the window is up; waiting for it keeps
+    // that outcome from being lost. Later this returns at once.
+    if (WaitForMainWindow(*this))
+        g_pMainWnd.Post(std::move(message));
+}
+
+void CBackgroundThread::OnCheckNow(Message message)
+{
+    const auto request = message.Take<CheckRequest>();
+    // A check that ended after the request was made has answered it: the
+    // request came while that check was fetching the page.
+    if (request == nullptr || request->made < m_lastCheckEnded)
+        return;
+    m_refresh.Restart();
+    Check();
 }
 
 void CBackgroundThread::OnStartUpgrade(Message message)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "builtin_settings.h"
+#include "common/check_outcome.h"
 #include "common/globals.h"
+#include "framework/clock.h"
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
@@ -10,7 +12,9 @@
 #include "workers/refresh_counter.h"
 #include "workers/upgrade_download.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -25,6 +29,9 @@ struct BackgroundSources {
     bool checkVersion = builtin::kSelfUpgrade;
     // Asked at every post; empty means the foreground worker of the run.
     std::function<CWinThread*()> linkReceiver{};
+    // Asked at every report of a check; empty means the main window.
+    std::function<CWinThread*()> statusReceiver{};
+    Clock clock = SystemTime;
     HttpTimeouts timeouts{};
     // Where an upgrade's installer is saved, with its trailing '/'.
     std::string downloadDir = g_fileLocations.downloadDir;
@@ -35,9 +42,10 @@ struct BackgroundSources {
 
 // Does all network access of the program: the version check at its start
 // (in builds that upgrade themselves), then the front page at the interval
-// the user chose, its links posted to the foreground worker as
-// WM_PAGE_LINKS, and the upgrade download when the upgrade dialog asks for
-// it with WM_START_UPGRADE.
+// the user chose, or at once on the window's WM_CHECK_NOW, its links posted
+// to the foreground worker as WM_PAGE_LINKS and each check's start and end
+// to the window as WM_CHECK_STATUS, and the upgrade download when the
+// upgrade dialog asks for it with WM_START_UPGRADE.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
@@ -49,11 +57,18 @@ protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
-    void RefreshLinks();
+    // Fetches the front page, posts its links, and reports the check's start
+    // and its end.
+    void Check();
+    void Report(std::unique_ptr<CheckOutcome> outcome);
+    // Payload: CheckRequest.
+    void OnCheckNow(Message message);
     // wParam: the upgrade dialog, which gets every status text.
     void OnStartUpgrade(Message message);
 
     BackgroundSources m_sources;
+    std::string m_host;
     RefreshCounter m_refresh;
+    std::chrono::steady_clock::time_point m_lastCheckEnded{};
     MessageMap<CBackgroundThread> m_messages;
 };

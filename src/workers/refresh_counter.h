@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+// The refresh interval in minutes: units 1 are hours, any other units
+// minutes; unsigned 32 bits, as the counter is.
+std::uint32_t RefreshIntervalMinutes(std::int32_t refreshTime, std::int32_t refreshUnits);
+
 // Counts the one-second pauses of the background worker's idle steps and
 // says when the front page is due. The interval is read at every step, so a
 // change of the options takes effect at the next step without restarting
@@ -18,8 +22,10 @@ public:
     // when this step fetches. Every fetch attempt restarts the count, also
     // one whose download fails.
     bool StartStep(std::int32_t refreshTime, std::int32_t refreshUnits);
-    // Called after the step's pause.
+    // Called after the step's pause, when it ran its full second.
     void EndStep() { ++m_count; }
+    // A fetch asked for outside the count: the interval counts from it.
+    void Restart() { m_count = 0; }
 
     std::uint32_t Value() const { return m_count; }
 

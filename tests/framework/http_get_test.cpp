@@ -1,9 +1,11 @@
 #include "framework/http_get.h"
+#include "framework/transfer_failure.h"
 #include "support/local_http_server.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,7 +49,7 @@ protected:
 TEST_F(HttpGetSinkTest, TheSinkGetsOnlyTheFinalBodyWithItsStatus)
 {
     const HttpGetResult result = HttpGet(Request("/moved"));
-    EXPECT_TRUE(result.Succeeded()) << result.error;
+    EXPECT_TRUE(result.Succeeded()) << result.reason;
     EXPECT_EQ(result.status, 200);
     EXPECT_TRUE(result.body.empty());
     EXPECT_EQ(m_received, std::string(5000, 'f'));
@@ -80,6 +82,32 @@ TEST_F(HttpGetSinkTest, ARefusingSinkOrTheCapEndsTheTransfer)
     result = HttpGet(capped);
     EXPECT_EQ(result.outcome, HttpOutcome::TooLarge);
     EXPECT_LE(m_received.size(), 4096u);
+}
+
+TEST(TransferFailureReasonTest, NamesWhatWentWrongInPlainWords)
+{
+    const struct {
+        CURLcode code;
+        std::string_view reason;
+    } cases[] = {
+        {CURLE_COULDNT_RESOLVE_HOST, "host not found"},
+        {CURLE_COULDNT_RESOLVE_PROXY, "proxy not found"},
+        {CURLE_COULDNT_CONNECT, "connection refused"},
+        {CURLE_OPERATION_TIMEDOUT, "timed out"},
+        {CURLE_SSL_CONNECT_ERROR, "TLS error"},
+        {CURLE_PEER_FAILED_VERIFICATION, "TLS error"},
+        {CURLE_SSL_CACERT_BADFILE, "TLS error"},
+        {CURLE_SSL_PINNEDPUBKEYNOTMATCH, "TLS error"},
+        {CURLE_GOT_NOTHING, "connection lost"},
+        {CURLE_PARTIAL_FILE, "connection lost"},
+        {CURLE_TOO_MANY_REDIRECTS, "too many redirects"},
+        {CURLE_UNSUPPORTED_PROTOCOL, "network error"},
+        {CURLE_OUT_OF_MEMORY, "network error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(curl_easy_strerror(c.code));
+        EXPECT_EQ(TransferFailureReason(c.code), c.reason);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
         m_messages.On(kRecorded, &RecordingThread::OnRecorded);
     }
 
+    using CWinThread::PauseUntilMessage;
+
     std::vector<std::string> log;
     std::vector<int> handled;
     std::size_t handledAtExit = 0;
@@ -251,6 +253,37 @@ TEST_F(WinThreadTest, PauseRunsItsFullTimeDespiteMessagesAndEndsAtAQuitRequest)
     sleeping.get_future().wait();
     sleeper.Stop();
     EXPECT_FALSE(result.get());
+}
+
+TEST_F(WinThreadTest, PauseUntilMessageEndsAsAMessageArrivesOrIsAlreadyWaiting)
+{
+    std::promise<void> pausing;
+    std::promise<bool> arriving;
+    std::promise<bool> waiting;
+    int step = 0;
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
+        .idle = [&](RecordingThread& self, long) {
+            switch (step++) {
+            case 0:
+                pausing.set_value();
+                arriving.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
+                break;
+            case 1:
+                self.PostThreadMessage(CountedMessage(kRecorded, 2));
+                waiting.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
+                break;
+            }
+            return step < 2;
+        }});
+    pausing.get_future().wait();
+    worker->PostThreadMessage(CountedMessage(kRecorded, 1));
+    EXPECT_FALSE(arriving.get_future().get());
+    EXPECT_FALSE(waiting.get_future().get());
+    worker.Stop();
+    // Each message was handled right after the pause it ended.
+    ASSERT_GE(worker->log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(worker->log.begin(), worker->log.begin() + 4),
+              (std::vector<std::string>{"idle 0", "message 1", "idle 0", "message 2"}));
 }
 
 // The shutdown order's guarantee: a worker stopped after the one that feeds

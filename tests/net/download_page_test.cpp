@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -74,6 +75,10 @@ void Routes(httplib::Server& server)
         response.status = 404;
         response.set_content("<html><a href=\"/home\">Not found</a></html>", "text/html");
     });
+    server.Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 503;
+        response.set_content("<html><a href=\"/later\">Try again later</a></html>", "text/html");
+    });
     // Declares 8192 bytes and breaks the connection after 3072.
     server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(8192, "text/html", [](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -117,30 +122,38 @@ TEST_F(DownloadPageTest, KeepsEveryByteOfTheBody)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string page;
-        EXPECT_FALSE(DownloadPage(m_server.Url(c.path), page));
+        const DownloadResult result = DownloadPage(m_server.Url(c.path), page);
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.reason, "");
         EXPECT_EQ(page.size(), c.body.size());
         EXPECT_TRUE(page == c.body);
     }
 }
 
-TEST_F(DownloadPageTest, FailsAndKeepsOnlyWhatAPageCanUse)
+TEST_F(DownloadPageTest, FailsWithAPlainReasonAndKeepsOnlyWhatAPageCanUse)
 {
     const DeadPort refusing(DeadPort::Kind::Refusing);
     const struct {
         std::string url;
         std::string page;
+        std::string reason;
     } cases[] = {
         // An error page is not the page: it would make every link look gone.
-        {m_server.Url("/missing"), ""},
-        {m_server.Url("/broken"), Body(3072)},
-        {refusing.Url(), ""},
-        {m_server.Url("/to-file"), ""},
-        {m_server.Url("/loop"), ""},
+        {m_server.Url("/missing"), "", "HTTP 404"},
+        {m_server.Url("/busy"), "", "HTTP 503"},
+        {m_server.Url("/broken"), Body(3072), "connection lost"},
+        {refusing.Url(), "", "connection refused"},
+        // A server that speaks plain HTTP fails the handshake.
+        {"https" + m_server.Url().substr(std::string_view("http").size()), "", "TLS error"},
+        {m_server.Url("/to-file"), "", "network error"},
+        {m_server.Url("/loop"), "", "too many redirects"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         std::string page;
-        EXPECT_TRUE(DownloadPage(c.url, page));
+        const DownloadResult result = DownloadPage(c.url, page);
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.reason, c.reason);
         EXPECT_TRUE(page == c.page) << page.size() << " bytes";
     }
 }
@@ -148,15 +161,17 @@ TEST_F(DownloadPageTest, FailsAndKeepsOnlyWhatAPageCanUse)
 TEST_F(DownloadPageTest, ABodyOverTheCapFails)
 {
     std::string page;
-    EXPECT_TRUE(DownloadPage(m_server.Url("/over-cap"), page));
+    const DownloadResult result = DownloadPage(m_server.Url("/over-cap"), page);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.reason, "page too large");
     EXPECT_LE(page.size(), kMaxHttpBody);
 }
 
 TEST_F(DownloadPageTest, SendsTheAgentNameAndNoOtherHeadersOnAFreshConnection)
 {
     std::string page;
-    ASSERT_FALSE(DownloadPage(m_server.Url("/2048"), page));
-    ASSERT_FALSE(DownloadPage(m_server.Url("/2048"), page));
+    ASSERT_FALSE(DownloadPage(m_server.Url("/2048"), page).failed);
+    ASSERT_FALSE(DownloadPage(m_server.Url("/2048"), page).failed);
 
     const std::vector<SeenRequest> requests = m_server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -177,7 +192,9 @@ TEST_F(DownloadPageTest, AServerThatNeverAnswersFailsAfterTheTimeOut)
     const DeadPort silent(DeadPort::Kind::Silent);
     const auto start = std::chrono::steady_clock::now();
     std::string page;
-    EXPECT_TRUE(DownloadPage(silent.Url(), page, {.timeouts = {.connect = 1s, .stalled = 1s}}));
+    const DownloadResult result = DownloadPage(silent.Url(), page, {.timeouts = {.connect = 1s, .stalled = 1s}});
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.reason, "timed out");
     EXPECT_TRUE(page.empty());
     // Far below the default of 30 s: the short time-out was applied.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);

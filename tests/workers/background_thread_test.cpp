@@ -1,4 +1,6 @@
 #include "common/app_options.h"
+#include "common/check_outcome.h"
+#include "common/check_request.h"
 #include "common/messages.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
@@ -19,8 +21,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -57,15 +62,25 @@ TEST(RefreshCounterTest, FetchesWhenTheIntervalHasPassed)
     }
 }
 
-// Stands in for the foreground worker and keeps every page of links it gets.
-class LinkRecorder : public CWinThread {
+// Stands in for the foreground worker and the window: keeps every page of
+// links and every report of a check it gets.
+class Recorder : public CWinThread {
 public:
-    LinkRecorder() { m_messages.On(WM_PAGE_LINKS, &LinkRecorder::OnPageLinks); }
+    Recorder()
+    {
+        m_messages.On(WM_PAGE_LINKS, &Recorder::OnPageLinks);
+        m_messages.On(WM_CHECK_STATUS, &Recorder::OnCheckStatus);
+    }
 
     std::vector<std::vector<LinkItem>> Pages() const
     {
         std::lock_guard lock(m_mutex);
         return m_pages;
+    }
+    std::vector<CheckOutcome> Reports() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reports;
     }
 
 protected:
@@ -79,11 +94,32 @@ private:
         std::lock_guard lock(m_mutex);
         m_pages.emplace_back(links->begin(), links->end());
     }
+    void OnCheckStatus(Message message)
+    {
+        const auto outcome = message.Take<CheckOutcome>();
+        ASSERT_NE(outcome, nullptr);
+        std::lock_guard lock(m_mutex);
+        m_reports.push_back(*outcome);
+    }
 
     mutable std::mutex m_mutex;
     std::vector<std::vector<LinkItem>> m_pages;
-    MessageMap<LinkRecorder> m_messages;
+    std::vector<CheckOutcome> m_reports;
+    MessageMap<Recorder> m_messages;
 };
+
+// A report as the tests compare it: state, reason, links.
+using Report = std::tuple<CheckState, std::string, std::size_t>;
+
+std::vector<Report> Summary(const std::vector<CheckOutcome>& reports)
+{
+    std::vector<Report> summary;
+    for (const CheckOutcome& report : reports)
+        summary.emplace_back(report.state, report.reason, report.links);
+    return summary;
+}
+
+constexpr std::int64_t kNow = 1'700'000'000;
 
 class BackgroundThreadTest : public ::testing::Test {
 protected:
@@ -110,7 +146,7 @@ bool WaitFor(Condition done)
     return true;
 }
 
-TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulDownload)
+TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulDownloadAndReportsEachCheck)
 {
     std::atomic<int> frontPageRequests{0};
     LocalHttpServer server([&](httplib::Server& routes) {
@@ -132,17 +168,37 @@ TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulD
             }
         });
     });
-    auto recorder = AfxBeginThread<LinkRecorder>();
-    LinkRecorder* receiver = recorder.get();
+    auto recorder = AfxBeginThread<Recorder>();
+    Recorder* receiver = recorder.get();
     auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
         .frontPageUrl = server.Url(""),
         .versionPageUrl = server.Url("/maker"),
         .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+        .clock = [] { return kNow; },
     });
 
-    ASSERT_TRUE(WaitFor([&] { return recorder->Pages().size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return recorder->Pages().size() >= 2 && recorder->Reports().size() >= 6; }));
     background.Stop();
     recorder.Stop();
+
+    // Each check is reported as it starts and as it ends; with an interval
+    // of 0 the next one is due at once.
+    const auto reports = recorder->Reports();
+    const std::vector<CheckOutcome> firstSix(reports.begin(), reports.begin() + 6);
+    EXPECT_EQ(Summary(firstSix), (std::vector<Report>{
+                                       {CheckState::Started, "", 0},
+                                       {CheckState::Failed, "HTTP 503", 0},
+                                       {CheckState::Started, "", 0},
+                                       {CheckState::Succeeded, "", 0},
+                                       {CheckState::Started, "", 0},
+                                       {CheckState::Succeeded, "", 1},
+                                   }));
+    for (const CheckOutcome& report : firstSix) {
+        EXPECT_EQ(report.host, "127.0.0.1");
+        EXPECT_EQ(report.time, kNow);
+        EXPECT_EQ(report.nextCheck, report.state == CheckState::Started ? 0 : kNow);
+    }
 
     // The failed download posted nothing; the page without anchors posted
     // an empty array.
@@ -176,8 +232,8 @@ TEST_F(BackgroundThreadTest, AsksForTheVersionPageOnlyInBuildsThatUpgradeThemsel
         SCOPED_TRACE(checkVersion ? "self-upgrade on" : "self-upgrade off");
         window.offers = 0;
         const std::size_t earlierRequests = server.Requests().size();
-        auto recorder = AfxBeginThread<LinkRecorder>();
-        LinkRecorder* receiver = recorder.get();
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
         auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
             .frontPageUrl = server.Url(""),
             .versionPageUrl = server.Url("/maker"),
@@ -209,6 +265,7 @@ TEST_F(BackgroundThreadTest, ShutdownDoesNotWaitOnASilentServer)
             .frontPageUrl = silent.Url(),
             .versionPageUrl = inVersionCheck ? silent.Url() : refusing.Url(),
             .linkReceiver = [] { return nullptr; },
+            .statusReceiver = [] { return nullptr; },
         });
         // Long enough for the download to be under way.
         std::this_thread::sleep_for(300ms);
@@ -216,6 +273,217 @@ TEST_F(BackgroundThreadTest, ShutdownDoesNotWaitOnASilentServer)
         background.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     }
+}
+
+TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPromptly)
+{
+    const DeadPort refusing(DeadPort::Kind::Refusing);
+    const DeadPort silent(DeadPort::Kind::Silent);
+    const struct {
+        std::string url;
+        const char* reason;
+    } cases[] = {
+        {refusing.Url(), "connection refused"},
+        // Takes the connection and never answers: the short time-out ends it.
+        {silent.Url(), "timed out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = c.url,
+            .checkVersion = false,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+            .timeouts = {.connect = 1s, .stalled = 1s},
+        });
+        ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
+        // The next check is under way by now, on the silent port a hanging one.
+        const auto start = std::chrono::steady_clock::now();
+        background.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        recorder.Stop();
+
+        const auto reports = recorder->Reports();
+        EXPECT_EQ(Summary({reports[0], reports[1]}), (std::vector<Report>{
+                                                         {CheckState::Started, "", 0},
+                                                         {CheckState::Failed, c.reason, 0},
+                                                     }));
+        EXPECT_TRUE(recorder->Pages().empty());
+    }
+}
+
+// A front page whose first request hangs until the test lets it go.
+class FrontPage {
+public:
+    void Routes(httplib::Server& routes)
+    {
+        routes.Get("/maker", [this](const httplib::Request&, httplib::Response& response) {
+            m_versionRelease.wait();
+            response.set_content("<p>No version here</p>", "text/html");
+        });
+        routes.Get("/", [this](const httplib::Request&, httplib::Response& response) {
+            if (m_frontRequests++ == 0)
+                m_frontRelease.wait();
+            response.set_content("<p><a href=\"/x\">X</a> <a href=\"/y\">Y</a></p>", "text/html");
+        });
+    }
+    void ReleaseVersion() { m_versionGate.set_value(); }
+    void ReleaseFront() { m_frontGate.set_value(); }
+    int FrontRequests() const { return m_frontRequests; }
+
+private:
+    std::promise<void> m_versionGate;
+    std::promise<void> m_frontGate;
+    std::shared_future<void> m_versionRelease = m_versionGate.get_future().share();
+    std::shared_future<void> m_frontRelease = m_frontGate.get_future().share();
+    std::atomic<int> m_frontRequests{0};
+};
+
+class CheckNowTest : public BackgroundThreadTest {
+protected:
+    void SetUp() override
+    {
+        BackgroundThreadTest::SetUp();
+        AppOptions.RefreshTime = 10;
+    }
+    void TearDown() override
+    {
+        // Whatever still hangs is let go, so the server can stop.
+        for (auto release : {&FrontPage::ReleaseVersion, &FrontPage::ReleaseFront}) {
+            try {
+                (m_page.*release)();
+            } catch (const std::future_error&) {
+            }
+        }
+        m_background.Stop();
+        m_recorder.Stop();
+        BackgroundThreadTest::TearDown();
+    }
+
+    void Start(bool checkVersion)
+    {
+        Recorder* receiver = m_recorder.get();
+        m_background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = m_server.Url(""),
+            .versionPageUrl = m_server.Url("/maker"),
+            .checkVersion = checkVersion,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+            .clock = [] { return kNow; },
+        });
+    }
+    void CheckNow() { m_background->PostThreadMessage(Message(WM_CHECK_NOW, std::make_unique<CheckRequest>())); }
+    bool ReportsReach(std::size_t count)
+    {
+        return WaitFor([&] { return m_recorder->Reports().size() >= count; });
+    }
+
+    FrontPage m_page;
+    LocalHttpServer m_server{[this](httplib::Server& routes) { m_page.Routes(routes); }};
+    ThreadHandle<Recorder> m_recorder = AfxBeginThread<Recorder>();
+    ThreadHandle<CBackgroundThread> m_background;
+};
+
+TEST_F(CheckNowTest, FetchesOnceAtOnceAndTheNextCheckIsAnIntervalLater)
+{
+    m_page.ReleaseFront();
+    Start(false);
+    ASSERT_TRUE(ReportsReach(2));
+
+    const auto asked = std::chrono::steady_clock::now();
+    CheckNow();
+    ASSERT_TRUE(WaitFor([&] { return m_page.FrontRequests() == 2; }));
+    // The request came as the pause after the first check began: a pause
+    // that ran its full second would hold it about that long.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    ASSERT_TRUE(ReportsReach(4));
+    m_background.Stop();
+
+    EXPECT_EQ(m_page.FrontRequests(), 2);
+    const auto reports = m_recorder->Reports();
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(Summary({reports[2], reports[3]}), (std::vector<Report>{
+                                                     {CheckState::Started, "", 0},
+                                                     {CheckState::Succeeded, "", 2},
+                                                 }));
+    EXPECT_EQ(reports[3].nextCheck, kNow + 10 * 60);
+    EXPECT_EQ(m_recorder->Pages().size(), 2u);
+}
+
+TEST_F(CheckNowTest, ARequestMadeWhileThePageIsBeingFetchedIsAnsweredByThatFetch)
+{
+    Start(false);
+    ASSERT_TRUE(WaitFor([&] { return m_page.FrontRequests() == 1; }));
+    CheckNow();
+    m_page.ReleaseFront();
+    ASSERT_TRUE(ReportsReach(2));
+
+    // A later request is answered, and only once it has, the earlier one is
+    // surely handled: messages are handled in order.
+    CheckNow();
+    ASSERT_TRUE(ReportsReach(4));
+    m_background.Stop();
+    EXPECT_EQ(m_page.FrontRequests(), 2);
+    EXPECT_EQ(m_recorder->Reports().size(), 4u);
+}
+
+TEST_F(CheckNowTest, TheIntervalCountsFromTheRequestedCheck)
+{
+    m_page.ReleaseFront();
+    AppOptions.RefreshTime = 1;
+    // The request waits while the start step reads the version page; the
+    // check it asks for is the first, and the next is a minute after it.
+    Start(true);
+    ASSERT_TRUE(WaitFor([&] { return !m_server.Requests().empty(); }));
+    CheckNow();
+    m_page.ReleaseVersion();
+    ASSERT_TRUE(ReportsReach(2));
+    // Several idle steps: a count that had not restarted would fetch at the
+    // first.
+    std::this_thread::sleep_for(1500ms);
+    m_background.Stop();
+    EXPECT_EQ(m_page.FrontRequests(), 1);
+    EXPECT_EQ(m_recorder->Reports().size(), 2u);
+}
+
+// Stands in for the main window and keeps every report of a check.
+class StatusWindow : public MessageReceiver {
+public:
+    void WindowProc(Message message) override
+    {
+        if (message.id == WM_CHECK_STATUS)
+            reports.push_back(*message.Take<CheckOutcome>());
+    }
+    std::vector<CheckOutcome> reports;
+};
+
+TEST_F(BackgroundThreadTest, TheFirstCheckWaitsForTheWindowSoItsOutcomeIsNotLost)
+{
+    LocalHttpServer server([](httplib::Server& routes) {
+        routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+        });
+    });
+    AppOptions.RefreshTime = 10;
+    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+        .frontPageUrl = server.Url(""),
+        .checkVersion = false,
+        .linkReceiver = [] { return nullptr; },
+    });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(server.Requests().empty());
+
+    StatusWindow window;
+    const WindowEndpoint endpoint(window);
+    g_pMainWnd.Set(endpoint.Handle());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return window.reports.size() >= 2; }, 20s));
+    background.Stop();
+    EXPECT_EQ(Summary(window.reports), (std::vector<Report>{
+                                           {CheckState::Started, "", 0},
+                                           {CheckState::Succeeded, "", 1},
+                                       }));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/message.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class CheckState { Started, Succeeded, Failed };
+
+// What the background worker tells the window about one check of the front
+// page (WM_CHECK_STATUS): once as it starts, once with how it ended.
+class CheckOutcome : public Payload {
+public:
+    CheckState state = CheckState::Started;
+    // When the check started, or when it ended; seconds since 1970.
+    std::int64_t time = 0;
+    // Why the page could not be fetched ("timed out", "HTTP 503"); failed
+    // checks only.
+    std::string reason;
+    // The links on the page; succeeded checks only.
+    std::size_t links = 0;
+    // When the next check is due: the end plus the interval the options held
+    // then; ended checks only.
+    std::int64_t nextCheck = 0;
+    // The host of the front page, as the user knows the site.
+    std::string host;
+};

@@ -1,0 +1,41 @@
+#include "ui/check_status.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+CheckStatus::CheckStatus(QString host, QLocale locale) : m_host(std::move(host)), m_locale(std::move(locale)) {}
+
+void CheckStatus::Take(const CheckOutcome& outcome)
+{
+    if (!outcome.host.empty())
+        m_host = QString::fromStdString(outcome.host);
+    if (outcome.state == CheckState::Started)
+        return;
+    const bool wasFailing = m_lastEnded && m_lastEnded->state == CheckState::Failed;
+    if (outcome.state == CheckState::Failed && !wasFailing)
+        m_failingSince = outcome.time;
+    m_lastEnded = outcome;
+    m_checking = false;
+}
+
+QString CheckStatus::Text() const
+{
+    if (m_checking || !m_lastEnded)
+        return QStringLiteral("Checking %1\u2026").arg(m_host);
+    const CheckOutcome& last = *m_lastEnded;
+    if (last.state == CheckState::Failed) {
+        return QStringLiteral("Cannot reach %1: %2 (since %3) \u00b7 next try %4")
+            .arg(m_host, QString::fromStdString(last.reason), Time(m_failingSince), Time(last.nextCheck));
+    }
+    const QString headlines = last.links == 1
+        ? QStringLiteral("1 headline")
+        : QStringLiteral("%1 headlines").arg(m_locale.toString(static_cast<qulonglong>(last.links)));
+    return QStringLiteral("Checked %1 \u00b7 %2 \u00b7 next check %3")
+        .arg(Time(last.time), headlines, Time(last.nextCheck));
+}
+
+QString CheckStatus::Time(std::int64_t secondsSince1970) const
+{
+    return m_locale.toString(QDateTime::fromSecsSinceEpoch(secondsSince1970).time(), QLocale::ShortFormat);
+}
