@@ -1,6 +1,7 @@
 #include "ui/headline_dlg.h"
 
 #include "common/app_options.h"
+#include "common/check_request.h"
 #include "common/messages.h"
 #include "common/open_failure.h"
 #include "dialog_templates.h"
@@ -10,6 +11,7 @@
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/utf8_cut.h"
+#include "net/news_site.h"
 #include "ui/about_dlg.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
@@ -18,9 +20,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
 #include <QMargins>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -79,12 +85,14 @@ QRect InsideMargins(QSize client, QMargins margins)
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray)
     : CDialog(HeadlineDialogTemplate()),
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
+      m_checkStatus(QString::fromStdString(HostOf(FrontPageUrl())), QLocale()),
       m_currentRows(QStringLiteral("Current Links")),
       m_archiveRows(QStringLiteral("Archive Links")),
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
 {
     m_messages.On(WM_SHOW_CURRENT, &CHeadlineDlg::OnShowCurrent);
+    m_messages.On(WM_CHECK_STATUS, &CHeadlineDlg::OnCheckStatus);
     m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
@@ -119,6 +127,7 @@ bool CHeadlineDlg::OnInitDialog()
     Window()->move(m_openedAt = ReachablePosition(QPoint(AppOptions.WindowX, AppOptions.WindowY), Window()->size(),
                                                   AvailableScreens()));
 
+    SetUpStatusLine();
     SetUpList(*m_ListCurrent, m_currentRows);
     SetUpList(*m_ListArchive, m_archiveRows);
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
@@ -143,6 +152,48 @@ void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
     list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// One line along the bottom edge saying what the program last did and
+// will do next. A label, not a status bar message, so that screen readers
+// read it as the window's text.
+void CHeadlineDlg::SetUpStatusLine()
+{
+    m_StatusLine = new QStatusBar(Window());
+    m_StatusLine->setObjectName(QStringLiteral("statusLine"));
+    m_StatusLine->setAccessibleName(QStringLiteral("Status"));
+    m_StatusText = new QLabel(m_StatusLine);
+    m_StatusText->setObjectName(QStringLiteral("statusText"));
+    // A long host name or reason is cut at the window's edge rather than
+    // widening the window.
+    m_StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_StatusText->setTextFormat(Qt::PlainText);
+    m_StatusLine->addWidget(m_StatusText, 1);
+    ShowStatus(m_checkStatus.Text());
+    // F5 checks at once, as in every program that shows what it fetched.
+    auto* checkNow = new QShortcut(QKeySequence::Refresh, Window());
+    QObject::connect(checkNow, &QShortcut::activated, Window(), [this] { CheckNow(); });
+}
+
+void CHeadlineDlg::ShowStatus(const QString& text)
+{
+    m_StatusText->setText(text);
+    m_StatusText->setToolTip(text);
+}
+
+void CHeadlineDlg::CheckNow()
+{
+    m_checkStatus.CheckRequested();
+    ShowStatus(m_checkStatus.Text());
+    m_workers.background(Message(WM_CHECK_NOW, std::make_unique<CheckRequest>()));
+}
+
+void CHeadlineDlg::OnCheckStatus(Message message)
+{
+    if (const auto outcome = message.Take<CheckOutcome>()) {
+        m_checkStatus.Take(*outcome);
+        ShowStatus(m_checkStatus.Text());
+    }
+}
+
 void CHeadlineDlg::WindowProc(Message message)
 {
     if (!m_messages.Dispatch(*this, message))
@@ -158,9 +209,14 @@ void CHeadlineDlg::OnSize()
     if (!g_pMainWnd.IsSet())
         return;
     const QSize client = Window()->size();
-    m_ListCurrent->setGeometry(InsideMargins(client, kListMargins));
-    m_ListArchive->setGeometry(InsideMargins(client, kListMargins));
-    m_TabLists->setGeometry(InsideMargins(client, kTabMargins));
+    // The status line takes its height from the bottom; above it everything
+    // keeps its margins.
+    const int statusHeight = std::min(client.height(), m_StatusLine->sizeHint().height());
+    m_StatusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
+    const QSize above(client.width(), client.height() - statusHeight);
+    m_ListCurrent->setGeometry(InsideMargins(above, kListMargins));
+    m_ListArchive->setGeometry(InsideMargins(above, kListMargins));
+    m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
     RedrawWindow();
 }
 

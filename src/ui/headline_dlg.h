@@ -3,6 +3,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
+#include "ui/check_status.h"
 #include "ui/headline_list_model.h"
 #include "ui/system_tray.h"
 #include "ui/worker_mailboxes.h"
@@ -12,7 +13,9 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTreeView;
 class TabControl;
 
@@ -39,6 +42,9 @@ protected:
     void OnMinimize() override;
 
 private:
+    void SetUpStatusLine();
+    void CheckNow();
+    void ShowStatus(const QString& text);
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
@@ -47,6 +53,7 @@ private:
     void StoreWindowPosition();
 
     void OnShowCurrent(Message message);
+    void OnCheckStatus(Message message);
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
@@ -68,10 +75,13 @@ private:
     QIcon m_hIcon;
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
+    QStatusBar* m_StatusLine = nullptr;
+    QLabel* m_StatusText = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
+    CheckStatus m_checkStatus;
     HeadlineListModel m_currentRows;
     HeadlineListModel m_archiveRows;
     WorkerMailboxes m_workers;

@@ -1,3 +1,5 @@
+#include "common/check_outcome.h"
+#include "common/check_request.h"
 #include "common/messages.h"
 #include "framework/widgets/tab_control.h"
 #include "main_window_test.h"
@@ -7,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
@@ -54,18 +58,22 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
 }
 
-TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsInsideTheClientAreaAtStartAndAfterEveryResize)
+TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStartAndAfterEveryResize)
 {
-    // Left, top, right and bottom margins: the lists 11, 29, 10, 18 and the
-    // tab panel 11, 8, 8, 18, whatever frame the window manager draws.
+    // The status line spans the client area's bottom edge. Above it, left,
+    // top, right and bottom margins: the lists 11, 29, 10, 18 and the tab
+    // panel 11, 8, 8, 18, whatever frame the window manager draws.
     const auto expectLayout = [](MainWindowHarness& h, const char* when) {
         SCOPED_TRACE(when);
         const QSize client = h.Window().size();
-        const QRect listRect(11, 29, client.width() - 21, client.height() - 47);
+        const QWidget& status = *h.Window().findChild<QStatusBar*>();
+        const int statusHeight = status.sizeHint().height();
+        EXPECT_EQ(status.geometry(), QRect(0, client.height() - statusHeight, client.width(), statusHeight));
+        const int above = client.height() - statusHeight;
+        const QRect listRect(11, 29, client.width() - 21, above - 47);
         EXPECT_EQ(h.List(1001).geometry(), listRect);
         EXPECT_EQ(h.List(1019).geometry(), listRect);
-        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(),
-                  QRect(11, 8, client.width() - 19, client.height() - 26));
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, client.width() - 19, above - 26));
         // The one column always spans the list.
         EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
     };
@@ -79,7 +87,27 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsInsideTheClientAreaAtStar
         // Smaller than the margins: the controls shrink to nothing.
         h.Window().resize(20, 30);
         EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
-        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, 1, 4));
+        EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry().size(), QSize(1, 0));
+    });
+}
+
+TEST_F(HeadlineDlgTest, TheStatusLineFollowsTheChecksAndF5AsksForOne)
+{
+    harness.Run([](MainWindowHarness& h) {
+        const QLabel& status = *h.Window().findChild<QLabel*>(QStringLiteral("statusText"));
+        EXPECT_TRUE(status.text().startsWith(QStringLiteral("Checking "))) << status.text().toStdString();
+        auto outcome = std::make_unique<CheckOutcome>();
+        outcome->state = CheckState::Failed;
+        outcome->host = "news.test";
+        outcome->reason = "connection refused";
+        h.Post(Message(WM_CHECK_STATUS, std::move(outcome)));
+        EXPECT_TRUE(status.text().startsWith(QStringLiteral("Cannot reach news.test: connection refused (since ")))
+            << status.text().toStdString();
+        QTest::keyClick(&h.Window(), Qt::Key_F5);
+        EXPECT_EQ(status.text(), QStringLiteral("Checking news.test\u2026"));
+        ASSERT_EQ(h.toBackground.size(), 1u);
+        EXPECT_EQ(h.toBackground[0].id, WM_CHECK_NOW);
+        EXPECT_NE(dynamic_cast<const CheckRequest*>(h.toBackground[0].payload.get()), nullptr);
     });
 }
 
