@@ -8,11 +8,12 @@
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
-#include "model/utf8_cut.h"
 #include "ui/about_dlg.h"
+#include "ui/headline_notice.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QMargins>
@@ -25,9 +26,6 @@
 #include <unordered_set>
 
 namespace {
-
-constexpr std::size_t kBalloonTextBytes = 64;
-constexpr int kBalloonMilliseconds = 10000;
 
 // A link as OnLinksArchived matches it: url and headline, byte for byte.
 struct LinkKey {
@@ -75,6 +73,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
+    m_messages.On(WM_TRAY_COMMAND, &CHeadlineDlg::OnTrayCommand);
     m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
     m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
@@ -188,8 +187,7 @@ void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)
 {
     if (links.GetSize() == 0)
         return;
-    const std::string text(CutAtCharBoundary(links[0].headline, kBalloonTextBytes));
-    m_tray->ShowBalloon("New Tidewick Headline", text, kBalloonMilliseconds);
+    m_tray->ShowNotice(MakeHeadlineNotice(links));
 }
 
 void CHeadlineDlg::OnLinksArchived(Message message)
@@ -299,6 +297,31 @@ void CHeadlineDlg::OnTrayNotify(Message message)
     if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
         RestoreWindow();
 }
+
+void CHeadlineDlg::OnTrayCommand(Message message)
+{
+    switch (static_cast<TrayCommand>(message.wParam)) {
+    case TrayCommand::Show:
+        RestoreWindow();
+        break;
+    case TrayCommand::CheckNow:
+        CheckNow();
+        break;
+    case TrayCommand::Options:
+        // A StatusNotifierItem's menu works while a dialog runs; a second
+        // options dialog inside it would save over the first.
+        if (const QWidget* modal = QApplication::activeModalWidget(); !modal || modal == Window())
+            OnOptions();
+        else
+            RestoreWindow();
+        break;
+    case TrayCommand::Quit:
+        OnCancel();
+        break;
+    }
+}
+
+void CHeadlineDlg::CheckNow() {}
 
 // Shown in its former size and place, whether it was hidden in the tray or
 // minimised on the taskbar, and in front of the other windows.

@@ -49,6 +49,7 @@ private:
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
+    void OnTrayCommand(Message message);
     void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
     void OnShowWindow(Message message);
@@ -59,6 +60,7 @@ private:
     void OnDblClickArchive();
     void OnOptions();
     void OnAbout();
+    void CheckNow();
 
     QPushButton* m_BtnAbout = nullptr;
     QPushButton* m_BtnOptions = nullptr;
