@@ -5,10 +5,15 @@
 # XEmbed tray:
 # - status-notifier: a StatusNotifierWatcher with a host and a notification
 #   service (KDE Plasma, LXQt, GNOME with AppIndicator). The window's icon
-#   registers as an item; minimising hides the window; one batch of new
-#   headlines gives one Notify; the host's Activate brings the window back.
+#   registers as an item with the tip "TidewickReporter" and a menu of four
+#   entries; minimising hides the window; one batch of new headlines gives
+#   one Notify with the whole first headline and "and 1 more"; a click on
+#   that notice brings the window back, a click on another one does not;
+#   so does the host's Activate; the menu's Quit ends the program with both
+#   files written.
 # - notifications-only: no tray (GNOME without extensions). Minimising
-#   leaves the window iconic; one batch gives one Notify.
+#   leaves the window iconic; one batch gives one Notify, and a click on it
+#   brings the window back.
 # - nothing: neither. The window stays iconic, the batch shows nothing and
 #   the program runs on.
 # The news site serves a page without links until the window is minimised,
@@ -23,9 +28,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # How many requests get the page without links: the window has to be up
 # and minimised by then.
 readonly quiet_requests=12
-# 62 bytes, then a three-byte character that a cut after 64 bytes would split.
-readonly lead_text='Tidewick harbour board approves the long-awaited dredging plan'
-readonly lead_headline="$lead_text€ again"
+# Longer than a balloon's 64 bytes, which notices from the service are not
+# cut to.
+readonly lead_headline='Tidewick harbour board approves the long-awaited dredging plan€ again'
+readonly menu_entries=$'Show TidewickReporter\nCheck Now\nOptions…\nQuit'
 work="" pid="" fake_pid="" server_pid=""
 
 # run_scenario NAME: one desktop, on the private bus this script was
@@ -63,6 +69,7 @@ run_scenario() {
   if [ "$scenario" = status-notifier ]; then
     wait_until 10 grep -q '^item' "$work/desktop.log" ||
       fail "status-notifier: the window's tray icon registered no item with the watcher"
+    check_menu_and_tip
   fi
 
   if [ "$scenario" = status-notifier ]; then
@@ -88,8 +95,10 @@ run_scenario() {
     local notices
     notices=$(grep -c '^notify' "$work/desktop.log" || true)
     [ "$notices" = 1 ] || fail "$scenario: $notices notices for one batch of new headlines, expected 1: $(cat "$work/desktop.log")"
+    # The whole headline, the rest counted on a line of its own, and the
+    # action that a click on the notice invokes.
     local expected
-    expected=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\t10000' "$lead_text")
+    expected=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\\nand 1 more\tdefault,Show\t10000' "$lead_headline")
     grep -qxF "$expected" "$work/desktop.log" ||
       fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$expected")'"
   fi
@@ -98,7 +107,17 @@ run_scenario() {
   # its own.
   ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
 
+  if [ "$scenario" != nothing ]; then
+    "$fake" click-notice other || fail "$scenario: the service could not report a click"
+    sleep 1
+    iconic || withdrawn || fail "$scenario: a click on a notice not the program's changed the window to '$(window_state "$window")'"
+    "$fake" click-notice last || fail "$scenario: the service could not report a click"
+    wait_until 10 shown || fail "$scenario: a click on the notice left the window '$(window_state "$window")', expected it shown"
+  fi
+
   if [ "$scenario" = status-notifier ]; then
+    xdotool windowminimize "$window"
+    wait_until 10 withdrawn || fail "status-notifier: minimising again left the window '$(window_state "$window")'"
     local activated
     activated=$("$fake" activate 2>&1) || fail "status-notifier: the host could not activate the item: $activated"
     # The item is the program's own, with its name as the title.
@@ -106,15 +125,54 @@ run_scenario() {
       fail "status-notifier: the host activated '$(tr '\t' '|' <<<"$activated")', expected the item titled TidewickReporter"
     wait_until 10 shown || fail "status-notifier: the host's activation left the window '$(window_state "$window")', expected it shown"
     frame_at 100 50 || fail "status-notifier: restored at $(frame_origin "$window"), expected where it was: 100 50"
+    quit_from_menu
   else
-    xdotool windowactivate "$window" 2>/dev/null || true
-    wait_until 10 shown || fail "$scenario: the taskbar's restore did not bring the window back: '$(window_state "$window")'"
+    if [ "$scenario" = nothing ]; then
+      xdotool windowactivate "$window" 2>/dev/null || true
+      wait_until 10 shown || fail "$scenario: the taskbar's restore did not bring the window back: '$(window_state "$window")'"
+    fi
+    end_with_signal "$pid" TERM
+    pid=""
+    [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
   fi
-
-  end_with_signal "$pid" TERM
-  pid=""
-  [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
   tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
+}
+
+# The item names a real menu, as a host reads it on a right-click, with the
+# four entries in order; its tip starts with the program's name.
+check_menu_and_tip() {
+  local menu tip
+  menu=$("$fake" menu 2>&1) || fail "status-notifier: the host could not read the item's menu: $menu"
+  grep -q $'^menu\t.*\t/' <<<"$menu" && ! grep -q NO_DBUSMENU <<<"$menu" ||
+    fail "status-notifier: the item names no menu: $(tr '\t\n' '| ' <<<"$menu")"
+  [ "$(sed -n 's/^entry\t[0-9]*\t//p' <<<"$menu")" = "$menu_entries" ] ||
+    fail "status-notifier: the menu's entries are '$(tr '\t\n' '| ' <<<"$menu")', expected '$(tr '\n' '|' <<<"$menu_entries")'"
+  tip=$("$fake" tooltip 2>&1) || fail "status-notifier: the host could not read the item's tip: $tip"
+  [[ $tip == tooltip$'\t'*$'\t'TidewickReporter$'\t'* || $tip == tooltip$'\t'*$'\t'TidewickReporter\\n* ]] ||
+    fail "status-notifier: the item's tip is '$(tr '\t' '|' <<<"$tip")', expected it to start with TidewickReporter"
+}
+
+# The menu's Quit ends the program as closing the window does: exit status
+# 0, and both files written on the way out.
+quit_from_menu() {
+  touch "$work/before-quit"
+  sleep 1
+  local clicked
+  clicked=$("$fake" click Quit 2>&1) || fail "status-notifier: the host could not click Quit: $clicked"
+  if ! wait_while 30 kill -0 "$pid" 2>/dev/null; then
+    fail "status-notifier: the program still runs 30 s after Quit"
+    kill -KILL "$pid" 2>/dev/null || true
+    pid=""
+    return
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "status-notifier: the program ended after Quit with '$status', expected 0: $(tail -n 40 "$dir/output.log")"
+  local file
+  for file in tw.bin archive.tw; do
+    [ "$dir/$file" -nt "$work/before-quit" ] || fail "status-notifier: Quit did not write $file"
+  done
 }
 
 if [ $# -ge 5 ]; then
