@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCursor>
 #include <QDBusVariant>
 #include <QIcon>
 #include <QMenu>
@@ -83,9 +84,16 @@ public:
                              PostMessage(window, Message(WM_TRAY_NOTIFY, {}, MouseEventFor(reason)));
                          });
         // Only the XEmbed balloon is Qt's own: on D-Bus Qt reports a click on
-        // any notice of the notification service, whoever sent it.
-        if (m_protocol == TrayProtocol::XEmbed)
-            QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::messageClicked, [window] { PostNoticeClick(window); });
+        // any notice of the notification service, whoever sent it. Qt also
+        // reports a click on the icon while a balloon shows as one on the
+        // balloon; a click on the icon keeps its own meaning.
+        if (m_protocol == TrayProtocol::XEmbed) {
+            QSystemTrayIcon* trayIcon = m_trayIcon.get();
+            QObject::connect(trayIcon, &QSystemTrayIcon::messageClicked, [trayIcon, window] {
+                if (!trayIcon->geometry().contains(QCursor::pos()))
+                    PostNoticeClick(window);
+            });
+        }
         m_trayIcon->show();
     }
 
