@@ -10,13 +10,14 @@
 #include "framework/shell_open.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
-#include "model/utf8_cut.h"
 #include "net/news_site.h"
 #include "ui/about_dlg.h"
+#include "ui/headline_notice.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
 #include "ui/window_placement.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -35,9 +36,6 @@
 #include <unordered_set>
 
 namespace {
-
-constexpr std::size_t kBalloonTextBytes = 64;
-constexpr int kBalloonMilliseconds = 10000;
 
 // A link as OnLinksArchived matches it: url and headline, byte for byte.
 struct LinkKey {
@@ -96,6 +94,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
     m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
     m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
+    m_messages.On(WM_TRAY_COMMAND, &CHeadlineDlg::OnTrayCommand);
     m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
     m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
@@ -177,6 +176,7 @@ void CHeadlineDlg::ShowStatus(const QString& text)
 {
     m_StatusText->setText(text);
     m_StatusText->setToolTip(text);
+    m_tray->SetStatus(text.toStdString());
 }
 
 void CHeadlineDlg::CheckNow()
@@ -259,8 +259,7 @@ void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)
 {
     if (links.GetSize() == 0)
         return;
-    const std::string text(CutAtCharBoundary(links[0].headline, kBalloonTextBytes));
-    m_tray->ShowBalloon("New Tidewick Headline", text, kBalloonMilliseconds);
+    m_tray->ShowNotice(MakeHeadlineNotice(links));
 }
 
 void CHeadlineDlg::OnLinksArchived(Message message)
@@ -378,6 +377,29 @@ void CHeadlineDlg::OnTrayNotify(Message message)
 {
     if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
         RestoreWindow();
+}
+
+void CHeadlineDlg::OnTrayCommand(Message message)
+{
+    switch (static_cast<TrayCommand>(message.wParam)) {
+    case TrayCommand::Show:
+        RestoreWindow();
+        break;
+    case TrayCommand::CheckNow:
+        CheckNow();
+        break;
+    case TrayCommand::Options:
+        // A StatusNotifierItem's menu works while a dialog runs; a second
+        // options dialog inside it would save over the first.
+        if (const QWidget* modal = QApplication::activeModalWidget(); !modal || modal == Window())
+            OnOptions();
+        else
+            RestoreWindow();
+        break;
+    case TrayCommand::Quit:
+        OnCancel();
+        break;
+    }
 }
 
 // Shown in its former size and place, whether it was hidden in the tray or

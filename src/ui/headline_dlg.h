@@ -57,6 +57,7 @@ private:
     void OnLinksArchived(Message message);
     void OnShowArchive(Message message);
     void OnTrayNotify(Message message);
+    void OnTrayCommand(Message message);
     void OnUpgradeAvailable(Message message);
     void OnUpgradeDone(Message message);
     void OnShowWindow(Message message);

@@ -6,6 +6,8 @@
 #include <string>
 
 class QIcon;
+class QMenu;
+struct HeadlineNotice;
 
 // Mouse events over the icon, as WM_TRAY_NOTIFY carries them in lParam.
 inline constexpr LPARAM WM_MOUSEMOVE = 0x200;
@@ -13,6 +15,12 @@ inline constexpr LPARAM WM_LBUTTONUP = 0x202;
 inline constexpr LPARAM WM_LBUTTONDBLCLK = 0x203;
 inline constexpr LPARAM WM_RBUTTONUP = 0x205;
 inline constexpr LPARAM WM_MBUTTONUP = 0x208;
+// The user clicked a notice of the program's, a balloon or one from the
+// desktop's notification service.
+inline constexpr LPARAM NIN_BALLOONUSERCLICK = 0x405;
+
+// The entries of the icon's menu, as WM_TRAY_COMMAND carries them in wParam.
+enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };
 
 // How the desktop's tray shows the icon. An XEmbed tray docks a window of
 // the program's and passes on every click; a StatusNotifierItem host (KDE
@@ -21,8 +29,9 @@ inline constexpr LPARAM WM_MBUTTONUP = 0x208;
 enum class TrayProtocol { XEmbed, StatusNotifierItem };
 
 // Whether a mouse event over the icon is the gesture that brings the window
-// back: the double-click, or on a StatusNotifierItem tray the host's
-// activation, which arrives as a single click (WM_LBUTTONUP).
+// back: the double-click, a click on a notice, or on a StatusNotifierItem
+// tray the host's activation, which arrives as a single click
+// (WM_LBUTTONUP).
 bool IsRestoreGesture(TrayProtocol protocol, LPARAM mouseEvent);
 
 // The program's icon in the desktop's notification area, as the main window
@@ -31,8 +40,9 @@ class SystemTray {
 public:
     virtual ~SystemTray() = default;
 
-    // Shows the icon with the tip "TidewickReporter"; mouse events over it
-    // reach `window` as WM_TRAY_NOTIFY. Adding a shown icon does nothing.
+    // Shows the icon with its tip and its menu; mouse events over it and
+    // clicks on its notices reach `window` as WM_TRAY_NOTIFY, its menu's
+    // entries as WM_TRAY_COMMAND. Adding a shown icon does nothing.
     virtual void Add(HWND window) = 0;
     // Removes the icon; nothing happens when there is none.
     virtual void Remove() = 0;
@@ -41,10 +51,18 @@ public:
     virtual bool IsShown() const = 0;
     // The protocol of the icon added last, known from Add on.
     virtual TrayProtocol Protocol() const = 0;
-    // A notice with the information symbol: a balloon from the icon while
-    // it is in a tray, otherwise from the desktop's notification service.
-    virtual void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) = 0;
+    // The tip is "TidewickReporter" with `status` on a second line, now and
+    // on an icon added later.
+    virtual void SetStatus(const std::string& status) = 0;
+    // A notice with the information symbol: a balloon with its balloon text
+    // from an icon in an XEmbed tray, otherwise one with its service text
+    // from the desktop's notification service.
+    virtual void ShowNotice(const HeadlineNotice& notice) = 0;
 };
 
 // The desktop's own tray, with the program icon.
 std::unique_ptr<SystemTray> MakeSystemTray(const QIcon& icon);
+
+// The icon's menu: "Show TidewickReporter", "Check Now", "Options…" and
+// "Quit", each posting its TrayCommand to `window`.
+std::unique_ptr<QMenu> MakeTrayMenu(HWND window);

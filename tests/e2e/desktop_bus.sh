@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# The real program on desktops that offer their tray and their notices over
-# D-Bus, each on a private session bus of its own (dbus-run-session) with
-# fake_desktop playing the desktop's side, under Xvfb with openbox and no
-# XEmbed tray:
+# The real program on the desktops it meets, each on a private session bus
+# of its own (dbus-run-session) with fake_desktop playing the desktop's
+# D-Bus side, under Xvfb with openbox:
 # - status-notifier: a StatusNotifierWatcher with a host and a notification
 #   service (KDE Plasma, LXQt, GNOME with AppIndicator). The window's icon
-#   registers as an item; minimising hides the window; one batch of new
-#   headlines gives one Notify; the host's Activate brings the window back.
+#   registers as an item with the tip "TidewickReporter" and a menu of four
+#   entries; minimising hides the window; one batch of new headlines gives
+#   one Notify with the whole first headline and "and 1 more"; a click on
+#   that notice brings the window back, a click on another one does not;
+#   so does the host's Activate; the menu's Quit ends the program with both
+#   files written.
+# - xembed: trayer and a notification service (a light desktop with a
+#   panel tray). The icon docks; minimising hides the window; the batch
+#   gives a balloon of the program's own and no Notify; a click on the
+#   balloon brings the window back; the icon's right-click menu has the
+#   same four entries, and its Quit ends the program with both files
+#   written.
 # - notifications-only: no tray (GNOME without extensions). Minimising
-#   leaves the window iconic; one batch gives one Notify.
+#   leaves the window iconic; one batch gives one Notify, and a click on it
+#   brings the window back.
 # - nothing: neither. The window stays iconic, the batch shows nothing and
 #   the program runs on.
 # The news site serves a page without links until the window is minimised,
@@ -23,33 +33,37 @@ here=$(cd "$(dirname "$0")" && pwd)
 # How many requests get the page without links: the window has to be up
 # and minimised by then.
 readonly quiet_requests=12
-# 62 bytes, then a three-byte character that a cut after 64 bytes would split.
-readonly lead_text='Tidewick harbour board approves the long-awaited dredging plan'
-readonly lead_headline="$lead_text€ again"
+# Longer than a balloon's 64 bytes, which notices from the service are not
+# cut to.
+readonly lead_headline='Tidewick harbour board approves the long-awaited dredging plan€ again'
+readonly menu_entries=$'Show TidewickReporter\nCheck Now\nOptions…\nQuit'
 work="" pid="" fake_pid="" server_pid=""
 
 # run_scenario NAME: one desktop, on the private bus this script was
 # started on.
 run_scenario() {
-  local scenario=$1 dir
+  local scenario=$1 dir options=() tray=none
+  case $scenario in
+    status-notifier) options=(--tray --notifications) tray=status-notifier ;;
+    xembed) options=(--notifications) tray=xembed ;;
+    notifications-only) options=(--notifications) ;;
+  esac
   work=$(mktemp -d)
-  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} ${TRAYER_PID:-} 2>/dev/null; rm -rf "$work"' EXIT
 
   news_page >"$work/quiet.html"
   news_page "<a href=\"/lead.html\">$lead_headline</a>" '<a href="/second.html">Second new headline</a>' >"$work/news.html"
   start_page_server "$server" "$port" "$quiet_requests" "$work/requests.log" "$work/quiet.html" "$work/news.html" ||
     { fail "$scenario: the news site did not start"; return; }
 
-  local options=()
-  case $scenario in
-    status-notifier) options=(--tray --notifications) ;;
-    notifications-only) options=(--notifications) ;;
-  esac
   : >"$work/desktop.log"
   if [ ${#options[@]} -gt 0 ]; then
     "$fake" serve "${options[@]}" >"$work/desktop.log" 2>&1 &
     fake_pid=$!
     wait_until 10 grep -qs '^ready$' "$work/desktop.log" || { fail "$scenario: fake_desktop did not start: $(cat "$work/desktop.log")"; return; }
+  fi
+  if [ "$tray" = xembed ]; then
+    start_tray || { fail "xembed: trayer did not start"; return; }
   fi
 
   dir="$work/program"
@@ -60,15 +74,21 @@ run_scenario() {
   pid=$!
   window=$(main_window "$pid") || { fail "$scenario: the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; return; }
 
-  if [ "$scenario" = status-notifier ]; then
-    wait_until 10 grep -q '^item' "$work/desktop.log" ||
-      fail "status-notifier: the window's tray icon registered no item with the watcher"
-  fi
+  case $tray in
+    status-notifier)
+      wait_until 10 grep -q '^item' "$work/desktop.log" ||
+        fail "status-notifier: the window's tray icon registered no item with the watcher"
+      check_menu_and_tip
+      ;;
+    xembed)
+      wait_until 10 tray_icon "$pid" >/dev/null || { fail "xembed: no icon docked in trayer's panel"; return; }
+      ;;
+  esac
 
-  if [ "$scenario" = status-notifier ]; then
+  if [ "$tray" != none ]; then
     xdotool windowminimize "$window"
     wait_until 10 withdrawn ||
-      fail "status-notifier: minimising left the window '$(window_state "$window")', expected it hidden in the tray"
+      fail "$scenario: minimising left the window '$(window_state "$window")', expected it hidden in the tray"
   else
     minimise_to_taskbar "$scenario"
   fi
@@ -84,37 +104,142 @@ run_scenario() {
   sleep 1
   kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived: $(tail -n 40 "$dir/output.log")"; pid=""; return; }
 
-  if [ "$scenario" != nothing ]; then
-    local notices
-    notices=$(grep -c '^notify' "$work/desktop.log" || true)
-    [ "$notices" = 1 ] || fail "$scenario: $notices notices for one batch of new headlines, expected 1: $(cat "$work/desktop.log")"
-    local expected
-    expected=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\t10000' "$lead_text")
-    grep -qxF "$expected" "$work/desktop.log" ||
-      fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$expected")'"
+  local notices expected=0
+  notices=$(grep -c '^notify' "$work/desktop.log" || true)
+  [ ${#options[@]} -gt 0 ] && [ "$tray" != xembed ] && expected=1
+  [ "$notices" = "$expected" ] ||
+    fail "$scenario: $notices notices from the service for one batch of new headlines, expected $expected: $(cat "$work/desktop.log")"
+  if [ "$expected" = 1 ]; then
+    # The whole headline, the rest counted on a line of its own, and the
+    # action that a click on the notice invokes.
+    local notice
+    notice=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\\nand 1 more\tdefault,Show\t10000' "$lead_headline")
+    grep -qxF "$notice" "$work/desktop.log" ||
+      fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$notice")'"
   fi
   iconic || withdrawn || fail "$scenario: the notice changed the window to '$(window_state "$window")'"
-  # The notice is the desktop's to show; the program draws no balloon of
-  # its own.
-  ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
 
-  if [ "$scenario" = status-notifier ]; then
-    local activated
-    activated=$("$fake" activate 2>&1) || fail "status-notifier: the host could not activate the item: $activated"
-    # The item is the program's own, with its name as the title.
-    [[ $activated == activated$'\t'*$'\t'TidewickReporter ]] ||
-      fail "status-notifier: the host activated '$(tr '\t' '|' <<<"$activated")', expected the item titled TidewickReporter"
-    wait_until 10 shown || fail "status-notifier: the host's activation left the window '$(window_state "$window")', expected it shown"
-    frame_at 100 50 || fail "status-notifier: restored at $(frame_origin "$window"), expected where it was: 100 50"
-  else
-    xdotool windowactivate "$window" 2>/dev/null || true
-    wait_until 10 shown || fail "$scenario: the taskbar's restore did not bring the window back: '$(window_state "$window")'"
-  fi
+  case $scenario in
+    status-notifier | notifications-only)
+      # The notice is the desktop's to show; the program draws no balloon
+      # of its own.
+      ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
+      "$fake" click-notice other || fail "$scenario: the service could not report a click"
+      sleep 1
+      iconic || withdrawn || fail "$scenario: a click on a notice not the program's changed the window to '$(window_state "$window")'"
+      "$fake" click-notice last || fail "$scenario: the service could not report a click"
+      wait_until 10 shown || fail "$scenario: a click on the notice left the window '$(window_state "$window")', expected it shown"
+      ;;
+    xembed)
+      click_balloon
+      ;;
+    nothing)
+      ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
+      xdotool windowactivate "$window" 2>/dev/null || true
+      wait_until 10 shown || fail "$scenario: the taskbar's restore did not bring the window back: '$(window_state "$window")'"
+      ;;
+  esac
 
-  end_with_signal "$pid" TERM
-  pid=""
-  [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
+  case $tray in
+    status-notifier)
+      xdotool windowminimize "$window"
+      wait_until 10 withdrawn || fail "status-notifier: minimising again left the window '$(window_state "$window")'"
+      local activated
+      activated=$("$fake" activate 2>&1) || fail "status-notifier: the host could not activate the item: $activated"
+      # The item is the program's own, with its name as the title.
+      [[ $activated == activated$'\t'*$'\t'TidewickReporter ]] ||
+        fail "status-notifier: the host activated '$(tr '\t' '|' <<<"$activated")', expected the item titled TidewickReporter"
+      wait_until 10 shown || fail "status-notifier: the host's activation left the window '$(window_state "$window")', expected it shown"
+      frame_at 100 50 || fail "status-notifier: restored at $(frame_origin "$window"), expected where it was: 100 50"
+      quit_from_menu click_quit_over_the_bus
+      ;;
+    xembed)
+      quit_from_menu click_quit_in_the_icons_menu
+      ;;
+    none)
+      end_with_signal "$pid" TERM
+      pid=""
+      [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
+      ;;
+  esac
   tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
+}
+
+# The item names a real menu, as a host reads it on a right-click, with the
+# four entries in order; its tip starts with the program's name.
+check_menu_and_tip() {
+  local menu tip
+  menu=$("$fake" menu 2>&1) || fail "status-notifier: the host could not read the item's menu: $menu"
+  grep -q $'^menu\t.*\t/' <<<"$menu" && ! grep -q NO_DBUSMENU <<<"$menu" ||
+    fail "status-notifier: the item names no menu: $(tr '\t\n' '| ' <<<"$menu")"
+  [ "$(sed -n 's/^entry\t[0-9]*\t//p' <<<"$menu")" = "$menu_entries" ] ||
+    fail "status-notifier: the menu's entries are '$(tr '\t\n' '| ' <<<"$menu")', expected '$(tr '\n' '|' <<<"$menu_entries")'"
+  tip=$("$fake" tooltip 2>&1) || fail "status-notifier: the host could not read the item's tip: $tip"
+  [[ $tip == tooltip$'\t'*$'\t'TidewickReporter$'\t'* || $tip == tooltip$'\t'*$'\t'TidewickReporter\\n* ]] ||
+    fail "status-notifier: the item's tip is '$(tr '\t' '|' <<<"$tip")', expected it to start with TidewickReporter"
+}
+
+# The balloon by the docked icon, clicked: the window comes back.
+click_balloon() {
+  if ! wait_until 15 balloon "$pid" >/dev/null; then
+    fail "xembed: no balloon by the tray icon for the new headlines"
+    return
+  fi
+  local bx by bw bh
+  read -r bx by bw bh <<<"$(frame_geometry "$(balloon "$pid")")"
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  wait_until 10 shown || fail "xembed: a click on the balloon left the window '$(window_state "$window")', expected it shown"
+}
+
+click_quit_over_the_bus() { "$fake" click Quit; }
+
+# A menu of the program's: a window of its own that the window manager
+# does not frame, other than the icon.
+popup_menu() {
+  local icon candidate
+  icon=$(tray_icon "$pid") || return 1
+  for candidate in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$candidate" != "$icon" ] && xwininfo -id "$candidate" | grep -q 'Override Redirect State: yes' &&
+      { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+
+# A right-click on the icon opens its menu; the last of its four entries
+# is Quit.
+click_quit_in_the_icons_menu() {
+  local icon ix iy iw ih mx my mw mh
+  icon=$(tray_icon "$pid") || { echo "no icon"; return 1; }
+  read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+  xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click 3
+  wait_until 5 popup_menu >/dev/null || { echo "no menu after a right-click on the icon"; return 1; }
+  read -r mx my mw mh <<<"$(frame_geometry "$(popup_menu)")"
+  xdotool mousemove $((mx + mw / 2)) $((my + mh * 7 / 8))
+  sleep 0.3
+  xdotool click 1
+}
+
+# quit_from_menu CLICK: the menu's Quit ends the program as closing the
+# window does: exit status 0, and both files written on the way out.
+quit_from_menu() {
+  touch "$work/before-quit"
+  sleep 1
+  local clicked
+  clicked=$("$1" 2>&1) || fail "$scenario: could not click Quit: $clicked"
+  if ! wait_while 30 kill -0 "$pid" 2>/dev/null; then
+    fail "$scenario: the program still runs 30 s after Quit"
+    kill -KILL "$pid" 2>/dev/null || true
+    pid=""
+    return
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "$scenario: the program ended after Quit with '$status', expected 0: $(tail -n 40 "$dir/output.log")"
+  local file
+  for file in tw.bin archive.tw; do
+    [ "$dir/$file" -nt "$work/before-quit" ] || fail "$scenario: Quit did not write $file"
+  done
 }
 
 if [ $# -ge 5 ]; then
@@ -124,7 +249,7 @@ if [ $# -ge 5 ]; then
 fi
 
 start_x_session
-for scenario in status-notifier notifications-only nothing; do
+for scenario in status-notifier xembed notifications-only nothing; do
   echo "--- $scenario"
   dbus-run-session -- "$0" "$binary" "$server" "$fake" "$port" "$scenario" || failures=$((failures + 1))
 done

@@ -6,18 +6,32 @@
 //             LXQt or GNOME's AppIndicator extension offer;
 //     --notifications: a notification service (org.freedesktop.Notifications).
 //     Prints "ready" once its names are on the bus, then one line per event,
-//     fields separated by tabs:
+//     fields separated by tabs (a line break inside a field as "\n"):
 //       item <bus name of a registered StatusNotifierItem>
-//       notify <app_name> <app_icon> <summary> <body> <expire_timeout>
+//       notify <app_name> <app_icon> <summary> <body> <actions, comma-separated> <expire_timeout>
 //   fake_desktop activate
 //     As the host does when the user clicks an icon: calls Activate on every
 //     registered item and prints "activated <bus name> <Title>" for each.
 //     Exits 1 when no item could be activated.
+//   fake_desktop menu
+//     As the host does on a right-click: reads each item's Menu property and
+//     prints "menu <bus name> <object path>", then walks that menu's layout
+//     and prints "entry <id> <label>" for each entry.
+//   fake_desktop click LABEL
+//     Clicks the entry labelled LABEL in the first item's menu; exits 1 when
+//     there is none.
+//   fake_desktop tooltip
+//     Prints "tooltip <bus name> <title> <subtitle>" for each item.
+//   fake_desktop click-notice last|other
+//     The notification service reports a click on its last notice
+//     (ActionInvoked with "default"), or on one it never showed.
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantMap>
@@ -29,9 +43,14 @@ namespace {
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString kControlPath = QStringLiteral("/FakeDesktop");
+const QString kControlInterface = QStringLiteral("org.tidewick.FakeDesktop");
 
-void PrintLine(const QStringList& fields)
+void PrintLine(QStringList fields)
 {
+    for (QString& field : fields)
+        field.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     std::fputs(fields.join(QLatin1Char('\t')).toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -79,10 +98,12 @@ class NotificationService : public QObject {
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
-                const QString& body, const QStringList&, const QVariantMap&, int expireTimeout)
+                const QString& body, const QStringList& actions, const QVariantMap&, int expireTimeout)
     {
-        PrintLine({QStringLiteral("notify"), appName, appIcon, summary, body, QString::number(expireTimeout)});
-        return replacesId != 0 ? replacesId : ++m_lastId;
+        PrintLine({QStringLiteral("notify"), appName, appIcon, summary, body, actions.join(QLatin1Char(',')),
+                   QString::number(expireTimeout)});
+        m_lastId = replacesId != 0 ? replacesId : m_lastId + 1;
+        return m_lastId;
     }
     void CloseNotification(uint) {}
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }
@@ -94,8 +115,32 @@ public slots:
         return QStringLiteral("fake_desktop");
     }
 
+signals:
+    void ActionInvoked(uint id, const QString& actionKey);
+    void NotificationClosed(uint id, uint reason);
+
+public:
+    // The user clicks the last notice, or the service reports a click on a
+    // notice it never showed (another program's, say).
+    void ClickNotice(bool last) { emit ActionInvoked(last ? m_lastId : m_lastId + 1000, QStringLiteral("default")); }
+
 private:
     uint m_lastId = 0;
+};
+
+// What a test asks of the stand-in desktop, on an interface of its own.
+class DesktopControl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tidewick.FakeDesktop")
+
+public:
+    explicit DesktopControl(NotificationService& notifications) : m_notifications(notifications) {}
+
+public slots:
+    void ClickNotice(bool last) { m_notifications.ClickNotice(last); }
+
+private:
+    NotificationService& m_notifications;
 };
 
 namespace {
@@ -113,6 +158,7 @@ int Serve(const QStringList& options)
     }
     StatusNotifierWatcher watcher;
     NotificationService notifications;
+    DesktopControl control(notifications);
     if (options.contains(QStringLiteral("--tray"))) {
         const QString host = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
         if (!bus.registerObject(kWatcherPath, &watcher, kExportAll) || !bus.registerService(kWatcherService) ||
@@ -123,6 +169,7 @@ int Serve(const QStringList& options)
     }
     if (options.contains(QStringLiteral("--notifications"))) {
         if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, kExportAll) ||
+            !bus.registerObject(kControlPath, &control, QDBusConnection::ExportAllSlots) ||
             !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
             std::fprintf(stderr, "fake_desktop: cannot offer notifications\n");
             return 1;
@@ -132,41 +179,174 @@ int Serve(const QStringList& options)
     return QCoreApplication::exec();
 }
 
-QDBusMessage CallItem(const QString& item, const QString& interface, const QString& method, const QVariantList& arguments)
+QDBusMessage Call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                  const QVariantList& arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"), interface, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(arguments);
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
 }
 
+QDBusMessage CallItem(const QString& item, const QString& interface, const QString& method, const QVariantList& arguments)
+{
+    return Call(item, QStringLiteral("/StatusNotifierItem"), interface, method, arguments);
+}
+
+// A property's value as the reply to Properties.Get carries it; invalid on
+// an error.
+QVariant ReplyValue(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+QVariant ItemProperty(const QString& item, const QString& name)
+{
+    return ReplyValue(CallItem(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                               {kItemInterface, name}));
+}
+
+QStringList RegisteredItems()
+{
+    const QDBusMessage items = Call(kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {kWatcherService, QStringLiteral("RegisteredStatusNotifierItems")});
+    if (items.type() != QDBusMessage::ReplyMessage)
+        std::fprintf(stderr, "fake_desktop: no watcher: %s\n", qPrintable(items.errorMessage()));
+    return ReplyValue(items).toStringList();
+}
+
 int Activate()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << kWatcherService << QStringLiteral("RegisteredStatusNotifierItems");
-    const QDBusMessage items = QDBusConnection::sessionBus().call(get, QDBus::Block, 5000);
-    if (items.type() != QDBusMessage::ReplyMessage) {
-        std::fprintf(stderr, "fake_desktop: no watcher: %s\n", qPrintable(items.errorMessage()));
-        return 1;
-    }
     int activated = 0;
-    for (const QString& item : items.arguments().constFirst().value<QDBusVariant>().variant().toStringList()) {
-        const QDBusMessage title = CallItem(item, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                            QStringLiteral("Get"), {kItemInterface, QStringLiteral("Title")});
+    for (const QString& item : RegisteredItems()) {
+        const QString title = ItemProperty(item, QStringLiteral("Title")).toString();
         const QDBusMessage reply = CallItem(item, kItemInterface, QStringLiteral("Activate"), {0, 0});
         if (reply.type() != QDBusMessage::ReplyMessage) {
             std::fprintf(stderr, "fake_desktop: %s did not take Activate: %s\n", qPrintable(item),
                          qPrintable(reply.errorMessage()));
             continue;
         }
-        const QString titleText = title.type() == QDBusMessage::ReplyMessage
-                                      ? title.arguments().constFirst().value<QDBusVariant>().variant().toString()
-                                      : QString();
-        PrintLine({QStringLiteral("activated"), item, titleText});
+        PrintLine({QStringLiteral("activated"), item, title});
         ++activated;
     }
     return activated > 0 ? 0 : 1;
+}
+
+struct MenuEntry {
+    int id;
+    QString label;
+};
+
+// One node of a dbusmenu layout, (ia{sv}av), with the entries below it.
+void ReadLayout(const QDBusArgument& node, QList<MenuEntry>& entries, bool isRoot)
+{
+    int id = 0;
+    QVariantMap properties;
+    node.beginStructure();
+    node >> id >> properties;
+    if (!isRoot)
+        entries.append({id, properties.value(QStringLiteral("label")).toString()});
+    node.beginArray();
+    while (!node.atEnd()) {
+        QDBusVariant child;
+        node >> child;
+        ReadLayout(child.variant().value<QDBusArgument>(), entries, false);
+    }
+    node.endArray();
+    node.endStructure();
+}
+
+// The item's menu: its object path and entries; an empty path when the
+// item names none that answers.
+std::pair<QString, QList<MenuEntry>> ItemMenu(const QString& item)
+{
+    const QString path = ItemProperty(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    QList<MenuEntry> entries;
+    const QDBusMessage layout = Call(item, path.isEmpty() ? QStringLiteral("/") : path, kMenuInterface,
+                                     QStringLiteral("GetLayout"), {0, -1, QStringList{QStringLiteral("label")}});
+    if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2) {
+        std::fprintf(stderr, "fake_desktop: %s has no menu at '%s': %s\n", qPrintable(item), qPrintable(path),
+                     qPrintable(layout.errorMessage()));
+        return {path, entries};
+    }
+    ReadLayout(layout.arguments().at(1).value<QDBusArgument>(), entries, true);
+    return {path, entries};
+}
+
+int Menu()
+{
+    int menus = 0;
+    for (const QString& item : RegisteredItems()) {
+        const auto [path, entries] = ItemMenu(item);
+        PrintLine({QStringLiteral("menu"), item, path});
+        for (const MenuEntry& entry : entries)
+            PrintLine({QStringLiteral("entry"), QString::number(entry.id), entry.label});
+        menus += entries.isEmpty() ? 0 : 1;
+    }
+    return menus > 0 ? 0 : 1;
+}
+
+int Click(const QString& label)
+{
+    const QStringList items = RegisteredItems();
+    if (items.isEmpty())
+        return 1;
+    const auto [path, entries] = ItemMenu(items.constFirst());
+    for (const MenuEntry& entry : entries) {
+        if (entry.label != label)
+            continue;
+        const QDBusMessage reply = Call(items.constFirst(), path, kMenuInterface, QStringLiteral("Event"),
+                                        {entry.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            std::fprintf(stderr, "fake_desktop: the menu did not take the click: %s\n", qPrintable(reply.errorMessage()));
+            return 1;
+        }
+        PrintLine({QStringLiteral("clicked"), QString::number(entry.id), entry.label});
+        return 0;
+    }
+    std::fprintf(stderr, "fake_desktop: no entry '%s'\n", qPrintable(label));
+    return 1;
+}
+
+// The ToolTip property, (sa(iiay)ss): icon name, icon pixmaps, title, text.
+int ToolTip()
+{
+    int tips = 0;
+    for (const QString& item : RegisteredItems()) {
+        const QVariant value = ItemProperty(item, QStringLiteral("ToolTip"));
+        if (!value.isValid())
+            continue;
+        const QDBusArgument tip = value.value<QDBusArgument>();
+        QString iconName, title, text;
+        tip.beginStructure();
+        tip >> iconName;
+        tip.beginArray();
+        while (!tip.atEnd()) {
+            int width = 0, height = 0;
+            QByteArray pixels;
+            tip.beginStructure();
+            tip >> width >> height >> pixels;
+            tip.endStructure();
+        }
+        tip.endArray();
+        tip >> title >> text;
+        tip.endStructure();
+        PrintLine({QStringLiteral("tooltip"), item, title, text});
+        ++tips;
+    }
+    return tips > 0 ? 0 : 1;
+}
+
+int ClickNotice(const QString& which)
+{
+    const QDBusMessage reply = Call(QStringLiteral("org.freedesktop.Notifications"), kControlPath, kControlInterface,
+                                    QStringLiteral("ClickNotice"), {which == QLatin1String("last")});
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        std::fprintf(stderr, "fake_desktop: no notification service: %s\n", qPrintable(reply.errorMessage()));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -180,7 +360,16 @@ int main(int argc, char* argv[])
         return Serve(arguments);
     if (command == QLatin1String("activate"))
         return Activate();
-    std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications] | fake_desktop activate\n");
+    if (command == QLatin1String("menu"))
+        return Menu();
+    if (command == QLatin1String("click") && arguments.size() == 1)
+        return Click(arguments.constFirst());
+    if (command == QLatin1String("tooltip"))
+        return ToolTip();
+    if (command == QLatin1String("click-notice") && arguments.size() == 1)
+        return ClickNotice(arguments.constFirst());
+    std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications] | activate | menu | click LABEL | "
+                         "tooltip | click-notice last|other\n");
     return 2;
 }
 

@@ -105,6 +105,8 @@ TEST_F(HeadlineDlgTest, TheStatusLineFollowsTheChecksAndF5AsksForOne)
             << status.text().toStdString();
         QTest::keyClick(&h.Window(), Qt::Key_F5);
         EXPECT_EQ(status.text(), QStringLiteral("Checking news.test\u2026"));
+        ASSERT_FALSE(h.tray.statuses.empty());
+        EXPECT_EQ(h.tray.statuses.back(), "Checking news.test\u2026") << "the tray's tip says the same";
         ASSERT_EQ(h.toBackground.size(), 1u);
         EXPECT_EQ(h.toBackground[0].id, WM_CHECK_NOW);
         EXPECT_NE(dynamic_cast<const CheckRequest*>(h.toBackground[0].payload.get()), nullptr);

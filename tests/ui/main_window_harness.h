@@ -5,6 +5,7 @@
 #include "framework/shell_open.h"
 #include "model/link_array.h"
 #include "ui/headline_dlg.h"
+#include "ui/headline_notice.h"
 #include "ui/system_tray.h"
 
 #include <QApplication>
@@ -19,18 +20,14 @@
 
 // What the window asked of its tray icon.
 struct TrayRecord {
-    struct Balloon {
-        std::string title;
-        std::string text;
-        int milliseconds = 0;
-    };
     int adds = 0;
     int removes = 0;
     bool shown = false;
     // Whether an added icon really shows, as on a desktop with a tray.
     bool desktopHasTray = true;
     TrayProtocol protocol = TrayProtocol::XEmbed;
-    std::vector<Balloon> balloons;
+    std::vector<HeadlineNotice> balloons;
+    std::vector<std::string> statuses;
 };
 
 class RecordingTray : public SystemTray {
@@ -48,10 +45,8 @@ public:
     }
     bool IsShown() const override { return m_record.shown; }
     TrayProtocol Protocol() const override { return m_record.protocol; }
-    void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override
-    {
-        m_record.balloons.push_back({title, text, milliseconds});
-    }
+    void SetStatus(const std::string& status) override { m_record.statuses.push_back(status); }
+    void ShowNotice(const HeadlineNotice& notice) override { m_record.balloons.push_back(notice); }
 
 private:
     TrayRecord& m_record;

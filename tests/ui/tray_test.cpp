@@ -1,10 +1,13 @@
 #include "common/messages.h"
 #include "main_window_test.h"
 #include "support/qt_app.h"
+#include "ui/desktop_notification.h"
+#include "ui/headline_notice.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,11 +102,13 @@ TEST(TrayRestoreGesture, ADoubleClickEverywhereAndTheSingleActivationOnlyOnAStat
         {TrayProtocol::XEmbed, WM_MOUSEMOVE, false},
         {TrayProtocol::XEmbed, WM_RBUTTONUP, false},
         {TrayProtocol::XEmbed, WM_MBUTTONUP, false},
+        {TrayProtocol::XEmbed, NIN_BALLOONUSERCLICK, true},
         {TrayProtocol::StatusNotifierItem, WM_LBUTTONUP, true},
         {TrayProtocol::StatusNotifierItem, WM_LBUTTONDBLCLK, true},
         {TrayProtocol::StatusNotifierItem, WM_RBUTTONUP, false},
         {TrayProtocol::StatusNotifierItem, WM_MBUTTONUP, false},
         {TrayProtocol::StatusNotifierItem, WM_MOUSEMOVE, false},
+        {TrayProtocol::StatusNotifierItem, NIN_BALLOONUSERCLICK, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsRestoreGesture(c.protocol, c.event), c.restores) << "case " << (&c - cases);
@@ -175,36 +180,160 @@ TEST_F(TrayTest, TheMainWindowBlocksNoOtherWindowWhileItsDialogsBlockAllOthers)
     EXPECT_EQ(optionsOwner, mainWindow) << "the options dialog does not belong to the main window";
 }
 
-TEST_F(TrayTest, OneBalloonPerBatchWhileMinimisedWithTheFirstHeadlineCutAtACharacter)
+TEST(HeadlineNoticeText, TheBalloonCutsTheFirstHeadlineAtACharacterTheServiceNoticeCountsTheRest)
 {
     // 62 letters and a three-byte character: 64 bytes would split it.
-    const std::string longHeadline = std::string(62, 'a') + "\xe2\x82\xac" + "tail";
+    const std::string splitAt64 = std::string(62, 'a') + "\xe2\x82\xac" + "tail";
+    const std::string endsAt64 = std::string(61, 'b') + "\xe2\x82\xac" + "more";
+    const struct {
+        std::vector<std::string> headlines;
+        std::string balloonText;
+        std::string serviceText;
+    } cases[] = {
+        {{"Harbour reopens"}, "Harbour reopens", "Harbour reopens"},
+        {{"First", "Second", "Third"}, "First", "First\nand 2 more"},
+        {{splitAt64, "Second"}, std::string(62, 'a'), splitAt64 + "\nand 1 more"},
+        {{endsAt64}, endsAt64.substr(0, 64), endsAt64},
+    };
+    for (const auto& c : cases) {
+        CLinkArray links;
+        for (const std::string& headline : c.headlines)
+            links.Add(NewLink("http://n.test/" + headline, headline));
+        const HeadlineNotice notice = MakeHeadlineNotice(links);
+        EXPECT_EQ(notice.title, "New Tidewick Headline");
+        EXPECT_EQ(notice.milliseconds, 10000);
+        EXPECT_EQ(notice.balloonText, c.balloonText) << "case " << (&c - cases);
+        EXPECT_EQ(notice.serviceText, c.serviceText) << "case " << (&c - cases);
+    }
+}
+
+TEST(HeadlineNoticeText, AServiceThatReadsMarkupGetsTheHeadlineEscaped)
+{
+    const QString headline = QStringLiteral("AT&T <a href=\"http://x.test\">wins</a>");
+    EXPECT_EQ(NoticeBody(headline, false), headline);
+    EXPECT_EQ(NoticeBody(headline, true),
+              QStringLiteral("AT&amp;T &lt;a href=&quot;http://x.test&quot;&gt;wins&lt;/a&gt;"));
+}
+
+TEST_F(TrayTest, OneNoticePerBatchOnlyWhileMinimisedToTheTray)
+{
     AppOptions.MinToTray = 1;
     harness.Run([&](MainWindowHarness& h) {
         h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/shown", "While shown")})));
         Minimise(h);
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", longHeadline), NewLink("http://n.test/2", "Second")})));
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", "First"), NewLink("http://n.test/2", "Second")})));
         h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/3", "Short")})));
         AppOptions.MinToTray = 0;
         h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/4", "Tray switched off")})));
     });
     ASSERT_EQ(harness.tray.balloons.size(), 2u);
-    EXPECT_EQ(harness.tray.balloons[0].title, "New Tidewick Headline");
-    EXPECT_EQ(harness.tray.balloons[0].text, std::string(62, 'a'));
-    EXPECT_EQ(harness.tray.balloons[0].milliseconds, 10000);
-    EXPECT_EQ(harness.tray.balloons[1].text, "Short");
+    EXPECT_EQ(harness.tray.balloons[0].serviceText, "First\nand 1 more");
+    EXPECT_EQ(harness.tray.balloons[1].serviceText, "Short");
 }
 
-TEST_F(TrayTest, ABalloonTextOfExactlySixtyFourBytesIsKeptWhole)
+// Stands in for the main window: takes what is posted to its handle.
+class RecordingWindow : public MessageReceiver {
+public:
+    void WindowProc(Message message) override { received.push_back(std::move(message)); }
+    std::vector<Message> received;
+};
+
+TEST(TrayMenu, EachOfTheFourEntriesPostsItsCommandToTheWindow)
 {
-    const std::string headline = std::string(61, 'b') + "\xe2\x82\xac" + "more";
+    RecordingWindow window;
+    WindowEndpoint endpoint(window);
+    const std::unique_ptr<QMenu> menu = MakeTrayMenu(endpoint.Handle());
+    const struct {
+        QString text;
+        TrayCommand command;
+    } entries[] = {
+        {QStringLiteral("Show TidewickReporter"), TrayCommand::Show},
+        {QStringLiteral("Check Now"), TrayCommand::CheckNow},
+        {QString::fromUtf8("Options\xe2\x80\xa6"), TrayCommand::Options},
+        {QStringLiteral("Quit"), TrayCommand::Quit},
+    };
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), std::size(entries));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), entries[i].text);
+        actions[static_cast<qsizetype>(i)]->trigger();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return window.received.size() == i + 1; })) << "entry " << i;
+        EXPECT_EQ(window.received[i].id, WM_TRAY_COMMAND);
+        EXPECT_EQ(window.received[i].wParam, static_cast<WPARAM>(entries[i].command));
+    }
+}
+
+Message TrayCommandMessage(TrayCommand command)
+{
+    Message message(WM_TRAY_COMMAND);
+    message.wParam = static_cast<WPARAM>(command);
+    return message;
+}
+
+TEST_F(TrayTest, ShowFromTheMenuBringsBackTheWindowFromTheTray)
+{
     AppOptions.MinToTray = 1;
-    harness.Run([&](MainWindowHarness& h) {
-        Minimise(h);
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", headline)})));
+    harness.Run({
+        [](MainWindowHarness& h) { Minimise(h); },
+        [](MainWindowHarness& h) {
+            ASSERT_TRUE(h.Window().isHidden());
+            h.Post(TrayCommandMessage(TrayCommand::Show));
+            EXPECT_TRUE(h.Window().isVisible());
+            EXPECT_FALSE(h.Window().isMinimized());
+        },
     });
-    ASSERT_EQ(harness.tray.balloons.size(), 1u);
-    EXPECT_EQ(harness.tray.balloons[0].text, headline.substr(0, 64));
+}
+
+// Cancels every options dialog that runs; returns how many there were.
+int CancelEveryOptionsDialog()
+{
+    int running = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == "TidewickReporter Options") {
+            ++running;
+            widget->findChild<QPushButton*>("control2")->click();
+        }
+    }
+    return running;
+}
+
+TEST_F(TrayTest, OptionsFromTheMenuRunsTheOptionsDialogOnceEvenWhenItIsOpenAlready)
+{
+    int optionsRunning = 0;
+    harness.Run([&](MainWindowHarness& h) {
+        QTimer::singleShot(0, [&] {
+            // From inside the options dialog, as a StatusNotifierItem's menu
+            // still works there; a second dialog would run the count.
+            g_pMainWnd.Post(TrayCommandMessage(TrayCommand::Options));
+            QTimer::singleShot(0, [&] { optionsRunning = CancelEveryOptionsDialog(); });
+        });
+        h.Post(TrayCommandMessage(TrayCommand::Options));
+    });
+    EXPECT_EQ(optionsRunning, 1);
+}
+
+TEST_F(TrayTest, QuitFromTheMenuClosesAsTheCloseBoxDoesFromWhereverTheWindowStands)
+{
+    AppOptions.MinToTray = 1;
+    const struct {
+        bool insideOptions;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        MainWindowHarness h;
+        const std::size_t ran = h.Run({
+            [&](MainWindowHarness& h) {
+                if (c.insideOptions) {
+                    QTimer::singleShot(0, [&] { h.Post(TrayCommandMessage(TrayCommand::Quit)); });
+                    h.Window().findChild<QPushButton*>("control1012")->click();
+                } else {
+                    h.Post(TrayCommandMessage(TrayCommand::Quit));
+                }
+            },
+            [](MainWindowHarness&) { ADD_FAILURE() << "the window ran on after Quit"; },
+        });
+        EXPECT_EQ(ran, 1u) << "inside options " << c.insideOptions;
+        EXPECT_EQ(h.tray.removes, 1) << "inside options " << c.insideOptions;
+    }
 }
 
 }  // namespace

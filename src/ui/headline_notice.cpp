@@ -1,0 +1,25 @@
+#include "ui/headline_notice.h"
+
+#include "model/utf8_cut.h"
+
+namespace {
+
+constexpr std::size_t kBalloonTextBytes = 64;
+constexpr int kNoticeMilliseconds = 10000;
+
+}  // namespace
+
+HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
+{
+    HeadlineNotice notice;
+    notice.title = "New Tidewick Headline";
+    notice.milliseconds = kNoticeMilliseconds;
+    if (newLinks.GetSize() == 0)
+        return notice;
+    const std::string& first = newLinks[0].headline;
+    notice.balloonText = std::string(CutAtCharBoundary(first, kBalloonTextBytes));
+    notice.serviceText = first;
+    if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
+        notice.serviceText += "\nand " + std::to_string(more) + " more";
+    return notice;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/link_array.h"
+
+#include <string>
+
+// What the user is told of one batch of new headlines while the window is
+// in the tray.
+struct HeadlineNotice {
+    std::string title;
+    // The balloon drawn by an XEmbed icon: the first headline's first 64
+    // bytes, backed off to a UTF-8 character boundary.
+    std::string balloonText;
+    // A notice through the desktop's notification service, which wraps and
+    // ellipsizes on its own: the whole first headline, and a line
+    // "and N more" when the batch holds N more.
+    std::string serviceText;
+    int milliseconds = 0;
+};
+
+// The notice for a batch of new links; an empty batch gives empty texts.
+HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks);
