@@ -1,5 +1,6 @@
 #include "framework/file_locations.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,6 @@ void PrintTo(const FileLocations& locations, std::ostream* out)
 namespace {
 
 namespace fs = std::filesystem;
-
-// Root may write to any directory, so the decision is looked at through the
-// eyes of the unprivileged user "nobody", as an installed program run by a
-// user sees its directory.
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        const passwd* nobody = ::getpwnam("nobody");
-        m_dropped = ::seteuid(nobody ? nobody->pw_uid : 65534) == 0;
-    }
-    ~AsUnprivilegedUser()
-    {
-        if (m_dropped && ::seteuid(0) != 0)
-            std::abort();
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool m_dropped = false;
-};
 
 enum class ProgramDir { Writable, ReadOnly, ReadOnlyWithSettings, ReadOnlyWithArchive };
 
