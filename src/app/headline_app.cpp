@@ -28,13 +28,16 @@ namespace {
 
 constexpr char kLockFileName[] = "tw.lock";
 
-// Beside the executable when it is kept portable, else in the user's own
-// directories, which are made here when missing. A directory that cannot be
-// made shows later as its file's load or save failure.
+// Beside the executable when it is kept portable, else (and always in a
+// packaged build) in the user's own directories, which are made here when
+// missing. A directory that cannot be made shows later as its file's load or
+// save failure.
 void PlaceFiles()
 {
-    g_fileLocations = ChooseFileLocations(ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)},
-                                          "TidewickReporter", CurrentBaseDirectoryEnvironment());
+    g_fileLocations = ChooseFileLocations(
+        ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)}, "TidewickReporter",
+        CurrentBaseDirectoryEnvironment(),
+        builtin::kPackaged ? Placement::UserDirectories : Placement::PortableWhereWritable);
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.settingsDir));
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.archiveDir));
 }

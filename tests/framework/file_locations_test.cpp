@@ -47,6 +47,7 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         BaseDirectoryEnvironment environment;
         // Empty: every file beside the executable.
         FileLocations expected;
+        Placement placement = Placement::PortableWhereWritable;
     } cases[] = {
         {"a writable directory", ProgramDir::Writable, set, {}},
         {"read-only, holding the settings", ProgramDir::ReadOnlyWithSettings, set, {}},
@@ -63,6 +64,11 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         {"one variable set", ProgramDir::ReadOnly, {.xdgDataHome = "/srv/u/data", .home = home},
          {.settingsDir = underHome.settingsDir, .archiveDir = "/srv/u/data/Tw/", .downloadDir = underHome.downloadDir}},
         {"no usable home: beside the executable", ProgramDir::ReadOnly, {.home = "relative/home"}, {}},
+        // A packaged program's directory is the system's, whoever may write to it.
+        {"packaged, in a writable directory", ProgramDir::Writable, unset, underHome, Placement::UserDirectories},
+        {"packaged, holding the settings", ProgramDir::ReadOnlyWithSettings, set,
+         {.settingsDir = "/etc/u/config/Tw/", .archiveDir = "/srv/u/data/Tw/", .downloadDir = "/var/u/cache/Tw/"},
+         Placement::UserDirectories},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +87,7 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         FileLocations chosen;
         {
             const AsUnprivilegedUser unprivileged;
-            chosen = ChooseFileLocations(programDir, {"tw.bin", "archive.tw"}, "Tw", c.environment);
+            chosen = ChooseFileLocations(programDir, {"tw.bin", "archive.tw"}, "Tw", c.environment, c.placement);
         }
         const FileLocations beside = PortableLocations(programDir);
         EXPECT_EQ(chosen, c.expected.settingsDir.empty() ? beside : c.expected);
