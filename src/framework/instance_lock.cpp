@@ -140,7 +140,8 @@ InstanceLock::Step InstanceLock::TryOnce(const AskTakeOver& askTakeOver)
         // sees it held, not stale. A file system without such locks
         // leaves the process id alone to tell.
         ::flock(made.Get(), LOCK_EX | LOCK_NB);
-        const std::string content = std::to_string(::getpid()) + '\n' + std::string(kProgramName) + '\n' + m_thisHost + '\n';
+        const std::string content =
+            std::to_string(::getpid()) + '\n' + std::string(kProgramName) + '\n' + m_thisHost + '\n';
         if (!WriteAll(made.Get(), content)) {
             const int error = errno;
             ::unlink(m_path.c_str());

@@ -41,7 +41,8 @@ std::string PrivateSocketDirectory(const std::string& runtimeDir, const std::str
 
     // A name anyone can predict in a directory anyone can write to: only
     // a directory this user made, not a link to one, is safe.
-    const std::string fallback = tempDir + (tempDir.ends_with('/') ? "" : "/") + "TidewickReporter-" + std::to_string(uid);
+    const std::string fallback =
+        tempDir + (tempDir.ends_with('/') ? "" : "/") + "TidewickReporter-" + std::to_string(uid);
     if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     if (::lstat(fallback.c_str(), &status) != 0 || !OwnedPrivateDirectory(status, uid)
