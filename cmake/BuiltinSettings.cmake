@@ -20,6 +20,14 @@ option(TIDEWICK_SELF_UPGRADE
        "Check the maker's version page at start and offer its installer; off where a package manager upgrades the program"
        ON)
 
+# A build for packaging is installed where the system keeps programs, so
+# it never keeps its files beside itself.
+if(TIDEWICK_BUILD STREQUAL "package")
+  set(TIDEWICK_PACKAGED 1)
+else()
+  set(TIDEWICK_PACKAGED 0)
+endif()
+
 if(NOT TIDEWICK_SITE_BASE_URL MATCHES "/$")
   message(FATAL_ERROR "TIDEWICK_SITE_BASE_URL must end with '/'")
 endif()

@@ -69,14 +69,27 @@ endfunction()
 if(TIDEWICK_SELF_UPGRADE)
   set(MANPAGE_UPGRADE_FILES [=[
 .TP
-.I TidewickReporterUpgrade.exe
-An upgrade's installer while it is downloaded, checked and started: next to
-the program when it keeps its files there, else in
+.I TidewickReporterUpgrade-XXXXXX/TidewickReporterUpgrade.exe
+An upgrade's installer while it is downloaded, checked and started, in a
+new directory of its own that only the user may enter: next to the program
+when it keeps its files there, else in
 .IR $XDG_CACHE_HOME/TidewickReporter/
 (by default
 .IR ~/.cache/TidewickReporter/ ).]=])
 else()
   set(MANPAGE_UPGRADE_FILES [=[.\" This build leaves upgrades to the package manager.]=])
+endif()
+if(TIDEWICK_PACKAGED)
+  set(MANPAGE_FILES_PLACE [=[Each file lives in the user's base directory for its kind, for root as
+for every other user:]=])
+else()
+  set(MANPAGE_FILES_PLACE [=[The program keeps its files in the directory of its own executable when
+that directory is writable or already holds
+.I tw.bin
+or
+.IR archive.tw :
+a portable copy, on a USB stick for instance, keeps everything with it.
+Otherwise each file lives in the user's base directory for its kind:]=])
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/packaging/TidewickReporter.1.in" "${packaging_dir}/TidewickReporter.1" @ONLY)
 tidewick_gzip("${packaging_dir}/TidewickReporter.1.gz" "${packaging_dir}/TidewickReporter.1")

@@ -8,43 +8,98 @@
 #include "framework/atomic_file.h"
 #include "framework/file_locations.h"
 #include "framework/http_get.h"
+#include "framework/instance_lock.h"
 #include "framework/main_window_ref.h"
+#include "framework/message_box.h"
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
+#include "framework/widgets/modal_runs.h"
 #include "model/options_store.h"
 #include "string_table.h"
 #include "ui/headline_dlg.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <iostream>
 
 namespace {
 
-// Beside the executable when it is kept portable, else in the user's own
-// directories, which are made here when missing. A directory that cannot be
-// made shows later as its file's load or save failure.
+constexpr char kLockFileName[] = "tw.lock";
+
+// Beside the executable when it is kept portable, else (and always in a
+// packaged build) in the user's own directories, which are made here when
+// missing. A directory that cannot be made shows later as its file's load or
+// save failure.
 void PlaceFiles()
 {
-    g_fileLocations = ChooseFileLocations(ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)},
-                                          "TidewickReporter", CurrentBaseDirectoryEnvironment());
+    g_fileLocations = ChooseFileLocations(
+        ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)}, "TidewickReporter",
+        CurrentBaseDirectoryEnvironment(),
+        builtin::kPackaged ? Placement::UserDirectories : Placement::PortableWhereWritable);
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.settingsDir));
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.archiveDir));
 }
 
+// Asked before the window exists; a signal meanwhile answers No.
+bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
+{
+    const QString text = QStringLiteral(
+                             "TidewickReporter seems to be running on the computer \"%1\", which holds the lock file "
+                             "%2. If it still runs there, both would write the same files.\n\nStart anyway?")
+                             .arg(QString::fromStdString(host), QString::fromStdString(lockPath));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("TidewickReporter"), text,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    const ModalRun run(0, [&box] { box.done(QMessageBox::No); });
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Why this start ends without a window, told on the screen and in the log.
+void TellWhyNotStarted(const std::string& text)
+{
+    std::cerr << text << '\n';
+    AfxMessageBox(text);
+}
+
 }  // namespace
+
+bool CHeadlineApp::MayRun(const InstanceLock& lock)
+{
+    switch (lock.GetOutcome()) {
+    case InstanceLock::Outcome::Taken:
+        return true;
+    case InstanceLock::Outcome::Declined:
+        return false;
+    case InstanceLock::Outcome::HeldHere:
+        // A second start with these settings brings the first one forward
+        // and leaves the files to it.
+        if (!SingleInstance::AskFirstToShow(g_fileLocations.settingsDir)) {
+            TellWhyNotStarted("TidewickReporter is already running with the settings in " + g_fileLocations.settingsDir
+                              + ", but it did not answer the request to show its window.");
+            m_exitStatus = 1;
+        }
+        return false;
+    case InstanceLock::Outcome::Failed:
+        break;
+    }
+    TellWhyNotStarted("TidewickReporter cannot start: the lock file " + lock.Path() + " " + lock.Problem() + ".");
+    m_exitStatus = 1;
+    return false;
+}
 
 bool CHeadlineApp::InitInstance()
 {
     // On Wayland the window gets its icon and name from the desktop entry of this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(builtin::kAppId));
     PlaceFiles();
-    // A second start with these settings brings the first one forward and
-    // leaves the files to it.
-    SingleInstance instance(g_fileLocations.settingsDir, [] { g_pMainWnd.Post(Message(WM_SHOW_WINDOW)); });
-    if (!instance.IsFirst()) {
-        instance.AskFirstToShow();
+    const std::string lockPath = g_fileLocations.settingsDir + kLockFileName;
+    const InstanceLock lock(lockPath, ThisHostName(),
+                            [&lockPath](const std::string& host) { return AskToTakeOverLock(host, lockPath); });
+    if (!MayRun(lock))
         return false;
-    }
+    const SingleInstance instance(g_fileLocations.settingsDir, [] { g_pMainWnd.Post(Message(WM_SHOW_WINDOW)); });
     // What a killed save left behind; no save of this run has begun yet.
     RemoveLeftoverTemporaries(SettingsFilePath());
     RemoveLeftoverTemporaries(g_fileLocations.archiveDir + LoadString(IDS_ARCHIVE_FILE));

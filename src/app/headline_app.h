@@ -2,10 +2,22 @@
 
 #include "framework/widgets/win_app.h"
 
+class InstanceLock;
+
 class CHeadlineApp : public CWinApp {
 public:
     // Runs the whole program; returns false once everything is saved.
     bool InitInstance() override;
     // The settings, with the position the window has stored.
     void SaveAllModified() override;
+    // 1 when the start could not take its settings.
+    int ExitInstance() override { return m_exitStatus; }
+
+private:
+    // False when this start must end without a window, having told the
+    // user why unless it brought the running program forward or the user
+    // chose to leave.
+    bool MayRun(const InstanceLock& lock);
+
+    int m_exitStatus = 0;
 };

@@ -78,9 +78,10 @@ FileLocations PortableLocations(const std::string& programDir)
 }
 
 FileLocations ChooseFileLocations(const std::string& programDir, std::initializer_list<std::string_view> ownFiles,
-                                  std::string_view appFolder, const BaseDirectoryEnvironment& environment)
+                                  std::string_view appFolder, const BaseDirectoryEnvironment& environment,
+                                  Placement placement)
 {
-    if (KeepsFilesBeside(programDir, ownFiles))
+    if (placement == Placement::PortableWhereWritable && KeepsFilesBeside(programDir, ownFiles))
         return PortableLocations(programDir);
     const auto place = [&](const std::string& variable, std::string_view underHome) {
         const std::string base = BaseDirectory(variable, environment.home, underHome);

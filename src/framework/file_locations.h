@@ -27,19 +27,30 @@ struct BaseDirectoryEnvironment {
     std::string home{};
 };
 
+// Whether a program may keep its files beside itself.
+enum class Placement {
+    // A copy of its own (a folder, a USB stick) where the user may write.
+    PortableWhereWritable,
+    // An installed package: its directory belongs to the system, so even
+    // root, who may write there, keeps the files in the user's directories.
+    UserDirectories,
+};
+
 // Every file beside the executable in `programDir`.
 FileLocations PortableLocations(const std::string& programDir);
 
-// Where the files of a program in `programDir` live. Beside it when this
-// user may write to that directory or it already holds one of `ownFiles`
-// (the program is kept portable, on a stick or in a folder of its own).
+// Where the files of a program in `programDir` live. With
+// PortableWhereWritable, beside it when this user may write to that
+// directory or it already holds one of `ownFiles` (the program is kept
+// portable, on a stick or in a folder of its own).
 // Otherwise each goes in `appFolder` under the user's base directory for its
 // kind: configuration, data, cache. A base variable that is unset, empty or
 // not an absolute path is ignored in favour of its default under the home
 // directory; without a usable home either, the file stays beside the
 // executable.
 FileLocations ChooseFileLocations(const std::string& programDir, std::initializer_list<std::string_view> ownFiles,
-                                  std::string_view appFolder, const BaseDirectoryEnvironment& environment);
+                                  std::string_view appFolder, const BaseDirectoryEnvironment& environment,
+                                  Placement placement);
 
 // The environment of this process; the home directory comes from the user
 // database when HOME is unset.

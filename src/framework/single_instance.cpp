@@ -1,19 +1,21 @@
 #include "framework/single_instance.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray kShowRequest = "show\n";
-constexpr auto kAskFor = std::chrono::seconds(5);
+// The running program listens as soon as it holds the lock, so this is
+// ample, and short enough that a start never hangs without a word.
+constexpr auto kAskFor = std::chrono::seconds(2);
 constexpr int kStepMilliseconds = 500;
 
 QString DirectoryDigest(const std::string& settingsDir)
@@ -23,60 +25,57 @@ QString DirectoryDigest(const std::string& settingsDir)
     return QString::fromLatin1(digest.toHex().left(24));
 }
 
-// The user's runtime directory is private to the user; without one the name
-// goes to the shared temporary directory, still with user-only access.
-QString RuntimePath(const QString& name)
+bool OwnedPrivateDirectory(const struct stat& status, uid_t uid)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
-}
-
-// A live holder is never taken to be stale, however old its lock is: the
-// lock goes only when its process has died.
-std::unique_ptr<QLockFile> TakeLock(const QString& path, bool& heldElsewhere)
-{
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
-        return lock;
-    heldElsewhere = lock->error() == QLockFile::LockFailedError;
-    return nullptr;
+    return S_ISDIR(status.st_mode) && status.st_uid == uid && (status.st_mode & 077) == 0;
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::string& settingsDir, std::function<void()> onShowRequest)
-    : m_onShowRequest(std::move(onShowRequest)), m_serverName(ServerName(settingsDir))
+std::string PrivateSocketDirectory(const std::string& runtimeDir, const std::string& tempDir, uid_t uid)
 {
-    bool heldElsewhere = false;
-    m_lock = TakeLock(QString::fromStdString(settingsDir) + QStringLiteral("tw.lock"), heldElsewhere);
-    // A directory the program may not write to keeps its lock in the
-    // user's runtime directory instead.
-    if (!m_lock && !heldElsewhere)
-        m_lock = TakeLock(RuntimePath(QStringLiteral("TidewickReporter-%1.lock").arg(DirectoryDigest(settingsDir))),
-                          heldElsewhere);
-    m_first = !heldElsewhere;
-    if (m_first)
-        Listen();
+    struct stat status {};
+    if (!runtimeDir.empty() && runtimeDir.front() == '/' && ::stat(runtimeDir.c_str(), &status) == 0
+        && OwnedPrivateDirectory(status, uid))
+        return runtimeDir.back() == '/' ? runtimeDir : runtimeDir + '/';
+
+    // A name anyone can predict in a directory anyone can write to: only
+    // a directory this user made, not a link to one, is safe.
+    const std::string fallback =
+        tempDir + (tempDir.ends_with('/') ? "" : "/") + "TidewickReporter-" + std::to_string(uid);
+    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (::lstat(fallback.c_str(), &status) != 0 || !OwnedPrivateDirectory(status, uid)
+        || (status.st_mode & 07777) != 0700)
+        return {};
+    return fallback + '/';
+}
+
+SingleInstance::SingleInstance(const std::string& settingsDir, std::function<void()> onShowRequest)
+    : m_onShowRequest(std::move(onShowRequest))
+{
+    const QString name = ServerName(settingsDir);
+    if (name.isEmpty())
+        return;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Holding the lock, this process is the only one that may serve the
+    // name: a socket file left by one that died goes.
+    QLocalServer::removeServer(name);
+    if (!m_server->listen(name))
+        return;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::ServerName(const std::string& settingsDir)
 {
-    return RuntimePath(QStringLiteral("TidewickReporter-%1").arg(DirectoryDigest(settingsDir)));
-}
-
-void SingleInstance::Listen()
-{
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock, this process is the only one that may serve the
-    // name: a socket file left by one that died goes.
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName))
-        return;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string directory = PrivateSocketDirectory(runtime ? runtime : "", "/tmp", ::getuid());
+    if (directory.empty())
+        return {};
+    return QString::fromStdString(directory) + QStringLiteral("TidewickReporter-%1").arg(DirectoryDigest(settingsDir));
 }
 
 void SingleInstance::OnConnection()
@@ -93,13 +92,16 @@ void SingleInstance::OnConnection()
     }
 }
 
-bool SingleInstance::AskFirstToShow() const
+bool SingleInstance::AskFirstToShow(const std::string& settingsDir)
 {
+    const QString name = ServerName(settingsDir);
+    if (name.isEmpty())
+        return false;
     // The first one may hold the lock and not listen yet: keep trying.
     const auto deadline = std::chrono::steady_clock::now() + kAskFor;
     do {
         QLocalSocket socket;
-        socket.connectToServer(m_serverName);
+        socket.connectToServer(name);
         if (socket.waitForConnected(kStepMilliseconds)) {
             socket.write(kShowRequest);
             if (socket.waitForBytesWritten(kStepMilliseconds)) {

@@ -1,21 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
-#include <memory>
 #include <string>
+#include <sys/types.h>
 
 class QLocalServer;
-class QLockFile;
 
-// One running program per settings directory, since two would share its
-// files and the one that closes last would overwrite what the other saved.
-// The first start holds the lock file "tw.lock" there for its whole life and
-// listens on a local socket named after the directory, which only the same
-// user can reach. A later start finds the lock taken, asks the first one to
-// show its window and leaves. A lock left by a process that died is taken
-// over. Users with settings of their own never meet.
+// The directory for the local socket through which a later start reaches
+// the running program, private to the user `uid`, with its trailing '/';
+// "" when there is none. The user's runtime directory `runtimeDir` when it
+// is an absolute path to a directory of the user's own that nobody else may
+// enter; else `tempDir`/TidewickReporter-<uid>, made 0700 when missing, and
+// refused when it exists as anything but a directory of the user's own with
+// exactly that mode (someone else could have made it to receive the
+// requests).
+std::string PrivateSocketDirectory(const std::string& runtimeDir, const std::string& tempDir, uid_t uid);
+
+// The running program's side of the local socket named after its settings
+// directory, which only the same user can reach: a later start asks through
+// it to show the window. The caller holds the settings directory's lock
+// (InstanceLock), so only one program serves the name. Without a private
+// directory for the socket nothing is served and the program runs on.
 class SingleInstance : public QObject {
 public:
     // `onShowRequest` runs on the main thread each time a later start asks.
@@ -23,25 +31,18 @@ public:
     SingleInstance(const std::string& settingsDir, std::function<void()> onShowRequest);
     ~SingleInstance() override;
 
-    // False when a live process holds the directory's lock.
-    bool IsFirst() const { return m_first; }
+    // For a later start: asks the program running with `settingsDir` to show
+    // its window; false when it could not be reached within two seconds.
+    static bool AskFirstToShow(const std::string& settingsDir);
 
-    // For a later start: asks the first one to show its window; false when
-    // it could not be reached within a few seconds.
-    bool AskFirstToShow() const;
-
-    // The local socket's name for a settings directory: the same for every
-    // start with that directory by the same user, in the user's own runtime
-    // directory.
+    // The local socket's path for a settings directory: the same for every
+    // start with that directory by the same user; "" when there is no
+    // private directory for it.
     static QString ServerName(const std::string& settingsDir);
 
 private:
-    void Listen();
     void OnConnection();
 
     std::function<void()> m_onShowRequest;
-    QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    bool m_first = false;
 };

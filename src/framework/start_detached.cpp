@@ -16,7 +16,7 @@ namespace {
     ::_exit(127);
 }
 
-[[noreturn]] void ExecInOwnGroup(const char* path, char* const argv[], int reportPipe)
+[[noreturn]] void ExecInOwnGroup(int program, char* const argv[], int reportPipe)
 {
     ::setpgid(0, 0);
     struct sigaction defaults {};
@@ -27,18 +27,20 @@ namespace {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // The report pipe is close-on-exec already; every other inherited
-    // descriptor above the standard three becomes so.
+    // descriptor above the standard three becomes so, but the program's
+    // own: a script's interpreter opens it after the exec.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execv(path, argv);
+    ::fcntl(program, F_SETFD, 0);
+    ::fexecve(program, argv, environ);
     ReportAndExit(reportPipe, errno);
 }
 
 }  // namespace
 
-bool StartDetached(const std::string& path, const std::vector<std::string>& arguments)
+bool StartDetached(int program, const std::string& name, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
+    argv.push_back(const_cast<char*>(name.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -63,7 +65,7 @@ bool StartDetached(const std::string& path, const std::vector<std::string>& argu
         if (grandchild < 0)
             ReportAndExit(report[1], errno);
         if (grandchild == 0)
-            ExecInOwnGroup(path.c_str(), argv.data(), report[1]);
+            ExecInOwnGroup(program, argv.data(), report[1]);
         ::_exit(0);
     }
 

@@ -2,10 +2,13 @@
 
 #include <sodium.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <cstdint>
-#include <fstream>
+#include <cerrno>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,42 +113,62 @@ std::optional<Signature> ParseSignature(std::string_view text)
     return signature;
 }
 
-// BLAKE2b-512 of the whole file, read a piece at a time.
-std::optional<Bytes> HashFile(const std::string& path)
+// Calls `take` with each piece of the file from its start until it returns
+// false; false when a read fails or `take` stopped.
+template <typename Take>
+bool ReadPieces(int descriptor, Take take)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    std::vector<unsigned char> piece(kReadPiece);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(descriptor, piece.data(), piece.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!take(piece.data(), static_cast<std::size_t>(got)))
+            return false;
+        offset += got;
+    }
+}
+
+// BLAKE2b-512 of the whole file.
+std::optional<Bytes> HashFile(int descriptor)
+{
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    std::vector<char> piece(kReadPiece);
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(piece.data()),
-                                  static_cast<unsigned long long>(in.gcount()));
-    }
-    if (in.bad())
+    const bool read = ReadPieces(descriptor, [&state](const unsigned char* bytes, std::size_t size) {
+        crypto_generichash_update(&state, bytes, size);
+        return true;
+    });
+    if (!read)
         return std::nullopt;
     Bytes hash(crypto_generichash_BYTES_MAX);
     crypto_generichash_final(&state, hash.data(), hash.size());
     return hash;
 }
 
-// The legacy form signs the file itself, so it has to be read whole.
-std::optional<Bytes> ReadFile(const std::string& path)
+// The legacy form signs the file itself, so it has to be read whole: at
+// most `limit` bytes, should the file grow while it is read.
+std::optional<Bytes> ReadFile(int descriptor, std::uint64_t size, std::uint64_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    Bytes contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    Bytes contents;
+    contents.reserve(size);
+    const bool read = ReadPieces(descriptor, [&contents, limit](const unsigned char* bytes, std::size_t got) {
+        contents.insert(contents.end(), bytes, bytes + got);
+        return contents.size() <= limit;
+    });
+    if (!read)
         return std::nullopt;
     return contents;
 }
 
 }  // namespace
 
-SignatureCheck VerifyFileSignature(const std::string& path, std::string_view signatureText, std::string_view publicKey,
-                                   std::string_view expectedTrustedComment)
+SignatureCheck VerifyFileSignature(int descriptor, std::string_view signatureText, std::string_view publicKey,
+                                   std::string_view expectedTrustedComment, std::uint64_t legacyLimit)
 {
     if (sodium_init() < 0)
         return SignatureCheck::Unreadable;
@@ -158,7 +181,14 @@ SignatureCheck VerifyFileSignature(const std::string& path, std::string_view sig
     if (signature->keyId != key->keyId)
         return SignatureCheck::OtherKey;
 
-    const std::optional<Bytes> signedBytes = signature->prehashed ? HashFile(path) : ReadFile(path);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return SignatureCheck::Unreadable;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (!signature->prehashed && size > legacyLimit)
+        return SignatureCheck::LegacyTooLarge;
+    const std::optional<Bytes> signedBytes =
+        signature->prehashed ? HashFile(descriptor) : ReadFile(descriptor, size, legacyLimit);
     if (!signedBytes)
         return SignatureCheck::Unreadable;
     if (crypto_sign_verify_detached(signature->signature.data(), signedBytes->data(), signedBytes->size(),

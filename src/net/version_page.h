@@ -2,6 +2,8 @@
 
 #include "net/download_page.h"
 
+#include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ class CWinThread;
 // Found without a "-->" after it, the value is empty. `value` changes only
 // when the key is found.
 bool FindValue(std::string_view text, std::string_view key, std::string& value);
+
+// Compares two versions as dotted decimal numbers ("1.10" is newer than
+// "1.9"; "1.0" and "1.0.0" are the same version). Nothing when either is not
+// such a number (empty, a letter, an empty part).
+std::optional<std::strong_ordering> CompareVersions(std::string_view a, std::string_view b);
 
 // The maker's page that names the latest version and its installer.
 class CVersionPage {
@@ -32,11 +39,12 @@ public:
 
 // Sets AppOptions.LatestVersion and AppOptions.DownloadURL from the page,
 // falling back to the program's own version and the default installer
-// address; true when the latest version differs from the program's own.
+// address; true only when the latest version is newer than the program's
+// own, so a page that names an older release can never bring it back.
 bool ReadVersionPage(const CVersionPage& page);
 
 // The whole version check, run once by the background worker's start step:
-// reads the page at `pageUrl` and, when it names another version, posts
+// reads the page at `pageUrl` and, when it names a newer version, posts
 // WM_UPGRADE_AVAILABLE to the main window once the window exists. The
 // worker's quit request ends both the download and the wait.
 void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl, const HttpTimeouts& timeouts = {});

@@ -1,7 +1,6 @@
 #include "workers/upgrade_download.h"
 
 #include "common/messages.h"
-#include "framework/file_locations.h"
 #include "framework/main_window_ref.h"
 #include "framework/start_detached.h"
 #include "framework/win_thread.h"
@@ -9,7 +8,6 @@
 #include "workers/upgrade_progress.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -24,12 +22,6 @@ constexpr char kTrustedCommentPrefix[] = "TidewickReporter ";
 // A signature file is a few hundred bytes; its trusted comment one line.
 constexpr std::size_t kMaxSignatureSize = 64 * 1024;
 constexpr long kStatusOk = 200;
-
-void RemoveFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 
 }  // namespace
 
@@ -57,7 +49,7 @@ void CUpgradeDownload::Run()
     // An unverified file goes at once: it must never be run, not even by
     // hand from the download directory.
     if (!SignatureIsValid()) {
-        RemoveFile(InstallerPath());
+        m_file->Remove();
         return Fail();
     }
 
@@ -84,19 +76,18 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
     if (status != 0 && status != kStatusOk && !redirectUnfinished)
         return Downloaded::OtherStatus;
     if (result.outcome == HttpOutcome::TooLarge) {
-        m_file.close();
-        RemoveFile(InstallerPath());
+        if (m_file)
+            m_file->Remove();
         return Downloaded::Failed;
     }
     // A broken transfer keeps what it wrote; the file is not executable.
     if (result.outcome != HttpOutcome::Complete || status != kStatusOk)
         return Downloaded::Failed;
     // An empty body gives the file without any read.
-    if (!m_file.is_open() && !CreateInstallerFile())
+    if (!m_file && !CreateInstallerFile())
         return Downloaded::Failed;
     ReportReads(m_received, m_received, true);
-    m_file.close();
-    return m_file ? Downloaded::Complete : Downloaded::Failed;
+    return m_file->EndWriting() ? Downloaded::Complete : Downloaded::Failed;
 }
 
 bool CUpgradeDownload::Receive(long status, std::string_view bytes)
@@ -104,9 +95,9 @@ bool CUpgradeDownload::Receive(long status, std::string_view bytes)
     // Nothing of another answer is saved: the file is created only for 200.
     if (status != kStatusOk)
         return false;
-    if (!m_file.is_open() && !CreateInstallerFile())
+    if (!m_file && !CreateInstallerFile())
         return false;
-    if (!m_file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    if (!m_file->Write(bytes))
         return false;
     const std::int64_t before = m_received;
     m_received += static_cast<std::int64_t>(bytes.size());
@@ -122,14 +113,10 @@ void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool
 
 bool CUpgradeDownload::CreateInstallerFile()
 {
-    // The user's cache directory may not exist yet.
-    if (CreatePrivateDirectories(m_source.downloadDir))
-        return false;
-    // Removed first, so a file left executable by an earlier upgrade does
-    // not lend its mode to the new one.
-    RemoveFile(InstallerPath());
-    m_file.open(InstallerPath(), std::ios::binary | std::ios::trunc);
-    if (!m_file.is_open())
+    // A directory of its own: nobody else can put a file of theirs there.
+    std::error_code error;
+    m_file = PrivateFile::Create(m_source.downloadDir, kInstallerDirectoryPrefix, kInstallerFileName, error);
+    if (!m_file)
         return false;
     SendStatus("Downloading Upgrade...");
     return true;
@@ -139,7 +126,7 @@ bool CUpgradeDownload::SignatureIsValid() const
 {
     const HttpGetResult signature = HttpGet(Request(m_source.downloadUrl + kSignatureSuffix, kMaxSignatureSize));
     return signature.Succeeded()
-        && VerifyFileSignature(InstallerPath(), signature.body, m_source.publicKey,
+        && VerifyFileSignature(m_file->Descriptor(), signature.body, m_source.publicKey,
                                kTrustedCommentPrefix + m_source.latestVersion)
                == SignatureCheck::Valid;
 }
@@ -157,10 +144,7 @@ HttpGetRequest CUpgradeDownload::Request(std::string url, std::size_t maxBody) c
 
 void CUpgradeDownload::Launch()
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::permissions(InstallerPath(), fs::perms::owner_all, fs::perm_options::replace, error);
-    if (error || !StartDetached(InstallerPath(), {"/SILENT"}))
+    if (!m_file->MakeExecutable() || !StartDetached(m_file->Descriptor(), m_file->Path(), {"/SILENT"}))
         return SendStatus("Unable to Launch the Installer.", true);
 
     // The installer runs; from here on the program only closes, so a quit

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "framework/http_get.h"
+#include "framework/private_file.h"
 #include "framework/window_registry.h"
 
 #include <cstdint>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class CWinThread;
 
 inline constexpr char kInstallerFileName[] = "TidewickReporterUpgrade.exe";
+// Each download goes into a new private directory of this name and six
+// characters more, inside the download directory.
+inline constexpr char kInstallerDirectoryPrefix[] = "TidewickReporterUpgrade-";
 inline constexpr char kUpgradeAgentName[] = "Zarnet";
 // Above this an installer is refused and its file deleted.
 inline constexpr std::size_t kMaxInstallerSize = std::size_t{512} * 1024 * 1024;
@@ -19,8 +23,8 @@ inline constexpr std::size_t kMaxInstallerSize = std::size_t{512} * 1024 * 1024;
 struct UpgradeSource {
     std::string downloadUrl;
     std::string latestVersion;
-    // With its trailing '/'; the installer is saved there, the directory
-    // made when missing.
+    // With its trailing '/'; the installer is saved in a directory of its
+    // own there, the download directory made when missing.
     std::string downloadDir;
     // The base64 line of the minisign public key; empty accepts no installer.
     std::string publicKey;
@@ -29,8 +33,10 @@ struct UpgradeSource {
 };
 
 // One run of the upgrade on the background worker: downloads the installer
-// into the download directory, checks its minisign signature (fetched from
-// the download address + ".minisig"), starts it with "/SILENT" and closes
+// into a new private directory in the download directory, checks its
+// minisign signature (fetched from the download address + ".minisig"),
+// starts it with "/SILENT" through the descriptor it was checked through,
+// so the bytes that run are the bytes that were checked, and closes
 // the upgrade dialog and then the main window. Every step is sent to the
 // dialog as a status text; a failure is sent with the final mark and leaves
 // the program running. The worker's quit request ends the download and
@@ -56,11 +62,10 @@ private:
     void Launch();
     void SendStatus(const std::string& text, bool final = false) const;
     void Fail() const;
-    std::string InstallerPath() const { return m_source.downloadDir + kInstallerFileName; }
 
     CWinThread& m_worker;
     HWND m_dialog;
     UpgradeSource m_source;
-    std::ofstream m_file;
+    std::optional<PrivateFile> m_file;
     std::int64_t m_received = 0;
 };

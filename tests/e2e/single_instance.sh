@@ -79,4 +79,53 @@ end_with_signal "$pid" TERM
 [ "$exit_status" = 0 ] || fail "the start after a killed program ended with '$exit_status'"
 "$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha went from the archive"
 
+for content in '' $'\x01\xffjunk'; do
+  printf '%s' "$content" >"$dir/tw.lock"
+  start_program
+  end_with_signal "$pid" TERM
+  [ "$exit_status" = 0 ] || fail "the start over the lock '$content' ended with '$exit_status'"
+done
+
+# start_to_box NAME: starts the program, which shows a message box before
+# any window of its own; sets pid and box.
+start_to_box() {
+  (cd / && exec "$dir/TidewickReporter") >"$work/$1.log" 2>&1 &
+  pid=$!
+  box=$(main_window "$pid") || fail "$1: no message box: $(tr '\n' ' ' <"$work/$1.log")"
+  timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
+}
+
+# ended_with NAME STATUS: the program ends within 10 s with STATUS.
+ended_with() {
+  wait_while 10 kill -0 "$pid" 2>/dev/null || { fail "$1: the program still runs"; kill -KILL "$pid"; }
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" = "$2" ] || fail "$1: the program ended with $status, expected $2"
+}
+
+other_lock=$'4242\nTidewickReporter\notherpc\n'
+printf '%s' "$other_lock" >"$dir/tw.lock"
+start_to_box other-no
+xdotool key Escape
+ended_with other-no 0
+[ "$(cat "$dir/tw.lock")" = "$(printf '%s' "$other_lock")" ] || fail "answered No, the start changed the lock"
+
+start_to_box other-yes
+xdotool key alt+y
+# The main window: a window of the program's name that is not the box.
+main_after_box() {
+  xdotool search --all --onlyvisible --pid "$pid" --name '^TidewickReporter$' 2>/dev/null | grep -vx "$box" | grep -q .
+}
+wait_until 10 main_after_box || fail "answered Yes, no main window came: $(tr '\n' ' ' <"$work/other-yes.log")"
+head -n 1 "$dir/tw.lock" | grep -qx "$pid" || fail "answered Yes, the lock is not the program's: $(tr '\n' ' ' <"$dir/tw.lock")"
+end_with_signal "$pid" TERM
+[ "$exit_status" = 0 ] || fail "the program started over another computer's lock ended with '$exit_status'"
+
+mkdir "$dir/tw.lock"
+start_to_box directory
+grep -qF "$dir/tw.lock" "$work/directory.log" || fail "the log does not name the lock: $(cat "$work/directory.log")"
+xdotool key Return
+ended_with directory 1
+rmdir "$dir/tw.lock"
+
 finish

@@ -101,8 +101,14 @@ if [ -f "$TIDEWICK_DEMO_INSTALLER_RECORD" ]; then
 else
   fail "the installer did not run: $(tr '\n' ' ' <"$dir/output.log")"
 fi
-mode=$(stat -c %a "$dir/TidewickReporterUpgrade.exe" 2>/dev/null || echo missing)
-[ "$mode" = 700 ] || fail "the downloaded installer's mode is $mode, expected 700"
+# In a directory of its own that only the user may enter.
+installer=$(ls -d "$dir"/TidewickReporterUpgrade-??????/TidewickReporterUpgrade.exe 2>/dev/null || true)
+if [ -z "$installer" ]; then
+  fail "no downloaded installer in a TidewickReporterUpgrade-XXXXXX directory: $(ls "$dir" | tr '\n' ' ')"
+else
+  modes="$(stat -c %a "$(dirname "$installer")") $(stat -c %a "$installer")"
+  [ "$modes" = "700 700" ] || fail "the installer's directory and file have modes '$modes', expected 700 700"
+fi
 
 # --- Installers that must not run. Each case: a name and the site's
 # arguments.
@@ -131,7 +137,8 @@ for entry in "${refused[@]}"; do
   fi
   wait_until 15 status_is "The Upgrade Failed." ||
     fail "$name: the offer's status line reads '$(status_text)', expected 'The Upgrade Failed.'"
-  [ ! -e "$dir/TidewickReporterUpgrade.exe" ] || fail "$name: the refused installer was not deleted"
+  ! ls "$dir"/TidewickReporterUpgrade-*/TidewickReporterUpgrade.exe >/dev/null 2>&1 ||
+    fail "$name: the refused installer was not deleted"
   # No, at 91,33 (50x14) in the 168x63 template, closes the offer again.
   if offer >/dev/null; then
     click_in_template "$(offer)" 116 40 168 63

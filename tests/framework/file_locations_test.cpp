@@ -1,5 +1,6 @@
 #include "framework/file_locations.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,6 @@ void PrintTo(const FileLocations& locations, std::ostream* out)
 namespace {
 
 namespace fs = std::filesystem;
-
-// Root may write to any directory, so the decision is looked at through the
-// eyes of the unprivileged user "nobody", as an installed program run by a
-// user sees its directory.
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        const passwd* nobody = ::getpwnam("nobody");
-        m_dropped = ::seteuid(nobody ? nobody->pw_uid : 65534) == 0;
-    }
-    ~AsUnprivilegedUser()
-    {
-        if (m_dropped && ::seteuid(0) != 0)
-            std::abort();
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool m_dropped = false;
-};
 
 enum class ProgramDir { Writable, ReadOnly, ReadOnlyWithSettings, ReadOnlyWithArchive };
 
@@ -70,6 +47,7 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         BaseDirectoryEnvironment environment;
         // Empty: every file beside the executable.
         FileLocations expected;
+        Placement placement = Placement::PortableWhereWritable;
     } cases[] = {
         {"a writable directory", ProgramDir::Writable, set, {}},
         {"read-only, holding the settings", ProgramDir::ReadOnlyWithSettings, set, {}},
@@ -86,6 +64,11 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         {"one variable set", ProgramDir::ReadOnly, {.xdgDataHome = "/srv/u/data", .home = home},
          {.settingsDir = underHome.settingsDir, .archiveDir = "/srv/u/data/Tw/", .downloadDir = underHome.downloadDir}},
         {"no usable home: beside the executable", ProgramDir::ReadOnly, {.home = "relative/home"}, {}},
+        // A packaged program's directory is the system's, whoever may write to it.
+        {"packaged, in a writable directory", ProgramDir::Writable, unset, underHome, Placement::UserDirectories},
+        {"packaged, holding the settings", ProgramDir::ReadOnlyWithSettings, set,
+         {.settingsDir = "/etc/u/config/Tw/", .archiveDir = "/srv/u/data/Tw/", .downloadDir = "/var/u/cache/Tw/"},
+         Placement::UserDirectories},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +87,7 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         FileLocations chosen;
         {
             const AsUnprivilegedUser unprivileged;
-            chosen = ChooseFileLocations(programDir, {"tw.bin", "archive.tw"}, "Tw", c.environment);
+            chosen = ChooseFileLocations(programDir, {"tw.bin", "archive.tw"}, "Tw", c.environment, c.placement);
         }
         const FileLocations beside = PortableLocations(programDir);
         EXPECT_EQ(chosen, c.expected.settingsDir.empty() ? beside : c.expected);

@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
-#include <sys/wait.h>
+#include <filesystem>
+#include <functional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-TEST(SingleInstance, ALaterStartInTheSameDirectoryAsksTheFirstToShowItsWindow)
+namespace fs = std::filesystem;
+
+TEST(SingleInstance, ALaterStartAsksTheRunningProgramWithTheSameSettingsToShowItsWindow)
 {
     const TempDir dir;
     const TempDir otherDir;
@@ -22,55 +25,93 @@ TEST(SingleInstance, ALaterStartInTheSameDirectoryAsksTheFirstToShowItsWindow)
     int otherAsked = 0;
     const SingleInstance first(dir.path(), [&] { ++firstAsked; });
     const SingleInstance elsewhere(otherDir.path(), [&] { ++otherAsked; });
-    ASSERT_TRUE(first.IsFirst());
-    EXPECT_TRUE(elsewhere.IsFirst());
-    EXPECT_TRUE(dir.Exists("tw.lock"));
-    // However long the first has run, its lock holds while it lives.
-    QFile lockFile(QString::fromStdString(dir.File("tw.lock")));
-    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
-    lockFile.close();
 
-    const SingleInstance second(dir.path(), [] { ADD_FAILURE() << "a later start serves requests"; });
-    ASSERT_FALSE(second.IsFirst());
-    EXPECT_TRUE(second.AskFirstToShow());
+    EXPECT_TRUE(SingleInstance::AskFirstToShow(dir.path()));
     EXPECT_TRUE(ProcessEventsUntil([&] { return firstAsked == 1; }));
     EXPECT_EQ(otherAsked, 0);
+
+    const TempDir nobodyRuns;
+    EXPECT_FALSE(SingleInstance::AskFirstToShow(nobodyRuns.path()));
 }
 
-TEST(SingleInstance, TheFirstIsReachableOnlyByItsOwnUser)
+TEST(SingleInstance, TheRunningProgramIsReachableOnlyByItsOwnUser)
 {
     const TempDir dir;
     const SingleInstance first(dir.path(), [] {});
-    ASSERT_TRUE(first.IsFirst());
     const QFileInfo socket(SingleInstance::ServerName(dir.path()));
     ASSERT_TRUE(socket.exists());
     EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
-TEST(SingleInstance, TheLockOfAProcessThatDiedIsTakenOver)
+// Without a usable runtime directory the socket goes to a directory of the
+// user's own in the shared temporary directory, and nowhere if another
+// could have made that directory.
+TEST(PrivateSocketDirectoryTest, TheRuntimeDirectoryElseAPrivateOneOfTheUsersOwn)
 {
-    const TempDir dir;
-    // A process that takes the lock and dies without letting it go.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        QLockFile lock(QString::fromStdString(dir.File("tw.lock")));
-        lock.setStaleLockTime(0);
-        ::_exit(lock.tryLock(0) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(dir.Exists("tw.lock"));
+    const TempDir root;
+    const uid_t uid = ::getuid();
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t other = uid == 0 && nobody ? nobody->pw_uid : uid;
+    const std::string runtime = root.File("runtime");
+    const std::string tmp = root.File("tmp");
+    const std::string fallback = tmp + "/TidewickReporter-" + std::to_string(uid);
 
-    int asked = 0;
-    const SingleInstance next(dir.path(), [&] { ++asked; });
-    EXPECT_TRUE(next.IsFirst());
-    const SingleInstance after(dir.path(), [] {});
-    EXPECT_FALSE(after.IsFirst());
-    EXPECT_TRUE(after.AskFirstToShow());
-    EXPECT_TRUE(ProcessEventsUntil([&] { return asked == 1; }));
+    const auto directory = [](const std::string& path, fs::perms mode, uid_t owner) {
+        fs::create_directories(path);
+        fs::permissions(path, mode);
+        if (::geteuid() == 0)
+            static_cast<void>(::chown(path.c_str(), owner, static_cast<gid_t>(-1)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string runtimeDir;
+        std::string expected;
+    } cases[] = {
+        {"a private runtime directory", [&] { directory(runtime, fs::perms::owner_all, uid); }, runtime,
+         runtime + "/"},
+        {"no runtime directory", [] {}, "", fallback + "/"},
+        {"a relative one", [&] { directory(runtime, fs::perms::owner_all, uid); }, "runtime", fallback + "/"},
+        {"a missing one", [] {}, runtime, fallback + "/"},
+        {"one others may enter", [&] { directory(runtime, fs::perms::all, uid); }, runtime, fallback + "/"},
+        {"the fallback there already", [&] { directory(fallback, fs::perms::owner_all, uid); }, "", fallback + "/"},
+        {"the fallback open to others",
+         [&] { directory(fallback, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, uid); }, "",
+         ""},
+        {"the fallback as a symbolic link",
+         [&] {
+             directory(root.File("mine"), fs::perms::owner_all, uid);
+             fs::create_directories(tmp);
+             fs::create_directory_symlink(root.File("mine"), fallback);
+         },
+         "", ""},
+        {"the fallback as a file",
+         [&] {
+             fs::create_directories(tmp);
+             root.Write("tmp/TidewickReporter-" + std::to_string(uid), "");
+         },
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(runtime);
+        fs::remove_all(tmp);
+        fs::remove_all(root.File("mine"));
+        directory(tmp, fs::perms::all | fs::perms::sticky_bit, uid);
+        c.prepare();
+        EXPECT_EQ(PrivateSocketDirectory(c.runtimeDir, tmp, uid), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(fs::status(c.expected).permissions(), fs::perms::owner_all);
+        }
+    }
+
+    if (other == uid)
+        GTEST_SKIP() << "another user's directory needs root to make";
+    fs::remove_all(tmp);
+    directory(tmp, fs::perms::all | fs::perms::sticky_bit, uid);
+    directory(fallback, fs::perms::owner_all, other);
+    directory(runtime, fs::perms::owner_all, other);
+    EXPECT_EQ(PrivateSocketDirectory(runtime, tmp, uid), "") << "both another user's";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "builtin_settings.h"
+#include "framework/unique_fd.h"
 #include "net/installer_signature.h"
 #include "support/minisign_tool.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -24,10 +28,11 @@ protected:
         return m_dir.Read(name + ".minisig");
     }
 
-    SignatureCheck Verify(const std::string& name, const std::string& signature,
-                          const std::string& publicKey) const
+    SignatureCheck Verify(const std::string& name, const std::string& signature, const std::string& publicKey,
+                          std::uint64_t legacyLimit = kLegacySignatureLimit) const
     {
-        return VerifyFileSignature(m_dir.File(name), signature, publicKey, kComment);
+        const UniqueFd file(::open(m_dir.File(name).c_str(), O_RDONLY | O_CLOEXEC));
+        return VerifyFileSignature(file.Get(), signature, publicKey, kComment, legacyLimit);
     }
 
     TempDir m_dir;
@@ -90,6 +95,23 @@ TEST_F(InstallerSignatureTest, RefusesEverythingElse)
     EXPECT_EQ(Verify("missing", good, m_maker.PublicKey()), SignatureCheck::Unreadable);
 }
 
+// The legacy form needs the whole file in memory, so it is accepted only up
+// to a limit; the prehashed form streams and has none.
+TEST_F(InstallerSignatureTest, TheLegacyFormOnlyUpToItsLimit)
+{
+    const std::string installer(1000, 'x');
+    const std::string legacy = Signed("legacy", installer, m_maker, kComment, true);
+    const std::string hashed = Signed("hashed", installer, m_maker);
+    EXPECT_EQ(Verify("legacy", legacy, m_maker.PublicKey(), 1000), SignatureCheck::Valid);
+    EXPECT_EQ(Verify("legacy", legacy, m_maker.PublicKey(), 999), SignatureCheck::LegacyTooLarge);
+    EXPECT_EQ(Verify("hashed", hashed, m_maker.PublicKey(), 999), SignatureCheck::Valid);
+
+    // Over the built-in limit a legacy signature is turned down before a
+    // byte is read: a sparse file stands in for a large installer.
+    ASSERT_EQ(::truncate(m_dir.File("legacy").c_str(), kLegacySignatureLimit + 1), 0);
+    EXPECT_EQ(Verify("legacy", legacy, m_maker.PublicKey()), SignatureCheck::LegacyTooLarge);
+}
+
 #ifdef TIDEWICK_TEST_DEMO_INSTALLER
 // The sample configuration's wiring: the key built into the program is the
 // one the sample site's demo installer is signed with.
@@ -98,7 +120,8 @@ TEST(DemoUpgradeTest, TheBuiltInKeyAcceptsTheDemoInstaller)
     const std::string installer = TIDEWICK_TEST_DEMO_INSTALLER;
     std::ifstream in(installer + ".minisig", std::ios::binary);
     const std::string signature{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(VerifyFileSignature(installer, signature, builtin::kUpdatePublicKey, "TidewickReporter 1.1"),
+    const UniqueFd file(::open(installer.c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(VerifyFileSignature(file.Get(), signature, builtin::kUpdatePublicKey, "TidewickReporter 1.1"),
               SignatureCheck::Valid);
 }
 #endif

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <compare>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -62,20 +64,52 @@ protected:
     const std::string m_defaultInstaller = LoadString(IDS_DEFAULT_INSTALLER_URL);
 };
 
-TEST_F(VersionOptionsTest, OffersEveryVersionButTheProgramsOwn)
+TEST(CompareVersionsTest, ComparesDottedNumbers)
 {
+    using std::strong_ordering;
+    const struct {
+        const char* a;
+        const char* b;
+        std::optional<strong_ordering> order;
+    } cases[] = {
+        {"1.10", "1.9", strong_ordering::greater},
+        {"1.0", "1.0.0", strong_ordering::equal},
+        {"2", "1.9.9", strong_ordering::greater},
+        {"1.0.1", "1.0", strong_ordering::greater},
+        {"01.002", "1.2", strong_ordering::equal},
+        {"0.9", "1.0", strong_ordering::less},
+        {"99999999999999999999999.1", "99999999999999999999998.9", strong_ordering::greater},
+        {"", "1.0", std::nullopt},
+        {"1.1a", "1.0", std::nullopt},
+        {"v1.1", "1.0", std::nullopt},
+        {"1..1", "1.0", std::nullopt},
+        {"1.1.", "1.0", std::nullopt},
+        {"-1", "1.0", std::nullopt},
+        {"1.0", "1 .1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " against " + c.b);
+        EXPECT_EQ(CompareVersions(c.a, c.b), c.order);
+    }
+}
+
+TEST_F(VersionOptionsTest, OffersOnlyANewerVersion)
+{
+    ASSERT_EQ(m_ownVersion, "1.0");
     const struct {
         std::string text;
         bool offer;
         std::string latest;
         std::string installer;
     } cases[] = {
-        {"<!-- TW_Latest_Version " + m_ownVersion + " -->", false, m_ownVersion, m_defaultInstaller},
+        {"<!-- TW_Latest_Version 1.0 -->", false, "1.0", m_defaultInstaller},
+        {"<!-- TW_Latest_Version 1.0.0 -->", false, "1.0.0", m_defaultInstaller},
         {"<!-- TW_Latest_Version 1.1 -->", true, "1.1", m_defaultInstaller},
-        {"<!-- TW_Latest_Version 0.9 -->", true, "0.9", m_defaultInstaller},
+        {"<!-- TW_Latest_Version 0.9 -->", false, "0.9", m_defaultInstaller},
         {"<!-- TW_Latest_Version 1.1 --><!-- TW_Download_URL http://maker.test/setup.exe -->", true, "1.1",
          "http://maker.test/setup.exe"},
-        {"TW_Latest_Version 1.1", true, "", m_defaultInstaller},
+        {"<!-- TW_Latest_Version 1.1-beta -->", false, "1.1-beta", m_defaultInstaller},
+        {"TW_Latest_Version 1.1", false, "", m_defaultInstaller},
         {"", false, m_ownVersion, m_defaultInstaller},
     };
     for (const auto& c : cases) {

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -61,6 +64,8 @@ public:
         if (message.id == WM_UPGRADE_STATUS) {
             const auto text = message.Take<StringPayload>();
             received.push_back((text ? text->text : "<no text>") + (message.lParam == 1 ? " (final)" : ""));
+            if (onStatus)
+                onStatus(received.back());
         } else if (message.id == WM_UPGRADE_DONE) {
             received.push_back("<done>");
         } else if (message.id == WM_UPGRADE_AVAILABLE) {
@@ -74,12 +79,14 @@ public:
     }
 
     Texts received;
+    // Runs on each status as it arrives, while the upgrade waits.
+    std::function<void(const std::string&)> onStatus;
 };
 
-// Records its arguments next to itself; padded to `size` bytes.
-std::string RecordingInstaller(std::size_t size)
+// Records its arguments in `record`; padded to `size` bytes.
+std::string RecordingInstaller(std::size_t size, const std::string& record)
 {
-    std::string script = "#!/bin/sh\necho \"$#\" \"$@\" > \"$(dirname \"$0\")/installer-ran\"\nexit 0\n";
+    std::string script = "#!/bin/sh\necho \"$#\" \"$@\" > '" + record + "'\nexit 0\n";
     script.resize(size, '#');
     return script;
 }
@@ -203,18 +210,30 @@ protected:
         m_worker->PostThreadMessage(std::move(start));
     }
 
-    // The installer goes where the program keeps its download.
-    static std::string InstallerFile() { return g_fileLocations.downloadDir + kInstallerFileName; }
+    // The installer goes into a directory of its own where the program
+    // keeps its download; "" when there is none.
+    static std::string InstallerFile()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(g_fileLocations.downloadDir, error)) {
+            if (entry.path().filename().string().starts_with(kInstallerDirectoryPrefix))
+                return (entry.path() / kInstallerFileName).string();
+        }
+        return {};
+    }
+
+    std::string RecordingInstaller(std::size_t size) const { return ::RecordingInstaller(size, RanRecord()); }
+    std::string RanRecord() const { return m_ranDir.File("installer-ran"); }
 
     // The launch does not wait for the installer, so give it a moment.
     bool InstallerRan(std::chrono::milliseconds moment = 5s)
     {
-        return ProcessEventsUntil(
-            [&] { return std::filesystem::exists(g_fileLocations.downloadDir + "installer-ran"); }, moment);
+        return ProcessEventsUntil([&] { return std::filesystem::exists(RanRecord()); }, moment);
     }
 
     TempDir m_programDir;
     TempDir m_siteFiles;
+    TempDir m_ranDir;
     MinisignKeyPair m_maker{m_siteFiles.path(), "maker"};
     // What the program is built with.
     std::string m_publicKey = m_maker.PublicKey();
@@ -250,9 +269,14 @@ TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
     EXPECT_EQ(m_main.received.back(), "<done>");
 
     ASSERT_TRUE(InstallerRan());
-    EXPECT_EQ(m_programDir.Read("installer-ran"), "1 /SILENT\n");
-    EXPECT_EQ(m_programDir.Read("TidewickReporterUpgrade.exe"), RecordingInstaller(3000));
-    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(m_ranDir.Read("installer-ran"), "1 /SILENT\n");
+    const std::filesystem::path installer = InstallerFile();
+    ASSERT_FALSE(installer.empty());
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{installer.parent_path().filename().string()});
+    EXPECT_EQ(std::filesystem::status(installer.parent_path()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(installer).permissions(), std::filesystem::perms::owner_all);
+    std::ifstream in(installer, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), RecordingInstaller(3000));
 
     bool installerAsked = false;
     for (const SeenRequest& request : m_server.Requests()) {
@@ -283,7 +307,7 @@ TEST_F(UpgradeTest, AnInstalledProgramDownloadsIntoTheUsersCacheDirectory)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "<done>");
     ASSERT_TRUE(InstallerRan());
-    EXPECT_EQ(home.Read(".cache/TidewickReporter/TidewickReporterUpgrade.exe"), RecordingInstaller(1500));
+    EXPECT_TRUE(InstallerFile().starts_with(home.File(".cache/TidewickReporter/"))) << InstallerFile();
     for (const char* made : {".cache", ".cache/TidewickReporter"})
         EXPECT_EQ(std::filesystem::status(home.File(made)).permissions(), std::filesystem::perms::owner_all) << made;
     EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
@@ -379,10 +403,34 @@ TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedU
         const Texts texts = Upgrade(m_server.Url("/installer"));
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
-        EXPECT_FALSE(std::filesystem::exists(InstallerFile()));
+        EXPECT_EQ(InstallerFile(), "") << "the unverified file and its directory are gone";
         EXPECT_FALSE(InstallerRan(300ms));
         m_worker.Release();
     }
+}
+
+// Between the check and the start the upgrade pauses; a file put at the
+// installer's path meanwhile is not what runs.
+TEST_F(UpgradeTest, TheInstallerThatRunsIsTheOneThatWasChecked)
+{
+    PublishInstaller(RecordingInstaller(1500));
+    const std::string swapped = "#!/bin/sh\necho swapped > '" + RanRecord() + "'\n";
+    m_dialog.onStatus = [&](const std::string& text) {
+        if (text != "DownloadComplete!")
+            return;
+        const std::string path = InstallerFile();
+        m_siteFiles.Write("swapped", swapped);
+        std::filesystem::permissions(m_siteFiles.File("swapped"), std::filesystem::perms::owner_all);
+        std::filesystem::rename(m_siteFiles.File("swapped"), path);
+    };
+
+    const Texts texts = Upgrade(m_server.Url("/installer"));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "<done>");
+    ASSERT_TRUE(InstallerRan());
+    EXPECT_EQ(m_ranDir.Read("installer-ran"), "1 /SILENT\n");
+    std::ifstream in(InstallerFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), swapped) << "the swap took place";
 }
 
 TEST_F(UpgradeTest, AQuitRequestEndsASlowDownloadPromptly)

@@ -12,6 +12,8 @@ public:
     virtual ~CWinApp() = default;
 
     virtual bool InitInstance() = 0;
+    // The process's exit status, asked once the start routine has returned.
+    virtual int ExitInstance() { return 0; }
     // Writes what the program keeps in memory to its files, while it runs on.
     virtual void SaveAllModified() {}
 };
