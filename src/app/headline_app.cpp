@@ -18,6 +18,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <system_error>
+
 namespace {
 
 // Beside the executable when it is kept portable, else in the user's own
@@ -61,13 +64,23 @@ bool CHeadlineApp::InitInstance()
     mainWindow.DoModal();
 
     g_pMainWnd.Close();
-    workers.Stop();
+    m_exitCode = workers.Stop();
     workers.Release();
-    SaveOptions();
+    // The window has gone: the one place left to tell is standard error.
+    if (const std::error_code error = SaveOptions()) {
+        std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", SettingsFilePath().c_str(),
+                     error.message().c_str());
+        m_exitCode = 1;
+    }
     return false;
+}
+
+int CHeadlineApp::ExitInstance()
+{
+    return m_exitCode;
 }
 
 void CHeadlineApp::SaveAllModified()
 {
-    SaveOptions();
+    static_cast<void>(SaveOptions());
 }

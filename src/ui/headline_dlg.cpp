@@ -80,6 +80,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
     m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
     m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnFileUnreadable);
+    m_messages.On(WM_SAVE_FAILED, &CHeadlineDlg::OnSaveFailed);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -337,6 +338,14 @@ void CHeadlineDlg::OnUpgradeDone(Message)
 // A file the program could not read and so leaves alone: the sender tells
 // once per file.
 void CHeadlineDlg::OnFileUnreadable(Message message)
+{
+    if (const auto text = message.Take<StringPayload>())
+        AfxMessageBox(text->text);
+}
+
+// A file that could not be written: the sender tells once per run of
+// failures and keeps trying.
+void CHeadlineDlg::OnSaveFailed(Message message)
 {
     if (const auto text = message.Take<StringPayload>())
         AfxMessageBox(text->text);

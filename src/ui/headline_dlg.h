@@ -54,6 +54,7 @@ private:
     void OnShowWindow(Message message);
     void OnQueryEndSession(Message message);
     void OnFileUnreadable(Message message);
+    void OnSaveFailed(Message message);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();

@@ -109,5 +109,5 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     }
     g_runningApp = nullptr;
     SetMessageBoxHandler(previous);
-    return 0;
+    return app.ExitInstance();
 }

@@ -12,6 +12,8 @@ public:
     virtual ~CWinApp() = default;
 
     virtual bool InitInstance() = 0;
+    // The process's exit status, asked for once InitInstance has returned.
+    virtual int ExitInstance() { return 0; }
     // Writes what the program keeps in memory to its files, while it runs on.
     virtual void SaveAllModified() {}
 };
@@ -19,7 +21,7 @@ public:
 // Creates the Qt application, shows message boxes through it, turns
 // SIGTERM, SIGINT and SIGHUP into CloseProgram and a save request of the
 // desktop session into CommitSessionData, and runs the application object's
-// start routine.
+// start routine; returns its exit status.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 
 // Ends the program the ordinary way from wherever it stands: every dialog
