@@ -22,7 +22,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <iostream>
+#include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -59,7 +60,7 @@ bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
 // Why this start ends without a window, told on the screen and in the log.
 void TellWhyNotStarted(const std::string& text)
 {
-    std::cerr << text << '\n';
+    std::fprintf(stderr, "%s\n", text.c_str());
     AfxMessageBox(text);
 }
 
@@ -78,14 +79,14 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock)
         if (!SingleInstance::AskFirstToShow(g_fileLocations.settingsDir)) {
             TellWhyNotStarted("TidewickReporter is already running with the settings in " + g_fileLocations.settingsDir
                               + ", but it did not answer the request to show its window.");
-            m_exitStatus = 1;
+            m_exitCode = 1;
         }
         return false;
     case InstanceLock::Outcome::Failed:
         break;
     }
     TellWhyNotStarted("TidewickReporter cannot start: the lock file " + lock.Path() + " " + lock.Problem() + ".");
-    m_exitStatus = 1;
+    m_exitCode = 1;
     return false;
 }
 
@@ -116,13 +117,18 @@ bool CHeadlineApp::InitInstance()
     mainWindow.DoModal();
 
     g_pMainWnd.Close();
-    workers.Stop();
+    m_exitCode = workers.Stop();
     workers.Release();
-    SaveOptions();
+    // The window has gone: the one place left to tell is standard error.
+    if (const std::error_code error = SaveOptions()) {
+        std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", SettingsFilePath().c_str(),
+                     error.message().c_str());
+        m_exitCode = 1;
+    }
     return false;
 }
 
 void CHeadlineApp::SaveAllModified()
 {
-    SaveOptions();
+    static_cast<void>(SaveOptions());
 }

@@ -8,10 +8,11 @@ class CHeadlineApp : public CWinApp {
 public:
     // Runs the whole program; returns false once everything is saved.
     bool InitInstance() override;
+    // 1 when the start could not take its settings, or when the archive or
+    // the settings could not be saved at the end.
+    int ExitInstance() override { return m_exitCode; }
     // The settings, with the position the window has stored.
     void SaveAllModified() override;
-    // 1 when the start could not take its settings.
-    int ExitInstance() override { return m_exitStatus; }
 
 private:
     // False when this start must end without a window, having told the
@@ -19,5 +20,5 @@ private:
     // chose to leave.
     bool MayRun(const InstanceLock& lock);
 
-    int m_exitStatus = 0;
+    int m_exitCode = 0;
 };

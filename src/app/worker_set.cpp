@@ -17,11 +17,12 @@ void WorkerSet::Start()
     g_pBackgroundThread = m_background.get();
 }
 
-void WorkerSet::Stop()
+int WorkerSet::Stop()
 {
     m_background.Stop();
     m_foreground.Stop();
     m_archive.Stop();
+    return m_archive ? m_archive->ExitCode() : 0;
 }
 
 void WorkerSet::Release()

@@ -18,8 +18,10 @@ public:
     ~WorkerSet();
 
     void Start();
-    // Stops background, foreground, archive, waiting for each.
-    void Stop();
+    // Stops background, foreground, archive, waiting for each. Returns the
+    // archive worker's exit code: non-zero when its end step could not save
+    // the archive file.
+    int Stop();
     // Releases the worker objects (stopping any still running) and clears
     // the references.
     void Release();

@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kTemporarySuffixChars = 6;
 constexpr std::size_t kCopyChunk = 1024 * 1024;
 constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
+// As many links as the kernel follows in one path before it gives up.
+constexpr int kMaxLinksFollowed = 40;
 
 std::error_code LastError()
 {
@@ -70,6 +72,37 @@ std::error_code SyncDirectory(const std::string& directory)
     const std::error_code error = rc == 0 ? std::error_code{} : LastError();
     ::close(fd);
     return error;
+}
+
+std::string Joined(const std::string& directory, const std::string& name)
+{
+    return directory == "/" ? directory + name : directory + '/' + name;
+}
+
+// The text of the symbolic link at `path`; empty when it is none.
+std::string LinkText(const std::string& path)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+std::string RealPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
 }
 
 bool Exists(const std::string& path)
@@ -262,7 +295,7 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view co
 std::error_code AppendThenWriteHeader(const std::string& path, std::uint64_t end, std::string_view tail,
                                       std::string_view header, const WriteFunction& write)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return LastError();
     std::error_code error = WriteAllAt(fd, end, tail, write);
@@ -312,7 +345,9 @@ std::error_code KeepCopy(const std::string& path, const std::string& suffix)
     }
 }
 
-void RemoveLeftoverTemporaries(const std::string& path)
+namespace {
+
+void RemoveTemporariesBeside(const std::string& path)
 {
     const std::string directory = DirectoryOf(path);
     const std::string base = NameOf(path);
@@ -330,4 +365,30 @@ void RemoveLeftoverTemporaries(const std::string& path)
         if (::lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode))
             ::unlink(leftover.c_str());
     }
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries(const std::string& path)
+{
+    RemoveTemporariesBeside(path);
+    if (const std::string resolved = ResolvedPath(path); resolved != path)
+        RemoveTemporariesBeside(resolved);
+}
+
+std::string ResolvedPath(const std::string& path)
+{
+    std::string current = path;
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        if (std::string resolved = RealPath(current); !resolved.empty())
+            return resolved;
+        const std::string target = LinkText(current);
+        if (target.empty()) {
+            // Missing: it will be made in its directory, if that exists.
+            const std::string directory = RealPath(DirectoryOf(current));
+            return directory.empty() ? path : Joined(directory, NameOf(current));
+        }
+        current = target.front() == '/' ? target : Joined(DirectoryOf(current), target);
+    }
+    return path;
 }

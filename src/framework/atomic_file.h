@@ -34,7 +34,10 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view co
 // over the file's first bytes and flushes again. Whenever the writing stops,
 // the file holds the old header or the new one, each naming only bytes that
 // are already on disk; bytes beyond what the header names are the reader's to
-// ignore. On an error the header's state is unknown to the caller.
+// ignore. The first `end` bytes are never touched but for the header, so
+// after an error the same call, or one with a longer tail that starts with
+// this one, may simply be repeated. `path` itself must not be a symbolic
+// link: a link put in its place is refused (ELOOP), never followed.
 std::error_code AppendThenWriteHeader(const std::string& path, std::uint64_t end, std::string_view tail,
                                       std::string_view header, const WriteFunction& write = {});
 
@@ -49,5 +52,12 @@ int OpenForLoading(const std::string& path, std::error_code& error);
 std::error_code KeepCopy(const std::string& path, const std::string& suffix);
 
 // Removes the regular files that an interrupted WriteFileAtomically left
-// beside `path`: exactly its name, a '.', then six letters or digits.
+// beside `path`: exactly its name, a '.', then six letters or digits. Where
+// `path` is a symbolic link, also those beside the file it leads to.
 void RemoveLeftoverTemporaries(const std::string& path);
+
+// The file that `path` names, with every symbolic link on the way resolved:
+// the place to write so that a link stays a link. A file that does not exist
+// yet resolves to where it would be made, also behind a dangling link;
+// where even its directory is missing, `path` comes back as it is.
+std::string ResolvedPath(const std::string& path);

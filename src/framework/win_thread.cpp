@@ -101,7 +101,7 @@ void CWinThread::Run()
             }
         }
     }
-    WithinMemory([this] { ExitInstance(); return true; }, true);
+    m_exitCode = WithinMemory([this] { return ExitInstance(); }, 1);
 
     // Whatever was posted behind the quit request is never handled; its
     // payloads go here, on the worker's own thread.

@@ -39,6 +39,10 @@ public:
     // Waits until the thread has finished its end step.
     void Wait();
 
+    // What the end step returned (1 when it ran out of memory); read once
+    // Wait has returned.
+    int ExitCode() const { return m_exitCode; }
+
     // Sleeps for `duration` unless a quit request comes first; false when it
     // was cut short. Called on the worker's own thread.
     bool Pause(std::chrono::milliseconds duration);
@@ -56,6 +60,7 @@ protected:
     virtual bool InitInstance() { return true; }
     // Returns whether to be called again before the next message arrives.
     virtual bool OnIdle(long count) { static_cast<void>(count); return false; }
+    // Returns the thread's exit code: 0 when it ended well.
     virtual int ExitInstance() { return 0; }
     // Called for every message but the quit request.
     virtual void DispatchMessage(Message message) = 0;
@@ -70,5 +75,6 @@ private:
     std::deque<Message> m_queue;
     bool m_queueOpen = true;
     std::atomic<bool> m_quitRequested{false};
+    int m_exitCode = 0;  // the worker's own until it has ended
     std::thread m_thread;
 };

@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/messages.h"
 #include "common/unreadable_file.h"
+#include "framework/atomic_file.h"
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "model/settings_file.h"
@@ -17,37 +18,62 @@ namespace {
 // be, or was missing.
 std::error_code g_settingsUnreadable;
 
-}  // namespace
+// Where RestoreOptions looked for the file, and the file that led to.
+std::string g_settingsPlace;
+std::string g_settingsFile;
 
-std::string SettingsFilePath()
+// Whether the user has been told of a failed save, with none succeeding since.
+bool g_saveFailureTold = false;
+
+std::string SettingsPlace()
 {
     return g_fileLocations.settingsDir + kSettingsFileName;
 }
 
+}  // namespace
+
+std::string SettingsFilePath()
+{
+    std::string place = SettingsPlace();
+    return place == g_settingsPlace ? g_settingsFile : place;
+}
+
 void RestoreOptions()
 {
+    g_settingsPlace = SettingsPlace();
+    g_settingsFile = ResolvedPath(g_settingsPlace);
+    g_saveFailureTold = false;
     std::error_code error;
     {
         std::lock_guard lock(FilterListLock);
-        error = LoadSettingsFile(SettingsFilePath(), AppOptions);
+        error = LoadSettingsFile(g_settingsFile, AppOptions);
     }
     g_settingsUnreadable = error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
     if (error && g_pMainWnd.IsSet())
         AfxMessageBox("Error restoring options!");
 }
 
-void SaveOptions()
+std::error_code SaveOptions()
 {
     // Replacing a file that could not be read would lose what it holds.
     if (g_settingsUnreadable)
-        return;
+        return {};
+    const std::string path = SettingsFilePath();
     std::error_code error;
     {
         std::lock_guard lock(FilterListLock);
-        error = SaveSettingsFile(SettingsFilePath(), AppOptions);
+        error = SaveSettingsFile(path, AppOptions);
     }
-    if (error && g_pMainWnd.IsSet())
-        AfxMessageBox("Error saving options!");
+    if (!error) {
+        g_saveFailureTold = false;
+        return {};
+    }
+    if (!g_saveFailureTold && g_pMainWnd.IsSet()) {
+        g_saveFailureTold = true;
+        AfxMessageBox("Error saving options!\nCannot save " + path + ": " + error.message()
+                      + ". Nothing is lost while the program runs: it tries again when it ends.");
+    }
+    return error;
 }
 
 void TellIfSettingsUnreadable()

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 inline constexpr char kSettingsFileName[] = "tw.bin";
 
+// The settings file: the one RestoreOptions read (a symbolic link resolved
+// then, so later saves replace the file it led to and the link stays), or,
+// before that, its place in the settings directory.
 std::string SettingsFilePath();
 
 // Reads the settings file into AppOptions (once, at start) and writes it
-// back (at the end, and when the options dialog saves). A failure is shown
-// only while the main window exists. A file that exists but cannot be read
-// is never written in this run.
+// back (at the end, on a desktop session's save request, and when the
+// options dialog saves). A file that exists but cannot be read is never
+// written in this run. A failed read is shown only while the main window
+// exists; a failed save is shown then too, once until a save succeeds
+// again, and returned, so the end of the program can report it.
 void RestoreOptions();
-void SaveOptions();
+std::error_code SaveOptions();
 
 // Tells the main window once that the settings file could not be read;
 // nothing when it could. Called once the window is up.

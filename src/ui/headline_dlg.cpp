@@ -101,6 +101,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
     m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnTellUser);
     m_messages.On(WM_OPEN_FAILED, &CHeadlineDlg::OnTellUser);
+    m_messages.On(WM_SAVE_FAILED, &CHeadlineDlg::OnTellUser);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -437,7 +438,8 @@ void CHeadlineDlg::OnUpgradeDone(Message)
 }
 
 // A file the program could not read and so leaves alone (the sender tells
-// once per file), or a link the desktop could not open.
+// once per file), a file it could not write (told once per run of
+// failures; the sender keeps trying), or a link the desktop could not open.
 void CHeadlineDlg::OnTellUser(Message message)
 {
     if (const auto text = message.Take<StringPayload>())

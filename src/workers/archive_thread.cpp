@@ -7,10 +7,12 @@
 #include "framework/shell_open.h"
 #include "string_table.h"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
-CArchiveThread::CArchiveThread(std::string directory) : m_file(directory + LoadString(IDS_ARCHIVE_FILE))
+CArchiveThread::CArchiveThread(std::string directory, WriteFunction write)
+    : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_write(std::move(write))
 {
     m_messages.On(WM_LINK_SET, &CArchiveThread::OnArchiveLinks);
     m_messages.On(WM_GET_ARCHIVE, &CArchiveThread::OnGetArchive);
@@ -25,8 +27,7 @@ bool CArchiveThread::InitInstance()
 
 int CArchiveThread::ExitInstance()
 {
-    SaveArchive();
-    return 0;
+    return SaveArchive();
 }
 
 void CArchiveThread::LoadArchive()
@@ -38,10 +39,34 @@ void CArchiveThread::LoadArchive()
                             std::make_unique<StringPayload>(UnreadableFileText(m_file.Path(), loaded.error))));
 }
 
-void CArchiveThread::SaveArchive()
+// The window has gone: the one place left to tell is standard error. The
+// previous file stays whole.
+int CArchiveThread::SaveArchive()
 {
-    // Nobody is left to tell of a failure; the previous file stays whole.
-    static_cast<void>(m_file.Save(m_archive));
+    const std::error_code error = m_file.Save(m_archive, m_write);
+    if (!error)
+        return 0;
+    std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", m_file.Path().c_str(), error.message().c_str());
+    return 1;
+}
+
+// Told once when writing starts to fail, and again only after a write has
+// succeeded in between.
+void CArchiveThread::TellIfWriteFailed(const std::error_code& error)
+{
+    if (!error) {
+        m_writeFailing = false;
+        return;
+    }
+    if (m_writeFailing)
+        return;
+    m_writeFailing = true;
+    if (!WaitForMainWindow(*this))
+        return;
+    g_pMainWnd.Post(Message(WM_SAVE_FAILED, std::make_unique<StringPayload>(
+                                                "Cannot save " + m_file.Path() + ": " + error.message()
+                                                + ".\nNothing archived is lost while the program runs: it tries "
+                                                  "again with the next links and when it ends.")));
 }
 
 // Stored as received, duplicates included: the archive is a history.
@@ -54,7 +79,7 @@ void CArchiveThread::OnArchiveLinks(Message message)
         m_archive.links.Add(link);
     // A failure leaves the file valid; the next batch or the end step tries
     // again.
-    static_cast<void>(m_file.Update(m_archive));
+    TellIfWriteFailed(m_file.Update(m_archive, m_write));
 }
 
 void CArchiveThread::OnGetArchive(Message)

@@ -38,6 +38,13 @@ public:
     }
 
     std::uint64_t Size() const override { return m_size; }
+
+    void Seek(std::uint64_t offset) override
+    {
+        if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+            m_error = {errno, std::generic_category()};
+    }
+
     const std::error_code& Error() const { return m_error; }
 
 private:
@@ -62,6 +69,25 @@ bool ReadString(ArchiveStream& ar, std::string& text)
     if (const auto zero = text.find('\0'); zero != std::string::npos)
         text.resize(zero);
     return true;
+}
+
+bool SkipString(ArchiveStream& ar)
+{
+    std::int32_t length = 0;
+    return ar.ReadInt32(length) && length >= 0 && ar.SkipBytes(static_cast<std::uint64_t>(length));
+}
+
+// The marks after the two strings: two flags, the state, the first-seen time.
+constexpr std::uint64_t kRecordMarksSize = 1 + 1 + 4 + 8;
+
+// How many of the next `count` records are whole, read without keeping
+// anything.
+std::int32_t CountWholeRecords(ArchiveStream& ar, std::int32_t count)
+{
+    std::int32_t whole = 0;
+    while (whole < count && SkipString(ar) && SkipString(ar) && ar.SkipBytes(kRecordMarksSize))
+        ++whole;
+    return whole;
 }
 
 void WriteRecord(ArchiveStream& ar, const LinkItem& link)
@@ -96,6 +122,11 @@ std::size_t MemorySource::Read(char* data, std::size_t size)
     std::memcpy(data, m_bytes.data(), taken);
     m_bytes.remove_prefix(taken);
     return taken;
+}
+
+void MemorySource::Seek(std::uint64_t offset)
+{
+    m_bytes = m_all.substr(static_cast<std::size_t>(std::min<std::uint64_t>(offset, m_all.size())));
 }
 
 ArchiveStream::ArchiveStream(ByteSource* source, std::string* out, ContentsSink sink)
@@ -210,6 +241,29 @@ bool ArchiveStream::ReadBytes(std::string& bytes, std::size_t size)
     return ReadRaw(bytes.data(), size);
 }
 
+bool ArchiveStream::SkipBytes(std::uint64_t size)
+{
+    if (size > Remaining())
+        return false;
+    const std::size_t buffered = m_end - m_position;
+    if (size <= buffered) {
+        m_position += static_cast<std::size_t>(size);
+        m_consumed += size;
+        return true;
+    }
+    // Past what is buffered: the source goes straight to the end of the skip.
+    Rewind(m_consumed + size);
+    return true;
+}
+
+void ArchiveStream::Rewind(std::uint64_t offset)
+{
+    m_source->Seek(offset);
+    m_position = 0;
+    m_end = 0;
+    m_consumed = offset;
+}
+
 bool ArchiveStream::ReadRaw(char* data, std::size_t size)
 {
     if (size > Remaining())
@@ -247,30 +301,23 @@ bool CMyArchive::Serialize(ArchiveStream& ar)
         return false;
     if (count == 0)
         return true;
+    const std::uint64_t firstRecord = ar.Consumed();
+    const std::int32_t whole = CountWholeRecords(ar, count);
+    ar.Rewind(firstRecord);
+
     const std::int32_t start = links.GetSize();
     std::int32_t loaded = start;
     try {
-        // One allocation for every record the count announces, but never
-        // for more than the rest of the file can hold: a count of two
-        // thousand million in a small file costs nothing.
-        const std::uint64_t room = std::min<std::uint64_t>(static_cast<std::uint64_t>(count),
-                                                           ar.Remaining() / kMinArchiveRecordSize);
-        const std::int64_t presized = std::min<std::int64_t>(
-            start + static_cast<std::int64_t>(room), std::numeric_limits<std::int32_t>::max());
-        links.SetSize(static_cast<std::int32_t>(presized));
-        for (std::int32_t i = 0; i < count; ++i) {
-            LinkItem link;
-            if (!ReadRecord(ar, link))
+        links.SetSize(static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{start} + whole, std::numeric_limits<std::int32_t>::max())));
+        for (; loaded < links.GetSize(); ++loaded) {
+            if (!ReadRecord(ar, links[loaded]))
                 break;
-            if (loaded < links.GetSize())
-                links[loaded] = std::move(link);
-            else
-                links.Add(link);
-            ++loaded;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory counts as damage: keep what is whole.
     }
+    // A source that changed between the two readings ends the load early.
     links.SetSize(loaded);
     return loaded - start == count;
 }

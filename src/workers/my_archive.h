@@ -20,17 +20,20 @@ public:
     virtual std::size_t Read(char* data, std::size_t size) = 0;
     // How many bytes the source claims to hold in all, read or not.
     virtual std::uint64_t Size() const = 0;
+    // The next Read starts at `offset` from the beginning.
+    virtual void Seek(std::uint64_t offset) = 0;
 };
 
 class MemorySource : public ByteSource {
 public:
-    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+    explicit MemorySource(std::string_view bytes) : m_all(bytes), m_bytes(bytes) {}
     std::size_t Read(char* data, std::size_t size) override;
-    std::uint64_t Size() const override { return m_size; }
+    std::uint64_t Size() const override { return m_all.size(); }
+    void Seek(std::uint64_t offset) override;
 
 private:
-    std::string_view m_bytes;
-    std::uint64_t m_size = m_bytes.size();
+    std::string_view m_all;
+    std::string_view m_bytes;  // what is still to be read
 };
 
 // The archive file as a stream of little-endian integers and raw bytes, in
@@ -61,6 +64,10 @@ public:
     bool ReadInt64(std::int64_t& value);
     bool ReadByte(std::uint8_t& value);
     bool ReadBytes(std::string& bytes, std::size_t size);
+    // Passes over `size` bytes; false when the source cannot hold them.
+    bool SkipBytes(std::uint64_t size);
+    // Loading: reads again from `offset`, an earlier Consumed().
+    void Rewind(std::uint64_t offset);
 
     // Bytes the source still claims to hold: the most that any length read
     // from it can honestly announce.
@@ -99,7 +106,10 @@ public:
     // The one place that knows the file format. Storing writes the count and
     // every record; loading appends the whole records it finds and stops
     // silently at the first damage. Loading returns whether it read a count
-    // and every record the count names (true when storing).
+    // and every record the count names (true when storing). Loading reads
+    // the records twice: once to count the whole ones, then into an array
+    // grown once to exactly that size, so its memory is what the records
+    // need, whatever the count claims.
     bool Serialize(ArchiveStream& ar);
 
     // Stores the records from index `from` on, without the count: the tail

@@ -10,6 +10,7 @@ constexpr char kDamagedSuffix[] = ".damaged";
 
 ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
 {
+    m_path = ResolvedPath(m_path);
     const ArchiveLoad loaded = LoadArchiveFile(m_path, archive);
     switch (loaded.outcome) {
     case ArchiveLoad::Outcome::Whole:
@@ -32,13 +33,33 @@ ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
 
 std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction& write)
 {
-    if (m_state == DiskState::Unreadable)
+    switch (m_state) {
+    case DiskState::Unreadable:
         return {};
-    if (m_state != DiskState::InStep)
-        return Save(archive, write);
+    case DiskState::InStep:
+        return Append(archive, write);
+    case DiskState::Unknown:
+    case DiskState::Damaged:
+        break;
+    }
+    return Rewrite(archive, write);
+}
+
+std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& write)
+{
+    const std::error_code error = Rewrite(archive, write);
+    if (error && m_state == DiskState::InStep && !Append(archive, write))
+        return {};
+    return error;
+}
+
+// A failed append leaves the first m_end bytes as they were and a count
+// naming either the old records or all of them; repeating it from the same
+// place is always right, so the file stays in step.
+std::error_code CMyArchiveFile::Append(CMyArchive& archive, const WriteFunction& write)
+{
     if (archive.links.GetSize() == m_savedCount)
         return {};
-
     std::string tail;
     std::error_code error;
     try {
@@ -50,8 +71,10 @@ std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction&
         return std::make_error_code(std::errc::not_enough_memory);
     }
     if (error) {
-        // Which count the file ended with is not known.
-        m_state = DiskState::Unknown;
+        // A file that is gone, or a link put in its place, no longer holds
+        // the records: the next write replaces it whole.
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::too_many_symbolic_link_levels)
+            m_state = DiskState::Unknown;
         return error;
     }
     m_savedCount = archive.links.GetSize();
@@ -59,7 +82,7 @@ std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction&
     return {};
 }
 
-std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& write)
+std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction& write)
 {
     if (m_state == DiskState::Unreadable)
         return {};

@@ -12,14 +12,20 @@
 // archive's records it holds whole, or that it must be rewritten, or that it
 // could not be read and so is never written in this run. Lets every batch be
 // made durable by appending to a file known to match, and keeps the original
-// of a damaged file before the first rewrite replaces it.
+// of a damaged file before the first rewrite replaces it. A failed write
+// changes nothing in memory: the next Update or Save writes everything the
+// file still lacks.
 class CMyArchiveFile {
 public:
     explicit CMyArchiveFile(std::string path) : m_path(std::move(path)) {}
 
+    // The file that is read and written: after Load, the one a symbolic link
+    // led to.
     const std::string& Path() const { return m_path; }
 
-    // Loads the file into `archive`; remembers what it found.
+    // Resolves the path once, so every later write goes to the file loaded
+    // here and a link stays a link; loads the file into `archive` and
+    // remembers what it found.
     ArchiveLoad Load(CMyArchive& archive);
 
     // Makes every record of `archive` durable: appends the ones the file
@@ -28,10 +34,16 @@ public:
     std::error_code Update(CMyArchive& archive, const WriteFunction& write = {});
 
     // Rewrites the whole file (the end step's save). Nothing for an
-    // unreadable file; a damaged original is kept beside it first.
+    // unreadable file; a damaged original is kept beside it first. Where the
+    // rewrite fails on a file known to match, the records it lacks are
+    // appended instead: a disk without room for a second copy may still
+    // take them. An error means some record is not in the file.
     std::error_code Save(CMyArchive& archive, const WriteFunction& write = {});
 
 private:
+    std::error_code Append(CMyArchive& archive, const WriteFunction& write);
+    std::error_code Rewrite(CMyArchive& archive, const WriteFunction& write);
+
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end
         Unknown,     // not known to match: the next write is a rewrite

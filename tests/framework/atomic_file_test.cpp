@@ -128,4 +128,68 @@ TEST(AtomicFile, LeftoverTemporariesAreRemovedAndNearMissesStay)
     EXPECT_EQ(dir.FileNames(), expected);
 }
 
+// A link is followed to the file it leads to, relative to the link's own
+// directory; a file still to be made resolves to where it will be.
+TEST(AtomicFile, APathResolvesToTheFileItsLinksLeadTo)
+{
+    TempDir dir;
+    const std::string real = std::filesystem::canonical(dir.path()).string() + "/";
+    std::filesystem::create_directory(dir.File("sub"));
+    dir.Write("sub/target", "x");
+    std::filesystem::create_symlink(dir.File("sub/target"), dir.File("absolute"));
+    std::filesystem::create_symlink("sub/target", dir.File("relative"));
+    std::filesystem::create_symlink("relative", dir.File("chain"));
+    std::filesystem::create_symlink("../sub/target", dir.File("sub/up-and-back"));
+    std::filesystem::create_symlink("sub/not-yet", dir.File("dangling"));
+    std::filesystem::create_symlink("dangling", dir.File("dangling-chain"));
+    std::filesystem::create_symlink(dir.File("sub"), dir.File("linked-dir"));
+
+    const struct {
+        std::string path;
+        std::string resolved;
+    } cases[] = {
+        {dir.File("sub/target"), real + "sub/target"},
+        {dir.File("absolute"), real + "sub/target"},
+        {dir.File("relative"), real + "sub/target"},
+        {dir.File("chain"), real + "sub/target"},
+        {dir.File("sub/up-and-back"), real + "sub/target"},
+        {dir.File("linked-dir/target"), real + "sub/target"},
+        {dir.File("missing"), real + "missing"},
+        {dir.File("linked-dir/missing"), real + "sub/missing"},
+        {dir.File("dangling"), real + "sub/not-yet"},
+        {dir.File("dangling-chain"), real + "sub/not-yet"},
+        {dir.File("no-such-dir/file"), dir.File("no-such-dir/file")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvedPath(c.path), c.resolved) << c.path;
+}
+
+// The append opens the path it is given and nothing a link there leads to.
+TEST(AtomicFile, AnAppendRefusesALinkInTheFilesPlace)
+{
+    TempDir dir;
+    dir.Write("other", "0000other");
+    std::filesystem::create_symlink(dir.File("other"), dir.File("archive.tw"));
+    EXPECT_EQ(AppendThenWriteHeader(dir.File("archive.tw"), 9, "tail", "1111"),
+              std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(dir.Read("other"), "0000other");
+}
+
+// A save through a link writes its temporary beside the file the link leads
+// to; a killed one leaves it there.
+TEST(AtomicFile, LeftoverTemporariesBesideALinkedFileAreRemovedToo)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    elsewhere.Write("real.tw", "x");
+    elsewhere.Write("real.tw.a1B2c3", "leftover");
+    elsewhere.Write("other.abcdef", "someone else's");
+    std::filesystem::create_symlink(elsewhere.File("real.tw"), dir.File("archive.tw"));
+    dir.Write("archive.tw.Q9w8E7", "leftover");
+
+    RemoveLeftoverTemporaries(dir.File("archive.tw"));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
+    EXPECT_EQ(elsewhere.FileNames(), (std::vector<std::string>{"other.abcdef", "real.tw"}));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,18 +82,61 @@ TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
     g_fileLocations.settingsDir = dir.File("missing/");
 
     RestoreOptions();
-    SaveOptions();
+    EXPECT_TRUE(SaveOptions());
     EXPECT_TRUE(boxes.texts.empty()) << "before the window, failures are silent";
 
     g_pMainWnd.Set(1);
     RestoreOptions();
-    SaveOptions();
-    const std::vector<std::string> expected = {"Error restoring options!", "Error saving options!"};
+    EXPECT_EQ(SaveOptions(), std::errc::no_such_file_or_directory);
+    const std::vector<std::string> expected = {
+        "Error restoring options!",
+        "Error saving options!\nCannot save " + dir.File("missing/tw.bin") + ": "
+            + std::make_error_code(std::errc::no_such_file_or_directory).message()
+            + ". Nothing is lost while the program runs: it tries again when it ends."};
     EXPECT_EQ(boxes.texts, expected);
 
     g_pMainWnd.Close();
-    SaveOptions();
+    EXPECT_TRUE(SaveOptions()) << "the failure still reaches the caller";
     EXPECT_EQ(boxes.texts.size(), 2u) << "after the window, failures are silent";
+}
+
+// Told when saving starts to fail, and again only after a save has worked.
+TEST_F(OptionsStoreTest, AFailingSaveIsShownOncePerRunOfFailures)
+{
+    g_fileLocations.settingsDir = dir.File("sub/");
+    std::filesystem::create_directory(dir.File("sub"));
+    RestoreOptions();
+    g_pMainWnd.Set(1);
+    std::filesystem::remove_all(dir.File("sub"));
+    const std::size_t shownAfter[] = {1, 1, 1, 2};
+    for (std::size_t attempt = 0; attempt < std::size(shownAfter); ++attempt) {
+        if (attempt == 2)
+            std::filesystem::create_directory(dir.File("sub"));
+        if (attempt == 3)
+            std::filesystem::remove_all(dir.File("sub"));
+        EXPECT_EQ(static_cast<bool>(SaveOptions()), attempt != 2) << "attempt " << attempt;
+        EXPECT_EQ(boxes.texts.size(), shownAfter[attempt]) << "attempt " << attempt;
+    }
+}
+
+// tw.bin leads elsewhere: it is read there, saved there with the temporary
+// beside it, and the link stays a link.
+TEST_F(OptionsStoreTest, ASymlinkedFileIsSavedWhereTheLinkLeads)
+{
+    TempDir elsewhere;
+    elsewhere.Write("settings", "RefreshTime=25\r\n");
+    std::filesystem::create_symlink(elsewhere.File("settings"), dir.File("tw.bin"));
+    RestoreOptions();
+    EXPECT_EQ(AppOptions.RefreshTime, 25);
+    EXPECT_EQ(SettingsFilePath(), std::filesystem::canonical(elsewhere.File("settings")).string());
+
+    AppOptions.WindowX = 70;
+    ASSERT_FALSE(SaveOptions());
+    EXPECT_NE(elsewhere.Read("settings").find("RefreshTime=25\r\n"), std::string::npos);
+    EXPECT_NE(elsewhere.Read("settings").find("WindowX=70\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("tw.bin")));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
+    EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{"settings"});
 }
 
 class TextWindow : public MessageReceiver {

@@ -34,3 +34,14 @@ SettingsReadFunction ReadFailingAfter(std::size_t budget)
 {
     return FailingAfter<void*>(budget, EIO, ::read);
 }
+
+WriteFunction FillableDisk::Writer() const
+{
+    return [full = m_full](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (*full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    };
+}

@@ -355,13 +355,15 @@ TEST_F(HeadlineDlgTest, UpgradeDoneClosesTheWindowTheOrdinaryWay)
     EXPECT_EQ(harness.tray.removes, 1);
 }
 
-TEST_F(HeadlineDlgTest, AnUnreadableFileIsShownInAMessageBoxWithItsText)
+TEST_F(HeadlineDlgTest, AFileThatCannotBeReadOrSavedIsShownInAMessageBoxWithItsText)
 {
     MessageBoxRecorder boxes;
     harness.Run([](MainWindowHarness& h) {
         h.Post(Message(WM_FILE_UNREADABLE, std::make_unique<StringPayload>("Cannot read /p/tw.bin: Permission denied.")));
+        h.Post(Message(WM_SAVE_FAILED, std::make_unique<StringPayload>("Cannot save /p/archive.tw: Disk full.")));
     });
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot read /p/tw.bin: Permission denied."});
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read /p/tw.bin: Permission denied.",
+                                                     "Cannot save /p/archive.tw: Disk full."}));
 }
 
 }  // namespace

@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +69,7 @@ std::vector<LinkItem> Loaded(const std::string& bytes)
     MemorySource source(bytes);
     ArchiveStream ar = ArchiveStream::Loading(source);
     archive.Serialize(ar);
-    EXPECT_LE(archive.links.GetCapacity(), bytes.size() / kMinArchiveRecordSize) << "allocated beyond the file";
+    EXPECT_EQ(archive.links.GetCapacity(), archive.links.GetSize()) << "room for records that were never read";
     return {archive.links.begin(), archive.links.end()};
 }
 
@@ -378,6 +386,235 @@ TEST(ArchiveFileDurability, AFileThatCannotBeReadIsNeverWritten)
     EXPECT_FALSE(file.Save(running));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("archive.tw")));
     EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
+}
+
+// A disk with room for the records a file lacks but not for a second copy
+// of it: writes to any file but the one that holds `path` now fail.
+WriteFunction NoRoomForACopyOf(const std::string& path)
+{
+    return [inode = Inode(path)](int fd, const void* data, std::size_t size) -> ssize_t {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || status.st_ino != inode) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    };
+}
+
+// The end step's save is a whole rewrite; where that has no room, a file in
+// step still takes the records it lacks in place, and the save fails only
+// when some record is not in the file. A later save on a working disk
+// brings them all.
+TEST(ArchiveFileDurability, TheEndSaveFailsOnlyWhenARecordIsNotInTheFile)
+{
+    const struct {
+        const char* what;
+        int added;  // records archived since the last write
+        bool noRoomForACopy;
+        bool fails;
+    } cases[] = {
+        {"everything written, a full disk", 0, false, false},
+        {"records to add, room for them only", 2, true, false},
+        {"records to add, a full disk", 2, false, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CMyArchive archive;
+        Append(archive, Numbered(0, 2));
+        dir.Write("archive.tw", Stored(archive));
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        Append(running, Numbered(2, 2 + c.added));
+
+        const WriteFunction disk = c.noRoomForACopy ? NoRoomForACopyOf(dir.File("archive.tw")) : WriteFailingAfter(0);
+        EXPECT_EQ(static_cast<bool>(file.Save(running, disk)), c.fails) << c.what;
+        const OnDisk found = LoadedFromDisk(dir);
+        EXPECT_EQ(found.outcome, Outcome::Whole) << c.what;
+        EXPECT_EQ(found.links, c.fails ? Numbered(0, 2) : Numbered(0, 2 + c.added)) << c.what;
+
+        ASSERT_FALSE(file.Save(running)) << c.what;
+        EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << c.what;
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
+    }
+}
+
+// archive.tw leads elsewhere: the load, the appends, the rewrites and the
+// kept copy of a damaged original all go to the file it leads to, and the
+// link stays as it was.
+TEST(ArchiveFileLinks, EveryWriteGoesToTheLinkedFileAndTheLinkStays)
+{
+    CMyArchive earlier;
+    Append(earlier, Numbered(0, 2));
+    const struct {
+        const char* what;
+        const char* linkText;  // where the first link points, "@" standing for the other directory
+        std::string contents;  // of the linked file; none: it does not exist yet
+        std::vector<LinkItem> loaded;
+        std::vector<std::string> linkedDirectory;  // the names beside the linked file at the end
+    } cases[] = {
+        {"a whole archive", "@/real.tw", Stored(earlier), Numbered(0, 2), {"real.tw"}},
+        {"through two links", "next", Stored(earlier), Numbered(0, 2), {"real.tw"}},
+        {"a damaged archive", "@/real.tw", Int32(3) + Record(Numbered(0)) + Record(Numbered(1)), Numbered(0, 2),
+         {"real.tw", "real.tw.damaged"}},
+        {"no file yet", "@/real.tw", "", {}, {"real.tw"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        TempDir elsewhere;
+        if (!c.contents.empty())
+            elsewhere.Write("real.tw", c.contents);
+        std::string linkText = c.linkText;
+        if (linkText.front() == '@')
+            linkText = elsewhere.path() + linkText.substr(2);
+        else
+            std::filesystem::create_symlink(elsewhere.File("real.tw"), dir.File(linkText));
+        std::filesystem::create_symlink(linkText, dir.File("archive.tw"));
+        const std::vector<std::string> names = dir.FileNames();
+
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        file.Load(running);
+        EXPECT_EQ(std::vector<LinkItem>(running.links.begin(), running.links.end()), c.loaded) << c.what;
+        EXPECT_EQ(file.Path(), std::filesystem::canonical(elsewhere.File("real.tw")).string()) << c.what;
+        for (const auto& [from, to] : {std::pair{10, 12}, std::pair{12, 13}}) {
+            Append(running, Numbered(from, to));
+            ASSERT_FALSE(file.Update(running)) << c.what;
+        }
+        Append(running, Numbered(13, 14));
+        ASSERT_FALSE(file.Save(running)) << c.what;
+
+        EXPECT_EQ(elsewhere.Read("real.tw"), Stored(running)) << c.what;
+        EXPECT_EQ(elsewhere.FileNames(), c.linkedDirectory) << c.what;
+        EXPECT_EQ(dir.FileNames(), names) << c.what;
+        EXPECT_EQ(std::filesystem::read_symlink(dir.File("archive.tw")), linkText) << c.what;
+    }
+}
+
+// A link put in the file's place after the load is never followed: the
+// append fails, and the next write replaces the link with the archive.
+TEST(ArchiveFileLinks, ALinkMadeAfterTheLoadIsNeverFollowed)
+{
+    TempDir dir;
+    CMyArchive earlier;
+    Append(earlier, Numbered(0, 2));
+    dir.Write("archive.tw", Stored(earlier));
+    dir.Write("victim", "someone else's file");
+    CMyArchive running;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+
+    std::filesystem::remove(dir.File("archive.tw"));
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("archive.tw"));
+    Append(running, Numbered(2, 3));
+    EXPECT_EQ(file.Update(running), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(dir.Read("victim"), "someone else's file");
+
+    Append(running, Numbered(3, 4));
+    ASSERT_FALSE(file.Update(running));
+    EXPECT_EQ(dir.Read("victim"), "someone else's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("archive.tw")));
+    EXPECT_EQ(dir.Read("archive.tw"), Stored(running));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+std::uint64_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Loads the file in a child process whose address space may grow by no more
+// than `allowance` bytes; returns how many records it loaded, -1 when it
+// could not tell.
+std::int64_t RecordsLoadedWithin(const std::string& path, std::uint64_t allowance)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::int64_t loaded = -1;
+        rlimit limit {};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceInUse() + allowance;
+        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+            CMyArchive archive;
+            LoadArchiveFile(path, archive);
+            loaded = archive.links.GetSize();
+        }
+        static_cast<void>(::write(fds[1], &loaded, sizeof loaded));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::int64_t loaded = -1;
+    if (child < 0 || ::read(fds[0], &loaded, sizeof loaded) != static_cast<ssize_t>(sizeof loaded))
+        loaded = -1;
+    ::close(fds[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return loaded;
+}
+
+// Fifteen characters each: std::string holds them inside itself, so an
+// archive of such records needs just its array.
+LinkItem Compact(int n)
+{
+    char url[16];
+    char headline[16];
+    std::snprintf(url, sizeof url, "u/%013d", n);
+    std::snprintf(headline, sizeof headline, "h/%013d", n);
+    return LinkItem{url, headline, 0, 1, LINK_ARCHIVE_PENDING, n};
+}
+
+// A file whose count claims 0x10000000 records: it holds fewer, maybe
+// followed by random bytes. Loading it in a process limited to half as much
+// again as its records take (and a little for the program's own use) gets
+// every record.
+TEST(ArchiveMemory, LoadingNeedsLittleMoreThanTheRecordsWhateverTheCountClaims)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers map address space of their own";
+    constexpr std::uint64_t kOwnUse = 8 << 20;
+    const struct {
+        const char* what;
+        int records;
+        std::size_t randomBytes;
+    } cases[] = {
+        {"a count that lies", 300'000, 0},
+        {"records, then random bytes", 100'000, 16 << 20},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        {
+            std::string bytes = Int32(0x10000000);
+            bytes.reserve(4 + static_cast<std::size_t>(c.records) * Record(Compact(0)).size() + c.randomBytes);
+            for (int n = 0; n < c.records; ++n)
+                bytes += Record(Compact(n));
+            std::mt19937_64 random(7);
+            std::vector<std::uint64_t> noise(c.randomBytes / sizeof(std::uint64_t));
+            std::generate(noise.begin(), noise.end(), random);
+            bytes.append(reinterpret_cast<const char*>(noise.data()), noise.size() * sizeof(std::uint64_t));
+            dir.Write("archive.tw", bytes);
+        }
+        const std::uint64_t need = static_cast<std::uint64_t>(c.records) * sizeof(LinkItem);
+        EXPECT_EQ(RecordsLoadedWithin(dir.File("archive.tw"), need + need / 2 + kOwnUse), c.records) << c.what;
+    }
 }
 
 }  // namespace

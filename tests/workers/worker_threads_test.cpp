@@ -5,6 +5,7 @@
 #include "framework/shell_open.h"
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
+#include "support/failing_io.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "tracking_support.h"
@@ -42,11 +43,12 @@ public:
         received.emplace_back(message.id, links ? std::move(*links) : CLinkArray());
     }
 
-    bool Has(unsigned id, std::size_t count = 1) const
+    bool Has(unsigned id, std::size_t count = 1) const { return Count(id) >= count; }
+
+    std::size_t Count(unsigned id) const
     {
-        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
-                                                      [id](const auto& r) { return r.first == id; }))
-            >= count;
+        return static_cast<std::size_t>(
+            std::count_if(received.begin(), received.end(), [id](const auto& r) { return r.first == id; }));
     }
 
     // "<id>: headline headline ..." per message, for one readable comparison.
@@ -91,10 +93,10 @@ private:
     OpenHandler m_previous;
 };
 
-std::vector<LinkItem> ArchiveFileAt(const TempDir& dir)
+std::vector<LinkItem> ArchiveFileAt(const TempDir& dir, const std::string& name = "archive.tw")
 {
     CMyArchive archive;
-    LoadArchiveFile(dir.File("archive.tw"), archive);
+    LoadArchiveFile(dir.File(name), archive);
     return {archive.links.begin(), archive.links.end()};
 }
 
@@ -342,6 +344,104 @@ TEST_F(WorkerThreadsTest, AnArchiveThatCannotBeReadIsToldOnceAndNeverWritten)
     EXPECT_TRUE(window.Has(WM_FILE_UNREADABLE));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("archive.tw")));
     EXPECT_EQ(dir.FileNames(), Strings{"archive.tw"});
+}
+
+LinkItem Numbered(int n)
+{
+    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0, 1,
+                    LINK_ARCHIVE_PENDING, n};
+}
+
+std::vector<LinkItem> Numbered(int from, int to)
+{
+    std::vector<LinkItem> links;
+    for (int n = from; n < to; ++n)
+        links.push_back(Numbered(n));
+    return links;
+}
+
+Message BatchOf(int n)
+{
+    CLinkArray batch;
+    batch.Add(Numbered(n));
+    return LinksMessage(WM_LINK_SET, batch);
+}
+
+// The disk fills up twice. Each time the window is told once, with the path
+// and the reason, while every batch stays in memory; once space returns the
+// next batch brings them all to the file. An end step on a full disk ends
+// the worker with exit code 1 and leaves the file as it was; on a disk with
+// room again it saves everything.
+TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns)
+{
+    for (const bool fullAtTheEnd : {true, false}) {
+        TempDir runDir;
+        RecordingWindow runWindow;
+        WindowEndpoint endpoint(runWindow);
+        g_pMainWnd.Reset();
+        g_pMainWnd.Set(endpoint.Handle());
+        const auto handled = [&](std::size_t shown) {
+            return ProcessEventsUntil([&] { return runWindow.Has(WM_SHOW_ARCHIVE, shown); });
+        };
+        FillableDisk disk;
+        auto archive = AfxBeginThread<CArchiveThread>(runDir.path(), disk.Writer());
+        archive->PostThreadMessage(BatchOf(0));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(runDir) == Numbered(0, 1); }));
+
+        disk.SetFull(true);
+        archive->PostThreadMessage(BatchOf(1));
+        archive->PostThreadMessage(BatchOf(2));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(handled(1));
+        EXPECT_EQ(runWindow.Count(WM_SAVE_FAILED), 1u);
+        ASSERT_EQ(runWindow.texts.size(), 1u);
+        const std::string real = std::filesystem::canonical(runDir.File("archive.tw")).string();
+        EXPECT_NE(runWindow.texts.front().find("Cannot save " + real + ": "), std::string::npos) << runWindow.texts.front();
+        EXPECT_NE(runWindow.texts.front().find(std::make_error_code(std::errc::no_space_on_device).message()),
+                  std::string::npos)
+            << runWindow.texts.front();
+        EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, 1));
+
+        disk.SetFull(false);
+        archive->PostThreadMessage(BatchOf(3));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(runDir) == Numbered(0, 4); }));
+
+        disk.SetFull(true);
+        archive->PostThreadMessage(BatchOf(4));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(handled(2));
+        EXPECT_EQ(runWindow.Count(WM_SAVE_FAILED), 2u) << "a second outage is told again";
+
+        disk.SetFull(fullAtTheEnd);
+        g_pMainWnd.Close();
+        archive.Stop();
+        EXPECT_EQ(archive->ExitCode(), fullAtTheEnd ? 1 : 0);
+        EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, fullAtTheEnd ? 4 : 5));
+        EXPECT_EQ(runDir.FileNames(), Strings{"archive.tw"});
+    }
+}
+
+// archive.tw leads to a file elsewhere: the write-through and the end
+// step's save both land there, and the link stays a link.
+TEST_F(WorkerThreadsTest, ASymlinkedArchiveIsWrittenWhereTheLinkLeadsAndStaysALink)
+{
+    TempDir elsewhere;
+    CMyArchive earlier;
+    earlier.links.Add(Numbered(0));
+    ASSERT_FALSE(SaveArchiveFile(elsewhere.File("real.tw"), earlier));
+    std::filesystem::create_symlink(elsewhere.File("real.tw"), dir.File("archive.tw"));
+
+    auto archive = StartArchive();
+    archive->PostThreadMessage(BatchOf(1));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(elsewhere, "real.tw") == Numbered(0, 2); }));
+    archive->PostThreadMessage(BatchOf(2));
+    archive.Stop();
+
+    EXPECT_EQ(archive->ExitCode(), 0);
+    EXPECT_EQ(ArchiveFileAt(elsewhere, "real.tw"), Numbered(0, 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("archive.tw")));
+    EXPECT_EQ(dir.FileNames(), Strings{"archive.tw"});
+    EXPECT_EQ(elsewhere.FileNames(), Strings{"real.tw"});
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
 // Creates the Qt application, shows message boxes through it, turns
 // SIGTERM, SIGINT and SIGHUP into CloseProgram and a save request of the
 // desktop session into CommitSessionData, and runs the application object's
-// start routine.
+// start routine; returns its exit status.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 
 // Ends the program the ordinary way from wherever it stands: every dialog
