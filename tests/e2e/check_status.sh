@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# What the program says about the news site, in the real program under Xvfb
+# with openbox, on a private session bus with fake_desktop as the desktop's
+# tray host and with the accessibility bus, through which the status line is
+# read as a screen reader reads it:
+# - nothing listens on the site's port: within one check the status line
+#   and the tray icon's tip name the host and "connection refused";
+# - the site starts: F5 gives exactly one request at once, and the status
+#   says "Checked" with the number of headlines; the tray menu's "Check Now"
+#   gives exactly one more;
+# - a site that takes the connection and never answers: F5 shows
+#   "Checking", a second F5 during that download gives no request, the
+#   window answers meanwhile, and the status says "timed out" once the HTTP
+#   layer gives up on the stalled transfer.
+set -euo pipefail
+binary=$1 server=$2 fake=$3 port=$4 shots=$5
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
+. "$here/../support/program_run.sh"
+. "$here/../support/news_pages.sh"
+atspi_dump="$here/../support/atspi_dump.py"
+
+# status_text: the status line's text, the name its label has on the
+# accessibility bus.
+status_text() {
+  /usr/bin/python3 "$atspi_dump" TidewickReporter 2>/dev/null |
+    awk -F'\t' '$1 ~ /status bar\/label$/ { print $2; exit }'
+}
+status_matches() { grep -qE "$1" <<<"$(status_text)"; }
+# tip_text: the tray icon's tip as the tray host reads it, its lines
+# joined by '|'.
+tip_text() { "$fake" tooltip 2>/dev/null | cut -f3 | sed 's/\\n/|/g'; }
+tip_matches() { grep -qE "$1" <<<"$(tip_text)"; }
+requests() { front_page_requests "$work/requests.log"; }
+requests_are() { [ "$(requests)" = "$1" ]; }
+
+# hanging_site PORT LOG: takes every connection and never answers, logging
+# one line per connection.
+hanging_site() {
+  /usr/bin/python3 -c '
+import socket, sys
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", int(sys.argv[1])))
+server.listen(8)
+print("listening", flush=True)
+held = []
+with open(sys.argv[2], "a") as log:
+    while True:
+        connection, _ = server.accept()
+        held.append(connection)
+        print("connection", file=log, flush=True)
+' "$1" "$2" >"$2.out" 2>&1 &
+  server_pid=$!
+  wait_until 10 grep -qs listening "$2.out"
+}
+
+run_checks() {
+  work=$(mktemp -d)
+  server_pid="" pid="" fake_pid=""
+  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+  screenshot_failures "$shots" check_status
+  local host=127.0.0.1
+
+  "$fake" serve --tray >"$work/desktop.log" 2>&1 &
+  fake_pid=$!
+  wait_until 10 grep -qs '^ready$' "$work/desktop.log" || { fail "fake_desktop did not start"; finish; }
+  # The accessibility bus, up before the program so that it registers there.
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
+    { fail "the accessibility bus did not start"; finish; }
+
+  dir="$work/program"
+  mkdir "$dir"
+  cp "$binary" "$dir/"
+  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+  (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
+  pid=$!
+  window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
+
+  step site-down
+  local refused="^Cannot reach $host: connection refused \(since [^)]+\) · next try "
+  wait_until 20 status_matches "$refused" || fail "with nothing listening the status line says '$(status_text)'"
+  wait_until 10 tip_matches "^TidewickReporter\|${refused#^}" ||
+    fail "with nothing listening the tray's tip says '$(tip_text)'"
+
+  step check-now
+  news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/front.html"
+  start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || { fail "the site did not start"; finish; }
+  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key F5
+  wait_until 2 requests_are 1 || fail "F5 gave $(requests) requests at once, expected 1"
+  local checked="^Checked [^ ]+ · 3 headlines · next check "
+  wait_until 10 status_matches "$checked" || fail "after F5 the status line says '$(status_text)'"
+  wait_until 10 tip_matches "^TidewickReporter\|${checked#^}" || fail "after F5 the tray's tip says '$(tip_text)'"
+  sleep 1
+  requests_are 1 || fail "F5 gave $(requests) requests, expected 1"
+
+  step tray-check-now
+  "$fake" click "Check Now" >/dev/null || fail "the tray menu has no Check Now to click"
+  wait_until 2 requests_are 2 || fail "the tray menu's Check Now gave $(($(requests) - 1)) requests at once, expected 1"
+  sleep 1
+  requests_are 2 || fail "the tray menu's Check Now gave $(($(requests) - 1)) requests, expected 1"
+
+  step hanging-site
+  stop_server
+  hanging_site "$port" "$work/connections.log" || { fail "the hanging site did not start"; finish; }
+  connections() { grep -c connection "$work/connections.log" 2>/dev/null || true; }
+  connections_are() { [ "$(connections)" = "$1" ]; }
+  xdotool key F5
+  wait_until 2 connections_are 1 || fail "F5 gave $(connections) connections at once, expected 1"
+  wait_until 5 status_matches "^Checking $host…$" || fail "during the download the status line says '$(status_text)'"
+  xdotool key F5
+  sleep 2
+  connections_are 1 || fail "a second F5 during the download gave $(($(connections) - 1)) more connections, expected none"
+  # The window answers while the download hangs: its status line is read
+  # through its own thread.
+  status_matches "^Checking $host…$" || fail "the window did not answer during the download: '$(status_text)'"
+  wait_until 50 status_matches "^Cannot reach $host: timed out \(since " ||
+    fail "after the stalled download the status line says '$(status_text)'"
+  sleep 1
+  connections_are 1 || fail "the F5 made during the download gave a connection after it: $(connections)"
+
+  step end
+  end_with_signal "$pid" TERM
+  [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+}
+
+if [ $# -ge 6 ]; then
+  # Inside dbus-run-session, on the display of the outer run.
+  run_checks
+  finish
+fi
+
+start_x_session
+dbus-run-session -- "$0" "$binary" "$server" "$fake" "$port" "$shots" inside || failures=$((failures + 1))
+finish
