@@ -9,14 +9,24 @@
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/utf8_cut.h"
+#include "framework/widgets/event_hook.h"
 #include "ui/about_dlg.h"
+#include "ui/archive_search_row.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
 
+#include <QClipboard>
+#include <QDateTime>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMargins>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -52,6 +62,9 @@ struct LinkKeyHash {
 // pixels wider and 27 taller than the client area.
 constexpr QMargins kListMargins(11, 29, 10, 18);
 constexpr QMargins kTabMargins(11, 8, 8, 18);
+// On the Archive tab the search row takes the top of the lists' place, as
+// high as its field, and the list what is left below it.
+constexpr int kSearchRowGap = 4;
 
 // The rectangle of a client area of size `client` inside `margins`; empty
 // rather than negative when the window is smaller than its margins.
@@ -61,13 +74,37 @@ QRect InsideMargins(QSize client, QMargins margins)
             std::max(0, client.height() - margins.top() - margins.bottom())};
 }
 
+// The First seen column fits the locale's short date and time of a day and
+// hour with two digits each, or its heading if that is wider.
+int FirstSeenWidth(const QTreeView& list)
+{
+    const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
+    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int gap = 2 * list.fontMetrics().averageCharWidth();
+    return std::max(list.header()->sectionSizeHint(ArchiveListModel::FirstSeenColumn),
+                    list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
+}
+
+// Ctrl+C copies the current row's headline, whichever of its columns was
+// clicked.
+void CopyHeadlinesOnly(QTreeView& list)
+{
+    EventHook::Install(list, [&list](QEvent& event) {
+        if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
+            return false;
+        const QModelIndex current = list.currentIndex();
+        if (current.isValid())
+            QGuiApplication::clipboard()->setText(current.siblingAtColumn(0).data().toString());
+        return true;
+    });
+}
+
 }  // namespace
 
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray)
     : CDialog(HeadlineDialogTemplate()),
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
       m_currentRows(QStringLiteral("Current Links")),
-      m_archiveRows(QStringLiteral("Archive Links")),
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
 {
@@ -105,7 +142,7 @@ bool CHeadlineDlg::OnInitDialog()
     Window()->move(AppOptions.WindowX, AppOptions.WindowY);
 
     SetUpList(*m_ListCurrent, m_currentRows);
-    SetUpList(*m_ListArchive, m_archiveRows);
+    SetUpArchiveList();
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
     if (AppOptions.MinToTray == 1)
@@ -128,6 +165,29 @@ void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
     list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// The headline takes the width that the date and time leave. Above the list
+// its search row; Ctrl+F leads to the field from anywhere in the window, and
+// Tab from the field to the list.
+void CHeadlineDlg::SetUpArchiveList()
+{
+    m_ListArchive->setModel(&m_archiveRows);
+    QHeaderView& header = *m_ListArchive->header();
+    header.setSectionsClickable(false);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
+    header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
+    header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(*m_ListArchive));
+    CopyHeadlinesOnly(*m_ListArchive);
+
+    m_archiveSearch = &ArchiveSearchRow::AddTo(*Window());
+    m_archiveSearch->hide();
+    QWidget::setTabOrder(&m_archiveSearch->Field(), m_ListArchive);
+    QObject::connect(&m_archiveSearch->Field(), &QLineEdit::textChanged, Window(), [this] { OnArchiveSearch(); });
+    auto* find = new QShortcut(QKeySequence::Find, Window());
+    QObject::connect(find, &QShortcut::activated, Window(), [this] { OnFindInArchive(); });
+}
+
 void CHeadlineDlg::WindowProc(Message message)
 {
     if (!m_messages.Dispatch(*this, message))
@@ -143,8 +203,12 @@ void CHeadlineDlg::OnSize()
     if (!g_pMainWnd.IsSet())
         return;
     const QSize client = Window()->size();
-    m_ListCurrent->setGeometry(InsideMargins(client, kListMargins));
-    m_ListArchive->setGeometry(InsideMargins(client, kListMargins));
+    const QRect lists = InsideMargins(client, kListMargins);
+    m_ListCurrent->setGeometry(lists);
+    const int searchHeight = std::min(m_archiveSearch->sizeHint().height(), lists.height());
+    m_archiveSearch->setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
+    const int archiveTop = std::min(lists.y() + searchHeight + kSearchRowGap, lists.bottom() + 1);
+    m_ListArchive->setGeometry(lists.x(), archiveTop, lists.width(), lists.bottom() + 1 - archiveTop);
     m_TabLists->setGeometry(InsideMargins(client, kTabMargins));
     RedrawWindow();
 }
@@ -216,23 +280,30 @@ void CHeadlineDlg::OnShowArchive(Message message)
     if (!archive)
         return;
     // Newest first: the link appended to the archive last is the top row.
-    std::deque<std::string> rows;
-    for (auto it = archive->end(); it != archive->begin();) {
-        --it;
-        rows.push_back(std::move(it->headline));
-    }
-    m_archiveRows.Replace(std::move(rows));
+    m_archiveRows.Replace(std::move(*archive));
+    ShowArchiveCount();
+}
+
+void CHeadlineDlg::ShowArchiveCount()
+{
+    if (m_archiveRows.IsLoading())
+        m_archiveSearch->ClearCount();
+    else
+        m_archiveSearch->ShowCount(m_archiveRows.rowCount(), m_archiveRows.LinkCount());
 }
 
 void CHeadlineDlg::OnTabChange(int index)
 {
     if (index == 0) {
         m_ListArchive->hide();
+        m_archiveSearch->hide();
         m_ListCurrent->show();
         RefreshCurrentList();
     } else if (index == 1) {
         m_ListCurrent->hide();
-        m_archiveRows.Replace({"Loading Archive..."});
+        m_archiveRows.ShowLoading();
+        ShowArchiveCount();
+        m_archiveSearch->show();
         m_ListArchive->show();
         m_ListArchive->repaint();
         m_workers.archive(Message(WM_GET_ARCHIVE));
@@ -263,7 +334,22 @@ void CHeadlineDlg::OnDblClickArchive()
     const int row = FirstSelectedRow(*m_ListArchive);
     if (row < 0)
         return;
-    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Text(row))));
+    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Headline(row))));
+}
+
+void CHeadlineDlg::OnArchiveSearch()
+{
+    m_archiveRows.Search(m_archiveSearch->Field().text());
+    ShowArchiveCount();
+}
+
+// Ctrl+F: the Archive tab's search field, its text selected to be typed
+// over.
+void CHeadlineDlg::OnFindInArchive()
+{
+    m_TabLists->Bar()->setCurrentIndex(1);
+    m_archiveSearch->Field().setFocus(Qt::ShortcutFocusReason);
+    m_archiveSearch->Field().selectAll();
 }
 
 void CHeadlineDlg::OnOptions()

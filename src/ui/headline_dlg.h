@@ -3,6 +3,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
+#include "ui/archive_list_model.h"
 #include "ui/headline_list_model.h"
 #include "ui/system_tray.h"
 #include "ui/worker_mailboxes.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+class ArchiveSearchRow;
 class QPushButton;
 class QTreeView;
 class TabControl;
@@ -39,6 +41,8 @@ protected:
 
 private:
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
+    void SetUpArchiveList();
+    void ShowArchiveCount();
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RestoreWindow();
@@ -57,6 +61,8 @@ private:
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
+    void OnArchiveSearch();
+    void OnFindInArchive();
     void OnOptions();
     void OnAbout();
 
@@ -67,9 +73,10 @@ private:
     QIcon m_hIcon;
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
+    ArchiveSearchRow* m_archiveSearch = nullptr;
 
     HeadlineListModel m_currentRows;
-    HeadlineListModel m_archiveRows;
+    ArchiveListModel m_archiveRows;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
     MessageMap<CHeadlineDlg> m_messages;
