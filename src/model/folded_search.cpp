@@ -16,19 +16,22 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
 }
 
-bool IsAscii(std::string_view text)
+// The first byte beyond ASCII at or after `from`, or the text's size.
+std::size_t NextNonAscii(std::string_view text, std::size_t from)
 {
-    // Eight bytes at a time: any byte beyond ASCII has its top bit set.
-    std::uint64_t bits = 0;
-    std::size_t at = 0;
-    for (; at + sizeof bits <= text.size(); at += sizeof bits) {
+    // Eight bytes at a time while they are all ASCII.
+    constexpr std::uint64_t kTopBits = 0x8080'8080'8080'8080ULL;
+    for (; from + sizeof kTopBits <= text.size(); from += sizeof kTopBits) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        bits |= word;
+        std::memcpy(&word, text.data() + from, sizeof word);
+        if (word & kTopBits)
+            break;
     }
-    for (; at < text.size(); ++at)
-        bits |= static_cast<unsigned char>(text[at]);
-    return (bits & 0x8080'8080'8080'8080ULL) == 0;
+    for (; from < text.size(); ++from) {
+        if (static_cast<unsigned char>(text[from]) >= 0x80)
+            return from;
+    }
+    return text.size();
 }
 
 bool EqualsAsciiFolded(const char* at, std::string_view folded)
@@ -136,13 +139,30 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at)
     return codePoint;
 }
 
+char32_t Folded(char32_t codePoint)
+{
+    return codePoint < 0x80 ? static_cast<char32_t>(AsciiLower(static_cast<char>(codePoint)))
+                            : QChar::toCaseFolded(codePoint);
+}
+
+// A letter beyond ASCII whose folding is an ASCII one, such as the Kelvin
+// sign, whose folding is "k".
+bool HasLetterFoldingToAscii(std::string_view text)
+{
+    for (std::size_t at = NextNonAscii(text, 0); at < text.size(); at = NextNonAscii(text, at)) {
+        if (QChar::toCaseFolded(NextCodePoint(text, at)) < 0x80)
+            return true;
+    }
+    return false;
+}
+
 bool ContainsFolded(std::string_view text, std::u32string_view folded)
 {
     // Reused from call to call: a search decodes many texts in a row.
     thread_local std::u32string decoded;
     decoded.clear();
     for (std::size_t at = 0; at < text.size();)
-        decoded.push_back(QChar::toCaseFolded(NextCodePoint(text, at)));
+        decoded.push_back(Folded(NextCodePoint(text, at)));
     return std::u32string_view(decoded).find(folded) != std::u32string_view::npos;
 }
 
@@ -151,21 +171,35 @@ bool ContainsFolded(std::string_view text, std::u32string_view folded)
 FoldedSearch::FoldedSearch(const QString& text)
 {
     for (const char32_t codePoint : text.toUcs4())
-        m_folded.push_back(QChar::toCaseFolded(codePoint));
-    if (std::all_of(m_folded.begin(), m_folded.end(), [](char32_t c) { return c < 0x80; }))
-        m_asciiFolded.assign(m_folded.begin(), m_folded.end());
+        m_folded.push_back(Folded(codePoint));
+    // The longest stretch of ASCII letters in the folded text.
+    for (auto at = m_folded.begin(); at != m_folded.end();) {
+        const auto end = std::find_if(at, m_folded.end(), [](char32_t c) { return c >= 0x80; });
+        if (end - at > static_cast<std::ptrdiff_t>(m_asciiPart.size()))
+            m_asciiPart.assign(at, end);
+        at = end == m_folded.end() ? end : end + 1;
+    }
 }
 
 bool FoldedSearch::FoundIn(std::string_view utf8) const
 {
     if (m_folded.empty())
         return true;
-    if (!m_asciiFolded.empty() && ContainsAsciiFolded(utf8, m_asciiFolded))
-        return true;
-    // Letters beyond ASCII may fold to ASCII ones (the Kelvin sign to "k"),
-    // and only they can hold a text beyond ASCII; an ASCII text has no more
-    // to find.
-    return !IsAscii(utf8) && ContainsFolded(utf8, m_folded);
+    if (m_asciiPart.size() == m_folded.size()) {
+        if (ContainsAsciiFolded(utf8, m_asciiPart))
+            return true;
+        // Beyond ASCII, only a letter whose folding is ASCII can make
+        // another match.
+        return HasLetterFoldingToAscii(utf8) && ContainsFolded(utf8, m_folded);
+    }
+    // A searched text beyond ASCII is only in texts beyond ASCII, and there
+    // its ASCII part stands byte for byte, up to case, unless a letter of
+    // the text folds to an ASCII one. Most texts end at one of these.
+    if (NextNonAscii(utf8, 0) == utf8.size())
+        return false;
+    if (!m_asciiPart.empty() && !ContainsAsciiFolded(utf8, m_asciiPart) && !HasLetterFoldingToAscii(utf8))
+        return false;
+    return ContainsFolded(utf8, m_folded);
 }
 
 bool FoldedSearch::Narrows(const FoldedSearch& earlier) const

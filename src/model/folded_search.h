@@ -23,6 +23,6 @@ public:
 
 private:
     std::u32string m_folded;
-    // The folded text as bytes when it is all ASCII, else empty.
-    std::string m_asciiFolded;
+    // Its longest stretch of ASCII code points, as bytes.
+    std::string m_asciiPart;
 };

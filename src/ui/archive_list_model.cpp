@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cstddef>
 #include <numeric>
 
 namespace {
 
 const std::string kLoadingRow = "Loading Archive...";
+constexpr std::size_t kLookAhead = 8;
 
 QString FromUtf8(const std::string& text)
 {
@@ -83,6 +85,10 @@ void ArchiveListModel::Search(const QString& text)
     const bool narrows = search.Narrows(m_search);
     m_search = std::move(search);
     std::vector<std::int32_t> rows = narrows ? Find(m_rows) : Find(AllRows());
+    // A letter that every shown link holds, such as the "h" of "http",
+    // leaves the list as it stands.
+    if (rows == m_rows)
+        return;
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -93,10 +99,20 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
     if (m_search.IsEmpty())
         return candidates;
     std::vector<std::int32_t> found;
-    for (const std::int32_t index : candidates) {
-        const LinkItem& link = m_links[index];
+    const std::size_t count = candidates.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        // Each link and each of its texts lies elsewhere in memory: asking
+        // for those a few candidates ahead overlaps the waits for them.
+        if (n + 2 * kLookAhead < count)
+            __builtin_prefetch(&m_links[candidates[n + 2 * kLookAhead]]);
+        if (n + kLookAhead < count) {
+            const LinkItem& ahead = m_links[candidates[n + kLookAhead]];
+            __builtin_prefetch(ahead.headline.data());
+            __builtin_prefetch(ahead.url.data());
+        }
+        const LinkItem& link = m_links[candidates[n]];
         if (m_search.FoundIn(link.headline) || m_search.FoundIn(link.url))
-            found.push_back(index);
+            found.push_back(candidates[n]);
     }
     return found;
 }

@@ -8,7 +8,8 @@
 # - with "Archive links immediately on opening" ticked, the row then leaves
 #   the current list, and the Archive tab shows the opened links newest
 #   first above what the archive held before;
-# - a double-click on an archived row opens that row's address again;
+# - searching the archive shows the matching rows, and a double-click on
+#   one opens that row's address again;
 # - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
@@ -60,8 +61,6 @@ wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta || {
   fail "the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
   finish
 }
-# Both lists have rows as high as this one.
-read -r top height <<<"$(top_row "$window")"
 
 delta_url="http://127.0.0.1:$port/d.html"
 opened_text() { tr '\n' '|' <"$opened"; }
@@ -84,16 +83,23 @@ wait_until 10 rows_are "$window" Alpha Charlie ||
 
 step archive-tab
 require click_last_tab "$window"
-# A click on its top row gives the archive list the focus.
+# Ctrl+F leads to the archive's search field, Tab on to its list.
 sleep 0.5
-xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1
+xdotool key ctrl+f Tab
 wait_until 10 rows_are "$window" Delta Bravo "Old one" || {
   fail "the Archive tab shows '$(list_rows "$window" | tr '\n' '|')', expected Delta|Bravo|Old one"
   finish
 }
 
+step archive-search
+xdotool key ctrl+f
+xdotool type BRA
+xdotool key Tab
+wait_until 10 rows_are "$window" Bravo ||
+  fail "searching the archive for BRA shows '$(list_rows "$window" | tr '\n' '|')', expected Bravo"
+
 step open-archived
-double_click_row "$window" 1
+double_click_row "$window" 0
 wait_until 10 opened_at_least 3 || fail "a double-click on the archived Bravo opened nothing"
 opened_is "$bravo_url" "$delta_url" "$bravo_url" ||
   fail "the opener was called with '$(opened_text)', expected Bravo's address last"

@@ -24,6 +24,7 @@ TEST(FoldedSearchTest, ComparesLettersByTheirCaseFolding)
         {"caf\xc3\xa9", "CAFE", false},                       // é is not e
         {"\xc3\xa9t\xc3\xa9", "ETE", false},                  // nor in a text of ASCII alone
         {"k", "5 \xe2\x84\xaa", true},                        // the Kelvin sign folds to k
+        {"k\xc3\xa9", "\xe2\x84\xaa\xc3\x89", true},
         {"\xc3\xbc" "ber", "\xc3\x9c" "BERALL", true},        // a letter beyond ASCII at the start
         {"caf", "Caf\xe9 news", true},                        // a byte that is not UTF-8 ...
         {"\xef\xbf\xbd", "Caf\xe9", true},                    // ... reads as U+FFFD
