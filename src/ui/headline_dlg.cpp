@@ -6,10 +6,10 @@
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/shell_open.h"
+#include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/utf8_cut.h"
-#include "framework/widgets/event_hook.h"
 #include "ui/about_dlg.h"
 #include "ui/archive_search_row.h"
 #include "ui/options_dlg.h"
@@ -279,7 +279,8 @@ void CHeadlineDlg::OnShowArchive(Message message)
     const std::unique_ptr<CLinkArray> archive = message.Take<CLinkArray>();
     if (!archive)
         return;
-    // Newest first: the link appended to the archive last is the top row.
+    // Shown newest first: the link appended to the archive last is the top
+    // row.
     m_archiveRows.Replace(std::move(*archive));
     ShowArchiveCount();
 }
