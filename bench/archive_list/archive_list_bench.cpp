@@ -2,28 +2,35 @@
 #include "common/messages.h"
 #include "dialog_templates.h"
 #include "main_window_harness.h"
+#include "ui/archive_list_model.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The main window's archive list taking a whole archive from
 // WM_SHOW_ARCHIVE and staying usable with a million rows, beside the list it
 // replaces: a tree widget given one item at the top per link. Both take the
-// same links, oldest first, and show them newest first.
+// same links, oldest first, and show them newest first. Then the Archive
+// tab's search, keystroke by keystroke, beside a plain QString::contains
+// scan of the same links' headlines and addresses.
 
 namespace {
 
@@ -244,6 +251,111 @@ void TreeWidgetInsertAtTop(benchmark::State& state, MainWindowHarness& window)
     CountLinks(state, count);
 }
 
+// A word typed letter by letter, each keystroke narrowing the one before,
+// then a text beyond ASCII typed into an empty field at once.
+struct Keystroke {
+    QString before;
+    QString after;
+};
+
+const std::vector<Keystroke>& Keystrokes()
+{
+    static const std::vector<Keystroke> keystrokes = [] {
+        std::vector<Keystroke> typed;
+        const QString word = QStringLiteral("harbour");
+        for (qsizetype length = 1; length <= word.size(); ++length)
+            typed.push_back({word.left(length - 1), word.left(length)});
+        typed.push_back({QString(), QString::fromUtf8("Z\xc3\x9cRICH")});
+        return typed;
+    }();
+    return keystrokes;
+}
+
+const Keystroke& KeystrokeOf(const benchmark::State& state)
+{
+    return Keystrokes()[static_cast<std::size_t>(state.range(0))];
+}
+
+// The search alone, in a model of its own that holds the same million links.
+void SearchFilter(benchmark::State& state, ArchiveListModel& rows)
+{
+    const Keystroke& keystroke = KeystrokeOf(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.Search(keystroke.before);
+        state.ResumeTiming();
+
+        rows.Search(keystroke.after);
+    }
+    state.counters["found"] = rows.rowCount();
+}
+
+// The keystroke in the window's field: the search, the list taking its new
+// rows and the count, all painted.
+void SearchPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    const Keystroke& keystroke = KeystrokeOf(state);
+    QTreeView& list = ListWithAMillion(window);
+    QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
+    QWidget& row = *field.parentWidget();
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.setText(keystroke.before);
+        list.viewport()->repaint();
+        row.repaint();
+        state.ResumeTiming();
+
+        field.setText(keystroke.after);
+        list.viewport()->repaint();
+        row.repaint();
+    }
+    state.counters["found"] = list.model()->rowCount();
+    field.clear();
+}
+
+// The links as a plain search would hold them: each headline and address
+// converted to a QString once, newest first.
+const std::vector<std::pair<QString, QString>>& ConvertedLinks()
+{
+    static const std::vector<std::pair<QString, QString>> converted = [] {
+        std::vector<std::pair<QString, QString>> links;
+        links.reserve(kMillion);
+        for (int n = kMillion - 1; n >= 0; --n)
+            links.emplace_back(Shown(Archive()[n].headline), Shown(Archive()[n].url));
+        return links;
+    }();
+    return converted;
+}
+
+void QStringContainsScan(benchmark::State& state)
+{
+    const QString& text = KeystrokeOf(state).after;
+    const auto& links = ConvertedLinks();
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto& [headline, address] : links) {
+            if (headline.contains(text, Qt::CaseInsensitive) || address.contains(text, Qt::CaseInsensitive))
+                ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+
+void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
+{
+    using benchmark::RegisterBenchmark;
+    const auto eachKeystroke = [](benchmark::internal::Benchmark* benchmark) {
+        for (std::size_t n = 0; n < Keystrokes().size(); ++n)
+            benchmark->Arg(static_cast<int>(n));
+        benchmark->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    eachKeystroke(RegisterBenchmark("BM_SearchFilter", SearchFilter, std::ref(rows)));
+    eachKeystroke(RegisterBenchmark("BM_SearchPainted", SearchPainted, std::ref(window)));
+    eachKeystroke(RegisterBenchmark("BM_QStringContainsScan", QStringContainsScan));
+}
+
 void RegisterBenchmarks(MainWindowHarness& window)
 {
     using benchmark::RegisterBenchmark;
@@ -283,9 +395,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[Key(run.run_name.function_name, run.run_name.args)] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
+                continue;
+            const std::string key = Key(run.run_name.function_name, run.run_name.args);
+            seconds[key] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (const auto counter = run.counters.find("found"); counter != run.counters.end())
+                found[key] = counter->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -297,6 +412,8 @@ public:
     static std::string Key(const std::string& name, int arg) { return Key(name, std::to_string(arg)); }
 
     std::map<std::string, double> seconds;
+    // The links a search found, by benchmark.
+    std::map<std::string, double> found;
 };
 
 std::string Grouped(int number)
@@ -311,10 +428,11 @@ std::string Grouped(int number)
     return grouped;
 }
 
-void PrintSummary(const std::map<std::string, double>& seconds)
+void PrintSummary(const RatioReporter& reporter)
 {
-    const auto time = [&seconds](const std::string& name, int count = 0) {
-        const auto it = seconds.find(count ? RatioReporter::Key(name, count) : name);
+    const std::map<std::string, double>& seconds = reporter.seconds;
+    const auto time = [&seconds](const std::string& name, std::optional<int> arg = std::nullopt) {
+        const auto it = seconds.find(arg ? RatioReporter::Key(name, *arg) : name);
         return it == seconds.end() ? 0.0 : it->second;
     };
     const std::string million = Grouped(kMillion);
@@ -352,6 +470,38 @@ void PrintSummary(const std::map<std::string, double>& seconds)
         std::printf("with %s rows, each painted: scroll to the bottom %.2f ms, page down %.2f ms, "
                     "select all and open the first %.1f ms, resize the window %.2f ms\n",
                     million.c_str(), scroll * 1e3, pageDown * 1e3, selectAll * 1e3, resize * 1e3);
+
+    std::printf("search of %s links, per keystroke (target: painted under 100 ms, search at most the scan's "
+                "time):\n%-10s %-10s %8s %10s %14s %22s\n",
+                million.c_str(), "field", "typed", "found", "search", "search+paint", "QString::contains scan");
+    double slowestPainted = 0;
+    bool searchWithinScan = true;
+    for (std::size_t n = 0; n < Keystrokes().size(); ++n) {
+        const int step = static_cast<int>(n);
+        const double search = time("BM_SearchFilter", step);
+        const double painted = time("BM_SearchPainted", step);
+        const double scan = time("BM_QStringContainsScan", step);
+        if (search <= 0 || painted <= 0 || scan <= 0)
+            continue;
+        slowestPainted = std::max(slowestPainted, painted);
+        searchWithinScan = searchWithinScan && search <= scan;
+        const Keystroke& keystroke = Keystrokes()[n];
+        const std::string before = '"' + keystroke.before.toStdString() + '"';
+        const std::string after = '"' + keystroke.after.toStdString() + '"';
+        const auto found = [&reporter, step](const std::string& name) {
+            const auto it = reporter.found.find(RatioReporter::Key(name, step));
+            return it == reporter.found.end() ? -1.0 : it->second;
+        };
+        const bool agree = found("BM_SearchFilter") == found("BM_QStringContainsScan")
+                           && found("BM_SearchPainted") == found("BM_QStringContainsScan");
+        std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %19.1f ms%s\n", before.c_str(), after.c_str(),
+                    found("BM_SearchFilter"), search * 1e3, painted * 1e3, scan * 1e3,
+                    agree ? "" : "  (the scan found another number of links)");
+    }
+    if (slowestPainted > 0)
+        std::printf("slowest keystroke painted: %.1f ms (%s); every search %s the scan's time\n",
+                    slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
+                    searchWithinScan ? "within" : "NOT within");
 }
 
 }  // namespace
@@ -365,12 +515,15 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     AppOptions.SetDefaults();
     MainWindowHarness harness;
-    harness.Run([&reporter](MainWindowHarness& window) {
+    ArchiveListModel searchedRows;
+    searchedRows.Replace(Archive());
+    harness.Run([&reporter, &searchedRows](MainWindowHarness& window) {
         window.Settle();
         RegisterBenchmarks(window);
+        RegisterSearchBenchmarks(window, searchedRows);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     });
-    PrintSummary(reporter.seconds);
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,26 +8,33 @@
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/shell_open.h"
+#include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "net/news_site.h"
 #include "ui/about_dlg.h"
+#include "ui/archive_search_row.h"
 #include "ui/headline_notice.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -60,6 +67,9 @@ struct LinkKeyHash {
 // pixels wider and 27 taller than the client area.
 constexpr QMargins kListMargins(11, 29, 10, 18);
 constexpr QMargins kTabMargins(11, 8, 8, 18);
+// On the Archive tab the search row takes the top of the lists' place, as
+// high as its field, and the list what is left below it.
+constexpr int kSearchRowGap = 4;
 
 QList<QRect> AvailableScreens()
 {
@@ -78,6 +88,31 @@ QRect InsideMargins(QSize client, QMargins margins)
             std::max(0, client.height() - margins.top() - margins.bottom())};
 }
 
+// The First seen column fits the locale's short date and time of a day and
+// hour with two digits each, or its heading if that is wider.
+int FirstSeenWidth(const QTreeView& list)
+{
+    const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
+    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int gap = 2 * list.fontMetrics().averageCharWidth();
+    return std::max(list.header()->sectionSizeHint(ArchiveListModel::FirstSeenColumn),
+                    list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
+}
+
+// Ctrl+C copies the current row's headline, whichever of its columns was
+// clicked.
+void CopyHeadlinesOnly(QTreeView& list)
+{
+    EventHook::Install(list, [&list](QEvent& event) {
+        if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
+            return false;
+        const QModelIndex current = list.currentIndex();
+        if (current.isValid())
+            QGuiApplication::clipboard()->setText(current.siblingAtColumn(0).data().toString());
+        return true;
+    });
+}
+
 }  // namespace
 
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray)
@@ -85,7 +120,6 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
       m_checkStatus(QString::fromStdString(HostOf(FrontPageUrl())), QLocale()),
       m_currentRows(QStringLiteral("Current Links")),
-      m_archiveRows(QStringLiteral("Archive Links")),
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
 {
@@ -129,7 +163,7 @@ bool CHeadlineDlg::OnInitDialog()
 
     SetUpStatusLine();
     SetUpList(*m_ListCurrent, m_currentRows);
-    SetUpList(*m_ListArchive, m_archiveRows);
+    SetUpArchiveList();
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
     if (AppOptions.MinToTray == 1)
@@ -195,6 +229,29 @@ void CHeadlineDlg::OnCheckStatus(Message message)
     }
 }
 
+// The headline takes the width that the date and time leave. Above the list
+// its search row; Ctrl+F leads to the field from anywhere in the window, and
+// Tab from the field to the list.
+void CHeadlineDlg::SetUpArchiveList()
+{
+    m_ListArchive->setModel(&m_archiveRows);
+    QHeaderView& header = *m_ListArchive->header();
+    header.setSectionsClickable(false);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
+    header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
+    header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(*m_ListArchive));
+    CopyHeadlinesOnly(*m_ListArchive);
+
+    m_archiveSearch = &ArchiveSearchRow::AddTo(*Window());
+    m_archiveSearch->hide();
+    QWidget::setTabOrder(&m_archiveSearch->Field(), m_ListArchive);
+    QObject::connect(&m_archiveSearch->Field(), &QLineEdit::textChanged, Window(), [this] { OnArchiveSearch(); });
+    auto* find = new QShortcut(QKeySequence::Find, Window());
+    QObject::connect(find, &QShortcut::activated, Window(), [this] { OnFindInArchive(); });
+}
+
 void CHeadlineDlg::WindowProc(Message message)
 {
     if (!m_messages.Dispatch(*this, message))
@@ -215,8 +272,12 @@ void CHeadlineDlg::OnSize()
     const int statusHeight = std::min(client.height(), m_StatusLine->sizeHint().height());
     m_StatusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
     const QSize above(client.width(), client.height() - statusHeight);
-    m_ListCurrent->setGeometry(InsideMargins(above, kListMargins));
-    m_ListArchive->setGeometry(InsideMargins(above, kListMargins));
+    const QRect lists = InsideMargins(above, kListMargins);
+    m_ListCurrent->setGeometry(lists);
+    const int searchHeight = std::min(m_archiveSearch->sizeHint().height(), lists.height());
+    m_archiveSearch->setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
+    const int archiveTop = std::min(lists.y() + searchHeight + kSearchRowGap, lists.bottom() + 1);
+    m_ListArchive->setGeometry(lists.x(), archiveTop, lists.width(), lists.bottom() + 1 - archiveTop);
     m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
     RedrawWindow();
 }
@@ -286,24 +347,32 @@ void CHeadlineDlg::OnShowArchive(Message message)
     const std::unique_ptr<CLinkArray> archive = message.Take<CLinkArray>();
     if (!archive)
         return;
-    // Newest first: the link appended to the archive last is the top row.
-    std::deque<std::string> rows;
-    for (auto it = archive->end(); it != archive->begin();) {
-        --it;
-        rows.push_back(std::move(it->headline));
-    }
-    m_archiveRows.Replace(std::move(rows));
+    // Shown newest first: the link appended to the archive last is the top
+    // row.
+    m_archiveRows.Replace(std::move(*archive));
+    ShowArchiveCount();
+}
+
+void CHeadlineDlg::ShowArchiveCount()
+{
+    if (m_archiveRows.IsLoading())
+        m_archiveSearch->ClearCount();
+    else
+        m_archiveSearch->ShowCount(m_archiveRows.rowCount(), m_archiveRows.LinkCount());
 }
 
 void CHeadlineDlg::OnTabChange(int index)
 {
     if (index == 0) {
         m_ListArchive->hide();
+        m_archiveSearch->hide();
         m_ListCurrent->show();
         RefreshCurrentList();
     } else if (index == 1) {
         m_ListCurrent->hide();
-        m_archiveRows.Replace({"Loading Archive..."});
+        m_archiveRows.ShowLoading();
+        ShowArchiveCount();
+        m_archiveSearch->show();
         m_ListArchive->show();
         m_ListArchive->repaint();
         m_workers.archive(Message(WM_GET_ARCHIVE));
@@ -343,7 +412,22 @@ void CHeadlineDlg::OnDblClickArchive()
     const int row = FirstSelectedRow(*m_ListArchive);
     if (row < 0)
         return;
-    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Text(row))));
+    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Headline(row))));
+}
+
+void CHeadlineDlg::OnArchiveSearch()
+{
+    m_archiveRows.Search(m_archiveSearch->Field().text());
+    ShowArchiveCount();
+}
+
+// Ctrl+F: the Archive tab's search field, its text selected to be typed
+// over.
+void CHeadlineDlg::OnFindInArchive()
+{
+    m_TabLists->Bar()->setCurrentIndex(1);
+    m_archiveSearch->Field().setFocus(Qt::ShortcutFocusReason);
+    m_archiveSearch->Field().selectAll();
 }
 
 void CHeadlineDlg::OnOptions()

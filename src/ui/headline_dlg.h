@@ -3,6 +3,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
+#include "ui/archive_list_model.h"
 #include "ui/check_status.h"
 #include "ui/headline_list_model.h"
 #include "ui/system_tray.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class ArchiveSearchRow;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -46,6 +48,8 @@ private:
     void CheckNow();
     void ShowStatus(const QString& text);
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
+    void SetUpArchiveList();
+    void ShowArchiveCount();
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RestoreWindow();
@@ -66,6 +70,8 @@ private:
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();
+    void OnArchiveSearch();
+    void OnFindInArchive();
     void OnOptions();
     void OnAbout();
 
@@ -78,13 +84,14 @@ private:
     QTreeView* m_ListArchive = nullptr;
     QStatusBar* m_StatusLine = nullptr;
     QLabel* m_StatusText = nullptr;
+    ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
     CheckStatus m_checkStatus;
     HeadlineListModel m_currentRows;
-    HeadlineListModel m_archiveRows;
+    ArchiveListModel m_archiveRows;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
     MessageMap<CHeadlineDlg> m_messages;

@@ -48,10 +48,3 @@ bool HeadlineListModel::RemoveFirst(const std::string& text)
     endRemoveRows();
     return true;
 }
-
-void HeadlineListModel::Replace(std::deque<std::string> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}

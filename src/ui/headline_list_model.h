@@ -25,7 +25,6 @@ public:
     void InsertAtTop(std::deque<std::string> rows);
     // Deletes the first row whose text is exactly `text`; false when none is.
     bool RemoveFirst(const std::string& text);
-    void Replace(std::deque<std::string> rows);
 
 private:
     QString m_heading;

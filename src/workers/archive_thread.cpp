@@ -33,6 +33,10 @@ int CArchiveThread::ExitInstance()
 void CArchiveThread::LoadArchive()
 {
     const ArchiveLoad loaded = m_file.Load(m_archive);
+    // A file just made, or found empty, gets its count at once: a kill
+    // before the first batch must not leave a file that is no archive.
+    if (loaded.outcome == ArchiveLoad::Outcome::Empty)
+        TellIfWriteFailed(m_file.Update(m_archive, m_write));
     if (loaded.outcome != ArchiveLoad::Outcome::Unreadable || !WaitForMainWindow(*this))
         return;
     g_pMainWnd.Post(Message(WM_FILE_UNREADABLE,

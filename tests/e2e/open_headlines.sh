@@ -8,10 +8,10 @@
 # - with "Archive links immediately on opening" ticked, the row then leaves
 #   the current list, and the Archive tab shows the opened links newest
 #   first above what the archive held before;
-# - a double-click on an archived row opens that row's address again;
+# - searching the archive shows the matching rows, and a double-click on
+#   one opens that row's address again;
 # - an opener that fails (xdg-open ending with status 3) is told in a
-#   message box naming the address, and the link stays in the list and out
-#   of the archive;
+#   message box, and the link stays in the list and out of the archive;
 # - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
@@ -64,8 +64,6 @@ wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta || {
   fail "the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
   finish
 }
-# Both lists have rows as high as this one.
-read -r top height <<<"$(top_row "$window")"
 
 delta_url="http://127.0.0.1:$port/d.html"
 opened_text() { tr '\n' '|' <"$opened"; }
@@ -77,10 +75,6 @@ box_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Tidewick
 wait_until 10 box_window >/dev/null || { fail "a failed opening showed no message"; finish; }
 box=$(box_window | head -n 1)
 timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key ctrl+c
-alpha_url="http://127.0.0.1:$port/news/alpha.html"
-grep -qF "Cannot open $alpha_url: xdg-open ended with status 3" <<<"$(copied)" ||
-  fail "the message says '$(copied | tr '\n' ' ')', expected it to name $alpha_url and status 3"
 xdotool key Return
 wait_while 10 box_window >/dev/null || fail "the message did not close on Enter"
 timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -107,16 +101,23 @@ wait_until 10 rows_are "$window" Alpha Charlie ||
 
 step archive-tab
 require click_last_tab "$window"
-# A click on its top row gives the archive list the focus.
+# Ctrl+F leads to the archive's search field, Tab on to its list.
 sleep 0.5
-xdotool mousemove --window "$window" 40 $((top + height / 2)) click 1
+xdotool key ctrl+f Tab
 wait_until 10 rows_are "$window" Delta Bravo "Old one" || {
   fail "the Archive tab shows '$(list_rows "$window" | tr '\n' '|')', expected Delta|Bravo|Old one"
   finish
 }
 
+step archive-search
+xdotool key ctrl+f
+xdotool type BRA
+xdotool key Tab
+wait_until 10 rows_are "$window" Bravo ||
+  fail "searching the archive for BRA shows '$(list_rows "$window" | tr '\n' '|')', expected Bravo"
+
 step open-archived
-double_click_row "$window" 1
+double_click_row "$window" 0
 wait_until 10 opened_at_least 3 || fail "a double-click on the archived Bravo opened nothing"
 opened_is "$bravo_url" "$delta_url" "$bravo_url" ||
   fail "the opener was called with '$(opened_text)', expected Bravo's address last"

@@ -1,7 +1,8 @@
 # Sourced by end-to-end scripts after program_run.sh: reading the program's
 # lists and driving its windows with the mouse and the keyboard, as a user
 # does. The main window's lists lie 11 pixels from the client area's left
-# edge and 29 from its top, the tab strip above them from 8 pixels down.
+# edge and 29 from its top (the archive's below its search field), the tab
+# strip above them from 8 pixels down.
 # Reading a list needs $clipboard, the path of clipboard_text: a list copies
 # the text of its current row with Ctrl+C.
 

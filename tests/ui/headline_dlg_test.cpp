@@ -62,7 +62,9 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
 {
     // The status line spans the client area's bottom edge. Above it, left,
     // top, right and bottom margins: the lists 11, 29, 10, 18 and the tab
-    // panel 11, 8, 8, 18, whatever frame the window manager draws.
+    // panel 11, 8, 8, 18, whatever frame the window manager draws. On the
+    // Archive tab the search row takes the top of that place and the list
+    // the rest, 4 pixels below it.
     const auto expectLayout = [](MainWindowHarness& h, const char* when) {
         SCOPED_TRACE(when);
         const QSize client = h.Window().size();
@@ -72,7 +74,10 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         const int above = client.height() - statusHeight;
         const QRect listRect(11, 29, client.width() - 21, above - 47);
         EXPECT_EQ(h.List(1001).geometry(), listRect);
-        EXPECT_EQ(h.List(1019).geometry(), listRect);
+        const QRect searchRow = h.Window().findChild<QWidget*>("archiveSearchRow")->geometry();
+        EXPECT_EQ(searchRow, QRect(listRect.topLeft(), QSize(listRect.width(), searchRow.height())));
+        EXPECT_GT(searchRow.height(), 10);
+        EXPECT_EQ(h.List(1019).geometry(), listRect.adjusted(0, searchRow.height() + 4, 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, client.width() - 19, above - 26));
         // The one column always spans the list.
         EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
@@ -87,6 +92,7 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         // Smaller than the margins: the controls shrink to nothing.
         h.Window().resize(20, 30);
         EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
+        EXPECT_EQ(h.List(1019).geometry(), QRect(11, 29, 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry().size(), QSize(1, 0));
     });
 }

@@ -147,8 +147,9 @@ TEST_F(WorkerThreadsTest, AMissingArchiveIsCreatedAtStartAndAnEmptyOneIsStillSho
     archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
     ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
     EXPECT_EQ(window.received.front().second.GetSize(), 0);
-    EXPECT_TRUE(dir.Exists("archive.tw"));
-    EXPECT_EQ(dir.Read("archive.tw"), "");
+    // A valid archive of no links from the start, so that a kill before
+    // the first batch leaves a file that loads.
+    EXPECT_EQ(dir.Read("archive.tw"), std::string(4, '\0'));
 
     archive.Stop();
     EXPECT_EQ(dir.Read("archive.tw"), std::string(4, '\0'));

@@ -1,0 +1,208 @@
+#include "model/folded_search.h"
+
+#include <QChar>
+#include <QList>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+}
+
+// The first byte beyond ASCII at or after `from`, or the text's size.
+std::size_t NextNonAscii(std::string_view text, std::size_t from)
+{
+    // Eight bytes at a time while they are all ASCII.
+    constexpr std::uint64_t kTopBits = 0x8080'8080'8080'8080ULL;
+    for (; from + sizeof kTopBits <= text.size(); from += sizeof kTopBits) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + from, sizeof word);
+        if (word & kTopBits)
+            break;
+    }
+    for (; from < text.size(); ++from) {
+        if (static_cast<unsigned char>(text[from]) >= 0x80)
+            return from;
+    }
+    return text.size();
+}
+
+bool EqualsAsciiFolded(const char* at, std::string_view folded)
+{
+    for (std::size_t k = 0; k < folded.size(); ++k) {
+        if (AsciiLower(at[k]) != folded[k])
+            return false;
+    }
+    return true;
+}
+
+// Sixteen bytes compared at once, in the compiler's portable vectors.
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kBlockBytes = sizeof(Block);
+
+Block LoadBlock(const char* at)
+{
+    Block block;
+    std::memcpy(&block, at, sizeof block);
+    return block;
+}
+
+// `folded` is lower-case ASCII and not empty.
+bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
+{
+    if (text.size() < folded.size())
+        return false;
+    const std::size_t starts = text.size() - folded.size() + 1;
+    std::size_t at = 0;
+    if (starts >= kBlockBytes) {
+        // Sixteen places at a time keep only those whose first and last
+        // bytes equal the searched ones once the 0x20 bit is set in both,
+        // which makes an upper-case ASCII letter lower-case; the full
+        // comparison then drops any other byte that this made equal. The
+        // last block overlaps the one before rather than leaving a rest.
+        const Block first = Block{} + static_cast<unsigned char>(folded.front() | 0x20);
+        const Block last = Block{} + static_cast<unsigned char>(folded.back() | 0x20);
+        const std::size_t lastOffset = folded.size() - 1;
+        for (;;) {
+            const std::size_t from = std::min(at, starts - kBlockBytes);
+            const auto places = ((LoadBlock(text.data() + from) | 0x20) == first)
+                                & ((LoadBlock(text.data() + from + lastOffset) | 0x20) == last);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &places, sizeof halves);
+            if ((halves[0] | halves[1]) != 0) {
+                for (std::size_t k = 0; k < kBlockBytes; ++k) {
+                    if (places[k] && EqualsAsciiFolded(text.data() + from + k, folded))
+                        return true;
+                }
+            }
+            if (from == starts - kBlockBytes)
+                return false;
+            at = from + kBlockBytes;
+        }
+    }
+    for (; at < starts; ++at) {
+        if (EqualsAsciiFolded(text.data() + at, folded))
+            return true;
+    }
+    return false;
+}
+
+// The code point of the UTF-8 sequence at `at`, moving `at` past it. A byte
+// that starts no valid sequence reads as U+FFFD and is passed alone.
+char32_t NextCodePoint(std::string_view text, std::size_t& at)
+{
+    const auto byteAt = [&text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char lead = byteAt(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    // The sequence's length, the bits of its lead byte that belong to the
+    // code point, and the smallest code point it may encode.
+    struct Sequence {
+        std::size_t length = 0;
+        unsigned char leadBits = 0;
+        char32_t smallest = 0;
+    } sequence;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        sequence = {2, 0x1F, 0x80};
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        sequence = {3, 0x0F, 0x800};
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        sequence = {4, 0x07, 0x10000};
+    const std::size_t length = sequence.length;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return kReplacementCharacter;
+    }
+    char32_t codePoint = lead & sequence.leadBits;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = byteAt(at + k);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return kReplacementCharacter;
+        }
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < sequence.smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        ++at;
+        return kReplacementCharacter;
+    }
+    at += length;
+    return codePoint;
+}
+
+char32_t Folded(char32_t codePoint)
+{
+    return codePoint < 0x80 ? static_cast<char32_t>(AsciiLower(static_cast<char>(codePoint)))
+                            : QChar::toCaseFolded(codePoint);
+}
+
+// A letter beyond ASCII whose folding is an ASCII one, such as the Kelvin
+// sign, whose folding is "k".
+bool HasLetterFoldingToAscii(std::string_view text)
+{
+    for (std::size_t at = NextNonAscii(text, 0); at < text.size(); at = NextNonAscii(text, at)) {
+        if (QChar::toCaseFolded(NextCodePoint(text, at)) < 0x80)
+            return true;
+    }
+    return false;
+}
+
+bool ContainsFolded(std::string_view text, std::u32string_view folded)
+{
+    // Reused from call to call: a search decodes many texts in a row.
+    thread_local std::u32string decoded;
+    decoded.clear();
+    for (std::size_t at = 0; at < text.size();)
+        decoded.push_back(Folded(NextCodePoint(text, at)));
+    return std::u32string_view(decoded).find(folded) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+FoldedSearch::FoldedSearch(const QString& text)
+{
+    for (const char32_t codePoint : text.toUcs4())
+        m_folded.push_back(Folded(codePoint));
+    // The longest stretch of ASCII letters in the folded text.
+    for (auto at = m_folded.begin(); at != m_folded.end();) {
+        const auto end = std::find_if(at, m_folded.end(), [](char32_t c) { return c >= 0x80; });
+        if (end - at > static_cast<std::ptrdiff_t>(m_asciiPart.size()))
+            m_asciiPart.assign(at, end);
+        at = end == m_folded.end() ? end : end + 1;
+    }
+}
+
+bool FoldedSearch::FoundIn(std::string_view utf8) const
+{
+    if (m_folded.empty())
+        return true;
+    if (m_asciiPart.size() == m_folded.size()) {
+        if (ContainsAsciiFolded(utf8, m_asciiPart))
+            return true;
+        // Beyond ASCII, only a letter whose folding is ASCII can make
+        // another match.
+        return HasLetterFoldingToAscii(utf8) && ContainsFolded(utf8, m_folded);
+    }
+    // A searched text beyond ASCII is only in texts beyond ASCII, and there
+    // its ASCII part stands byte for byte, up to case, unless a letter of
+    // the text folds to an ASCII one. Most texts end at one of these.
+    if (NextNonAscii(utf8, 0) == utf8.size())
+        return false;
+    if (!m_asciiPart.empty() && !ContainsAsciiFolded(utf8, m_asciiPart) && !HasLetterFoldingToAscii(utf8))
+        return false;
+    return ContainsFolded(utf8, m_folded);
+}
+
+bool FoldedSearch::Narrows(const FoldedSearch& earlier) const
+{
+    return std::u32string_view(m_folded).find(earlier.m_folded) != std::u32string_view::npos;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Looks for a text inside stored UTF-8 texts, letters compared by their
+// Unicode case folding, so "CAFÉ" finds "Café" and "cafe" finds "CAFE".
+// Bytes that are not UTF-8 read as U+FFFD, as the lists show them. A text
+// made of ASCII alone is compared byte by byte; only texts with other bytes
+// are decoded and folded code point by code point.
+class FoldedSearch {
+public:
+    FoldedSearch() = default;
+    explicit FoldedSearch(const QString& text);
+
+    bool IsEmpty() const { return m_folded.empty(); }
+    bool FoundIn(std::string_view utf8) const;
+    // Whatever this search finds, `earlier` finds too: this text holds the
+    // earlier one.
+    bool Narrows(const FoldedSearch& earlier) const;
+
+private:
+    std::u32string m_folded;
+    // Its longest stretch of ASCII code points, as bytes.
+    std::string m_asciiPart;
+};

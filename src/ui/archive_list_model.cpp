@@ -1,0 +1,126 @@
+#include "ui/archive_list_model.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cstddef>
+#include <numeric>
+
+namespace {
+
+const std::string kLoadingRow = "Loading Archive...";
+constexpr std::size_t kLookAhead = 8;
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ArchiveListModel::ArchiveListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ArchiveListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_loading ? 1 : static_cast<int>(m_rows.size());
+}
+
+int ArchiveListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    if (index.column() == HeadlineColumn)
+        return FromUtf8(Headline(index.row()));
+    if (m_loading)
+        return {};
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(LinkAt(index.row()).firstSeen), QLocale::ShortFormat);
+}
+
+QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    if (section == HeadlineColumn)
+        return QStringLiteral("Archive Links");
+    if (section == FirstSeenColumn)
+        return QStringLiteral("First seen");
+    return {};
+}
+
+const std::string& ArchiveListModel::Headline(int row) const
+{
+    return m_loading ? kLoadingRow : LinkAt(row).headline;
+}
+
+void ArchiveListModel::ShowLoading()
+{
+    beginResetModel();
+    m_loading = true;
+    m_links.RemoveAll();
+    m_rows = {};
+    endResetModel();
+}
+
+void ArchiveListModel::Replace(CLinkArray links)
+{
+    beginResetModel();
+    m_loading = false;
+    m_links = std::move(links);
+    m_rows = Find(AllRows());
+    endResetModel();
+}
+
+void ArchiveListModel::Search(const QString& text)
+{
+    FoldedSearch search(text);
+    // A text that holds the previous one finds only links that the previous
+    // one found.
+    const bool narrows = search.Narrows(m_search);
+    m_search = std::move(search);
+    std::vector<std::int32_t> rows = narrows ? Find(m_rows) : Find(AllRows());
+    // A letter that every shown link holds, such as the "h" of "http",
+    // leaves the list as it stands.
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>& candidates) const
+{
+    if (m_search.IsEmpty())
+        return candidates;
+    std::vector<std::int32_t> found;
+    const std::size_t count = candidates.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        // Each link and each of its texts lies elsewhere in memory: asking
+        // for those a few candidates ahead overlaps the waits for them.
+        if (n + 2 * kLookAhead < count)
+            __builtin_prefetch(&m_links[candidates[n + 2 * kLookAhead]]);
+        if (n + kLookAhead < count) {
+            const LinkItem& ahead = m_links[candidates[n + kLookAhead]];
+            __builtin_prefetch(ahead.headline.data());
+            __builtin_prefetch(ahead.url.data());
+        }
+        const LinkItem& link = m_links[candidates[n]];
+        if (m_search.FoundIn(link.headline) || m_search.FoundIn(link.url))
+            found.push_back(candidates[n]);
+    }
+    return found;
+}
+
+// Every link, newest first.
+std::vector<std::int32_t> ArchiveListModel::AllRows() const
+{
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(m_links.GetSize()));
+    std::iota(rows.rbegin(), rows.rend(), 0);
+    return rows;
+}

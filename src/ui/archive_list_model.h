@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/folded_search.h"
+#include "model/link_array.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The rows of the archive list: each link's headline and when it was first
+// seen, newest link first. The archive is kept as the archive worker sent
+// it, oldest first; the rows are indexes into it, so that a search, which
+// shows only the links whose headline or address holds its text, never
+// copies a link. While the archive is on its way, the one row "Loading
+// Archive..." stands in for it.
+class ArchiveListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { HeadlineColumn, FirstSeenColumn, ColumnCount };
+
+    explicit ArchiveListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A row's headline byte for byte, as the archive worker finds it again.
+    const std::string& Headline(int row) const;
+    bool IsLoading() const { return m_loading; }
+    // Links in the archive, shown or not.
+    int LinkCount() const { return m_links.GetSize(); }
+
+    void ShowLoading();
+    // The whole archive, oldest link first; the search in force applies.
+    void Replace(CLinkArray links);
+    // Shows the links whose headline or address holds `text`, letters
+    // compared by case folding; an empty text shows them all.
+    void Search(const QString& text);
+
+private:
+    const LinkItem& LinkAt(int row) const { return m_links[m_rows[static_cast<std::size_t>(row)]]; }
+    // The rows the search in force finds among `candidates`, kept in order.
+    std::vector<std::int32_t> Find(const std::vector<std::int32_t>& candidates) const;
+    std::vector<std::int32_t> AllRows() const;
+
+    CLinkArray m_links;
+    FoldedSearch m_search;
+    // Indexes into m_links of the links the search finds, newest first.
+    std::vector<std::int32_t> m_rows;
+    bool m_loading = false;
+};

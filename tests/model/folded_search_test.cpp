@@ -1,0 +1,83 @@
+#include "model/folded_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool Finds(const char* text, const std::string& stored)
+{
+    return FoldedSearch(QString::fromUtf8(text)).FoundIn(stored);
+}
+
+TEST(FoldedSearchTest, ComparesLettersByTheirCaseFolding)
+{
+    const struct {
+        const char* text;
+        std::string stored;
+        bool found;
+    } cases[] = {
+        {"cafe", "Our CAFE", true},
+        {"CAF\xc3\x89", "Caf\xc3\xa9 opens", true},           // É folds to é
+        {"caf\xc3\xa9", "CAF\xc3\x89", true},
+        {"caf\xc3\xa9", "CAFE", false},                       // é is not e
+        {"\xc3\xa9t\xc3\xa9", "ETE", false},                  // nor in a text of ASCII alone
+        {"k", "5 \xe2\x84\xaa", true},                        // the Kelvin sign folds to k
+        {"k\xc3\xa9", "\xe2\x84\xaa\xc3\x89", true},
+        {"\xc3\xbc" "ber", "\xc3\x9c" "BERALL", true},        // a letter beyond ASCII at the start
+        {"caf", "Caf\xe9 news", true},                        // a byte that is not UTF-8 ...
+        {"\xef\xbf\xbd", "Caf\xe9", true},                    // ... reads as U+FFFD
+        {"caf\xc3\xa9", "Caf\xe9", false},
+        {"\xc3\xa9", "\xc3", false},                          // a cut sequence
+        {"@home", "`HOME", false},                            // bytes one case bit apart that are no letters
+        {"[x]", "{X}", false},
+        {"", "anything", true},
+        {"", "", true},
+        {"long text", "long", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Finds(c.text, c.stored), c.found) << "'" << c.text << "' in '" << c.stored << "'";
+}
+
+// The ASCII search looks at sixteen places at once: wherever the text
+// stands, it is found, and a text that differs in its last byte is not.
+TEST(FoldedSearchTest, FindsTheTextWhereverItStands)
+{
+    for (const std::string& written : {std::string("Needle"), std::string("nEEDLE")}) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (const std::size_t after : {0, 1, 15, 16, 17}) {
+                const std::string stored = std::string(before, 'n') + written + std::string(after, 'e');
+                SCOPED_TRACE(stored);
+                EXPECT_TRUE(Finds("needle", stored));
+                EXPECT_TRUE(Finds("N", stored));
+                EXPECT_FALSE(Finds("needlf", stored));
+                // The same beside a letter beyond ASCII, which is decoded.
+                EXPECT_TRUE(Finds("needle", stored + "\xc3\xa9"));
+                EXPECT_FALSE(Finds("needlf", stored + "\xc3\xa9"));
+            }
+        }
+    }
+}
+
+TEST(FoldedSearchTest, ALongerTextNarrowsOnlyWhenItHoldsTheEarlierOne)
+{
+    const struct {
+        const char* text;
+        const char* earlier;
+        bool narrows;
+    } cases[] = {
+        {"caf\xc3\xa9", "caf", true},
+        {"CAF\xc3\x89", "caf\xc3\xa9", true},
+        {"the quay", "qua", true},
+        {"anything", "", true},
+        {"cafe", "caf\xc3\xa9", false},
+        {"caf", "cafe", false},
+        {"", "a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldedSearch(QString::fromUtf8(c.text)).Narrows(FoldedSearch(QString::fromUtf8(c.earlier))), c.narrows)
+            << "'" << c.text << "' after '" << c.earlier << "'";
+}
+
+}  // namespace
