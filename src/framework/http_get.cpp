@@ -89,6 +89,7 @@ bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
     const HttpGetRequest& request = transfer.request;
     const auto connectMs = static_cast<long>(request.timeouts.connect.count());
     const auto stalledSeconds = static_cast<long>(request.timeouts.stalled.count());
+    const auto deadlineMs = static_cast<long>(request.timeouts.deadline.count());
     return curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -100,6 +101,7 @@ bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
         && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stalledSeconds) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, deadlineMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK

@@ -19,6 +19,9 @@ struct HttpTimeouts {
     // A transfer that moves less than one byte a second for this long has
     // stalled.
     std::chrono::seconds stalled{30};
+    // The longest the whole request may take, redirects included, however
+    // steadily its bytes come; zero sets no such limit.
+    std::chrono::milliseconds deadline{0};
 };
 
 inline constexpr std::size_t kMaxHttpBody = 16 * 1024 * 1024;

@@ -8,12 +8,21 @@
 #include "model/link_array.h"
 #include "net/download_page.h"
 #include "net/extract_links.h"
-#include "net/version_page.h"
 #include "workers/foreground_thread.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+namespace {
+
+HttpTimeouts WithDeadline(HttpTimeouts timeouts, std::chrono::milliseconds deadline)
+{
+    timeouts.deadline = deadline;
+    return timeouts;
+}
+
+}  // namespace
 
 CBackgroundThread::CBackgroundThread(BackgroundSources sources)
     : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl))
@@ -24,8 +33,10 @@ CBackgroundThread::CBackgroundThread(BackgroundSources sources)
 
 bool CBackgroundThread::InitInstance()
 {
+    // The first check waits for this one: its deadline bounds that wait,
+    // and whatever becomes of it, the checks go on.
     if (m_sources.checkVersion)
-        CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
+        CheckForNewVersion(*this, m_sources.versionPageUrl, WithDeadline(m_sources.timeouts, m_sources.deadlines.versionPage));
     return true;
 }
 
@@ -49,7 +60,7 @@ void CBackgroundThread::Check()
     Report(std::move(started));
 
     std::string page;
-    const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = m_sources.timeouts};
+    const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.frontPage)};
     const DownloadResult download = DownloadPage(m_sources.frontPageUrl, page, control);
 
     auto outcome = std::make_unique<CheckOutcome>();
@@ -110,6 +121,7 @@ void CBackgroundThread::OnStartUpgrade(Message message)
         .downloadDir = m_sources.downloadDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
+        .signatureDeadline = m_sources.deadlines.signature,
         .maxInstallerSize = m_sources.maxInstallerSize,
     };
     CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();

@@ -8,6 +8,7 @@
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "net/news_site.h"
+#include "net/version_page.h"
 #include "string_table.h"
 #include "workers/refresh_counter.h"
 #include "workers/upgrade_download.h"
@@ -17,6 +18,18 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+// The longest the front page's request may take as a whole.
+inline constexpr std::chrono::seconds kFrontPageDeadline{60};
+
+// How long each request of the worker may take as a whole, on top of the
+// connect and stall limits every request has. The installer has no such
+// limit: it may be large, and its progress shows.
+struct RequestDeadlines {
+    std::chrono::milliseconds frontPage = kFrontPageDeadline;
+    std::chrono::milliseconds versionPage = kVersionPageDeadline;
+    std::chrono::milliseconds signature = kSignatureDeadline;
+};
 
 // Where the background worker reads and where its links go. The program
 // runs with the defaults; tests point them at a local server and a worker
@@ -32,7 +45,10 @@ struct BackgroundSources {
     // Asked at every report of a check; empty means the main window.
     std::function<CWinThread*()> statusReceiver{};
     Clock clock = SystemTime;
+    // The connect and stall limits of every request; their deadline is set
+    // from `deadlines`.
     HttpTimeouts timeouts{};
+    RequestDeadlines deadlines{};
     // Where an upgrade's installer is saved, with its trailing '/'.
     std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.

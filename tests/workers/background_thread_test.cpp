@@ -314,6 +314,72 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
     }
 }
 
+// Sends one byte a second, up to `bytes`, for as long as the client takes
+// them.
+void Drip(httplib::Response& response, std::size_t bytes)
+{
+    response.set_chunked_content_provider("text/html", [bytes](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= bytes) {
+            sink.done();
+            return true;
+        }
+        std::this_thread::sleep_for(1s);
+        return sink.write("<", 1);
+    });
+}
+
+TEST_F(BackgroundThreadTest, ARequestPastItsDeadlineEndsAndTheChecksGoOn)
+{
+    const struct {
+        const char* dripping;
+        std::vector<Report> firstCheck;
+    } cases[] = {
+        {"/", {{CheckState::Started, "", 0}, {CheckState::Failed, "timed out", 0}}},
+        // The version check gives up at its deadline, and the first check
+        // follows.
+        {"/maker", {{CheckState::Started, "", 0}, {CheckState::Succeeded, "", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dripping);
+        const std::string dripping = c.dripping;
+        std::atomic<int> frontPageRequests{0};
+        LocalHttpServer server([&](httplib::Server& routes) {
+            routes.Get("/maker", [&](const httplib::Request&, httplib::Response& response) {
+                if (dripping == "/maker")
+                    return Drip(response, 30);
+                response.set_content("<p>No version here</p>", "text/html");
+            });
+            routes.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+                if (frontPageRequests++ == 0 && dripping == "/")
+                    return Drip(response, 30);
+                response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+            });
+        });
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
+        const auto start = std::chrono::steady_clock::now();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = server.Url(""),
+            .versionPageUrl = server.Url("/maker"),
+            .checkVersion = true,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+            .deadlines = {.frontPage = 1s, .versionPage = 1s},
+        });
+        // The drip would hold its request for 30 s; only a second fetch of
+        // the front page shows the checks went on.
+        ASSERT_TRUE(WaitFor([&] { return frontPageRequests >= 2; }));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        background.Stop();
+        recorder.Stop();
+
+        EXPECT_LT(elapsed, 10s);
+        const auto reports = recorder->Reports();
+        ASSERT_GE(reports.size(), 2u);
+        EXPECT_EQ(Summary({reports[0], reports[1]}), c.firstCheck);
+    }
+}
+
 // A front page whose first request hangs until the test lets it go.
 class FrontPage {
 public:
