@@ -60,7 +60,11 @@ void CBackgroundThread::Check()
     Report(std::move(started));
 
     std::string page;
-    const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.frontPage)};
+    const DownloadControl control{
+        .aborted = [this] { return QuitRequested(); },
+        .timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.frontPage),
+        .held = m_frontPage,
+    };
     const DownloadResult download = DownloadPage(m_sources.frontPageUrl, page, control);
 
     auto outcome = std::make_unique<CheckOutcome>();
@@ -73,14 +77,21 @@ void CBackgroundThread::Check()
         // page arrives.
         outcome->state = CheckState::Failed;
         outcome->reason = download.reason;
+    } else if (download.unchanged) {
+        // The foreground already has these links.
+        outcome->state = CheckState::Succeeded;
+        outcome->links = m_frontPageLinks;
     } else {
         auto links = std::make_unique<CLinkArray>();
         ExtractLinks(page, *links);
         outcome->state = CheckState::Succeeded;
         outcome->links = static_cast<std::size_t>(links->GetSize());
         CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
-        if (receiver != nullptr)
-            receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        // Only a page the foreground got may be answered by "unchanged"
+        // later.
+        const bool posted = receiver != nullptr && receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        m_frontPage = posted ? download.validators : PageValidators{};
+        m_frontPageLinks = outcome->links;
     }
     // Before the report: a request the window makes on seeing it is new.
     m_lastCheckEnded = std::chrono::steady_clock::now();

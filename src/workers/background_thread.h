@@ -7,6 +7,7 @@
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
+#include "net/download_page.h"
 #include "net/news_site.h"
 #include "net/version_page.h"
 #include "string_table.h"
@@ -59,7 +60,8 @@ struct BackgroundSources {
 // Does all network access of the program: the version check at its start
 // (in builds that upgrade themselves), then the front page at the interval
 // the user chose, or at once on the window's WM_CHECK_NOW, its links posted
-// to the foreground worker as WM_PAGE_LINKS and each check's start and end
+// to the foreground worker as WM_PAGE_LINKS (nothing when the server says
+// the page has not changed since the last) and each check's start and end
 // to the window as WM_CHECK_STATUS, and the upgrade download when the
 // upgrade dialog asks for it with WM_START_UPGRADE.
 class CBackgroundThread : public CWinThread {
@@ -86,5 +88,9 @@ private:
     std::string m_host;
     RefreshCounter m_refresh;
     std::chrono::steady_clock::time_point m_lastCheckEnded{};
+    // The last front page handed to the foreground, as the server named it,
+    // and its link count; kept in memory only.
+    PageValidators m_frontPage;
+    std::size_t m_frontPageLinks = 0;
     MessageMap<CBackgroundThread> m_messages;
 };
