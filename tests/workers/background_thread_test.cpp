@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -377,6 +378,65 @@ TEST_F(BackgroundThreadTest, ARequestPastItsDeadlineEndsAndTheChecksGoOn)
         const auto reports = recorder->Reports();
         ASSERT_GE(reports.size(), 2u);
         EXPECT_EQ(Summary({reports[0], reports[1]}), c.firstCheck);
+    }
+}
+
+TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
+{
+    // Two links under "a", then unchanged, then one link under "b".
+    std::atomic<int> frontPageRequests{0};
+    LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get("/", [&](const httplib::Request& request, httplib::Response& response) {
+            const int number = frontPageRequests++;
+            if (number == 1 && request.get_header_value("If-None-Match") == "\"a\"") {
+                response.status = 304;
+                return;
+            }
+            const bool first = number == 0;
+            response.set_header("ETag", first ? "\"a\"" : "\"b\"");
+            response.set_header("Last-Modified", first ? "Tue, 15 Dec 2026 08:00:00 GMT" : "Tue, 15 Dec 2026 09:00:00 GMT");
+            response.set_content(first ? "<a href=\"/x\">X</a><a href=\"/y\">Y</a>" : "<a href=\"/z\">Z</a>", "text/html");
+        });
+    });
+    auto recorder = AfxBeginThread<Recorder>();
+    Recorder* receiver = recorder.get();
+    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+        .frontPageUrl = server.Url(""),
+        .checkVersion = false,
+        .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+    });
+    ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 6; }));
+    background.Stop();
+    recorder.Stop();
+
+    const auto reports = recorder->Reports();
+    EXPECT_EQ(Summary({reports.begin(), reports.begin() + 6}), (std::vector<Report>{
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 2},
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 2},
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 1},
+                                                                }));
+    const auto pages = recorder->Pages();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[0].size(), 2u);
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(pages[1][0].url, "/z");
+
+    // Each request names the page the one before it brought.
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 3u);
+    const auto header = [](const SeenRequest& request, const char* name) {
+        const auto found = request.headers.find(name);
+        return found == request.headers.end() ? std::string() : found->second;
+    };
+    const std::pair<std::string, std::string> none, a{"\"a\"", "Tue, 15 Dec 2026 08:00:00 GMT"};
+    const std::pair<std::string, std::string> held[] = {none, a, a};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::pair(header(requests[i], "If-None-Match"), header(requests[i], "If-Modified-Since")), held[i]);
     }
 }
 
