@@ -35,8 +35,10 @@ bool CBackgroundThread::InitInstance()
 {
     // The first check waits for this one: its deadline bounds that wait,
     // and whatever becomes of it, the checks go on.
-    if (m_sources.checkVersion)
-        CheckForNewVersion(*this, m_sources.versionPageUrl, WithDeadline(m_sources.timeouts, m_sources.deadlines.versionPage));
+    if (m_sources.checkVersion) {
+        const HttpTimeouts timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.versionPage);
+        CheckForNewVersion(*this, m_sources.versionPageUrl, timeouts);
+    }
     return true;
 }
 
@@ -89,7 +91,8 @@ void CBackgroundThread::Check()
         CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
         // Only a page the foreground got may be answered by "unchanged"
         // later.
-        const bool posted = receiver != nullptr && receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        const bool posted =
+            receiver != nullptr && receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
         m_frontPage = posted ? download.validators : PageValidators{};
         m_frontPageLinks = outcome->links;
     }

@@ -390,12 +390,15 @@ TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
             const int number = frontPageRequests++;
             if (number == 1 && request.get_header_value("If-None-Match") == "\"a\"") {
                 response.status = 304;
-                return;
+            } else if (number == 0) {
+                response.set_header("ETag", "\"a\"");
+                response.set_header("Last-Modified", "Tue, 15 Dec 2026 08:00:00 GMT");
+                response.set_content("<a href=\"/x\">X</a><a href=\"/y\">Y</a>", "text/html");
+            } else {
+                response.set_header("ETag", "\"b\"");
+                response.set_header("Last-Modified", "Tue, 15 Dec 2026 09:00:00 GMT");
+                response.set_content("<a href=\"/z\">Z</a>", "text/html");
             }
-            const bool first = number == 0;
-            response.set_header("ETag", first ? "\"a\"" : "\"b\"");
-            response.set_header("Last-Modified", first ? "Tue, 15 Dec 2026 08:00:00 GMT" : "Tue, 15 Dec 2026 09:00:00 GMT");
-            response.set_content(first ? "<a href=\"/x\">X</a><a href=\"/y\">Y</a>" : "<a href=\"/z\">Z</a>", "text/html");
         });
     });
     auto recorder = AfxBeginThread<Recorder>();
