@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kFrontPageBytes = 1'000'000;
 constexpr std::size_t kHostilePageBytes = 4'000'000;
 
 class Words {
@@ -64,7 +63,7 @@ std::string Story(Words& words, int number)
 
 }  // namespace
 
-std::string FrontPage()
+std::string FrontPage(std::size_t bytes)
 {
     Words words(1);
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -75,7 +74,7 @@ std::string FrontPage()
     for (int i = 0; i < 60; ++i)
         page += "  <li><a href=\"/section/" + std::to_string(i) + "\" class=\"nav\">" + words.Sentence(1, 2) + "</a></li>\n";
     page += "</ul></div>\n<div id=\"main\">\n";
-    for (int number = 1; page.size() < kFrontPageBytes; ++number)
+    for (int number = 1; page.size() < bytes; ++number)
         page += Story(words, number);
     page += "</div>\n</body>\n</html>\n";
     return page;

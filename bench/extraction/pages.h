@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Generated pages, the same on every run.
 
-// About 1 MB in the shape of a news front page: about 2,000 anchors in
-// nested markup, with scripts, styles and comments.
-std::string FrontPage();
+// About `bytes` (1 MB: about 2,000 anchors) in the shape of a news front
+// page: stories in nested markup, with scripts, styles and comments.
+std::string FrontPage(std::size_t bytes = 1'000'000);
 
 // 4 MB of anchors, none of them closed.
 std::string UnclosedAnchorsPage();

@@ -89,6 +89,7 @@ bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
     const HttpGetRequest& request = transfer.request;
     const auto connectMs = static_cast<long>(request.timeouts.connect.count());
     const auto stalledSeconds = static_cast<long>(request.timeouts.stalled.count());
+    const auto deadlineMs = static_cast<long>(request.timeouts.deadline.count());
     return curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -96,10 +97,12 @@ bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
         && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stalledSeconds) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, deadlineMs) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
@@ -140,6 +143,15 @@ CURLcode Run(CURLM* multi, CURL* easy, Transfer& transfer)
     return code;
 }
 
+// The value of the final response's header `name`; empty when it has none.
+std::string ResponseHeader(CURL* easy, const char* name)
+{
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
+        return {};
+    return header->value;
+}
+
 }  // namespace
 
 void InitHttpClient()
@@ -171,6 +183,9 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     long status = 0;
     if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
         result.status = status;
+
+    result.etag = ResponseHeader(easy.get(), "ETag");
+    result.lastModified = ResponseHeader(easy.get(), "Last-Modified");
 
     if (transfer.tooLarge) {
         result.outcome = HttpOutcome::TooLarge;

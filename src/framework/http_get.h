@@ -19,6 +19,9 @@ struct HttpTimeouts {
     // A transfer that moves less than one byte a second for this long has
     // stalled.
     std::chrono::seconds stalled{30};
+    // The longest the whole request may take, redirects included, however
+    // steadily its bytes come; zero sets no such limit.
+    std::chrono::milliseconds deadline{0};
 };
 
 inline constexpr std::size_t kMaxHttpBody = 16 * 1024 * 1024;
@@ -41,7 +44,7 @@ struct HttpGetRequest {
 };
 
 enum class HttpOutcome {
-    Complete,    // the body was read to its real end
+    Complete,    // the body was read to its real end (a 304 has none)
     Failed,      // no connection, a broken or stalled transfer, a bad address, the sink refused
     Aborted,     // the abort check said so
     TooLarge,    // the body passed the request's cap
@@ -51,9 +54,13 @@ struct HttpGetResult {
     HttpOutcome outcome = HttpOutcome::Failed;
     // The final status after redirects; 0 when none arrived.
     long status = 0;
-    // Every byte received from the final response, up to the cap; empty
-    // when the request had a body sink.
+    // Every byte of the final response's body, decoded when it came
+    // compressed, up to the cap; empty when the request had a body sink.
     std::string body;
+    // The final response's ETag and Last-Modified lines as sent; empty when
+    // it had none.
+    std::string etag;
+    std::string lastModified;
     // Why the request failed, in a few plain words for the user: "host not
     // found", "connection refused", "timed out", "TLS error", "HTTP 503"
     // (a final status other than 2xx), "page too large" (over the cap) or
@@ -67,5 +74,8 @@ struct HttpGetResult {
 // connection and nothing cached or kept between calls. Redirects are
 // followed, to http and https only. No request headers are added beyond
 // the agent name, the request's own lines and what every request carries
-// (Host, and Accept unless the request sets it).
+// (Host, Accept unless the request sets it, and Accept-Encoding naming
+// every compression the client library can decode). A compressed body is
+// decoded as it arrives: the sink, the result and the size cap all see the
+// decoded bytes, so a small compressed body cannot swell past the cap.
 HttpGetResult HttpGet(const HttpGetRequest& request);

@@ -9,8 +9,8 @@ std::string_view TransferFailureReason(CURLcode code)
         return "proxy not found";
     case CURLE_COULDNT_CONNECT:
         return "connection refused";
-    // The connect time-out, a stalled transfer and every other limit on time
-    // end with the same code.
+    // The connect time-out, a stalled transfer, a request past its deadline
+    // and every other limit on time end with the same code.
     case CURLE_OPERATION_TIMEDOUT:
         return "timed out";
     case CURLE_SSL_CONNECT_ERROR:

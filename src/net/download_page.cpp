@@ -1,20 +1,46 @@
 #include "net/download_page.h"
 
 #include <utility>
+#include <vector>
+
+namespace {
+
+constexpr long kNotModified = 304;
+
+std::vector<std::string> ConditionalHeaders(const PageValidators& held)
+{
+    std::vector<std::string> headers;
+    if (!held.etag.empty())
+        headers.push_back("If-None-Match: " + held.etag);
+    if (!held.lastModified.empty())
+        headers.push_back("If-Modified-Since: " + held.lastModified);
+    return headers;
+}
+
+}  // namespace
 
 DownloadResult DownloadPage(const std::string& url, std::string& page, const DownloadControl& control)
 {
     HttpGetRequest request;
     request.url = url;
     request.agent = kPageAgentName;
+    request.headers = ConditionalHeaders(control.held);
     request.timeouts = control.timeouts;
     request.aborted = control.aborted;
 
     HttpGetResult result = HttpGet(request);
+    // Only an answer to validators sent means "unchanged"; unasked, a 304
+    // is as wrong as any other status.
+    if (result.outcome == HttpOutcome::Complete && result.status == kNotModified && !request.headers.empty()) {
+        page.clear();
+        return {.unchanged = true};
+    }
     const bool statusIsError = result.status != 0 && (result.status < 200 || result.status > 299);
     if (statusIsError)
         page.clear();
     else
         page = std::move(result.body);
-    return {.failed = !result.Succeeded(), .reason = std::move(result.reason)};
+    if (!result.Succeeded())
+        return {.failed = true, .reason = std::move(result.reason)};
+    return {.validators = {.etag = std::move(result.etag), .lastModified = std::move(result.lastModified)}};
 }

@@ -2,12 +2,16 @@
 
 #include "net/download_page.h"
 
+#include <chrono>
 #include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class CWinThread;
+
+// The longest the version page's request may take as a whole.
+inline constexpr std::chrono::seconds kVersionPageDeadline{20};
 
 // The lookup rule of the maker's version page: the value of `key` is the
 // text from its first occurrence up to the next "-->", less every leading
@@ -47,4 +51,5 @@ bool ReadVersionPage(const CVersionPage& page);
 // reads the page at `pageUrl` and, when it names a newer version, posts
 // WM_UPGRADE_AVAILABLE to the main window once the window exists. The
 // worker's quit request ends both the download and the wait.
-void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl, const HttpTimeouts& timeouts = {});
+void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl,
+                        const HttpTimeouts& timeouts = {.deadline = kVersionPageDeadline});

@@ -8,12 +8,21 @@
 #include "model/link_array.h"
 #include "net/download_page.h"
 #include "net/extract_links.h"
-#include "net/version_page.h"
 #include "workers/foreground_thread.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+namespace {
+
+HttpTimeouts WithDeadline(HttpTimeouts timeouts, std::chrono::milliseconds deadline)
+{
+    timeouts.deadline = deadline;
+    return timeouts;
+}
+
+}  // namespace
 
 CBackgroundThread::CBackgroundThread(BackgroundSources sources)
     : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl))
@@ -24,8 +33,12 @@ CBackgroundThread::CBackgroundThread(BackgroundSources sources)
 
 bool CBackgroundThread::InitInstance()
 {
-    if (m_sources.checkVersion)
-        CheckForNewVersion(*this, m_sources.versionPageUrl, m_sources.timeouts);
+    // The first check waits for this one: its deadline bounds that wait,
+    // and whatever becomes of it, the checks go on.
+    if (m_sources.checkVersion) {
+        const HttpTimeouts timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.versionPage);
+        CheckForNewVersion(*this, m_sources.versionPageUrl, timeouts);
+    }
     return true;
 }
 
@@ -49,7 +62,11 @@ void CBackgroundThread::Check()
     Report(std::move(started));
 
     std::string page;
-    const DownloadControl control{.aborted = [this] { return QuitRequested(); }, .timeouts = m_sources.timeouts};
+    const DownloadControl control{
+        .aborted = [this] { return QuitRequested(); },
+        .timeouts = WithDeadline(m_sources.timeouts, m_sources.deadlines.frontPage),
+        .held = m_frontPage,
+    };
     const DownloadResult download = DownloadPage(m_sources.frontPageUrl, page, control);
 
     auto outcome = std::make_unique<CheckOutcome>();
@@ -62,14 +79,22 @@ void CBackgroundThread::Check()
         // page arrives.
         outcome->state = CheckState::Failed;
         outcome->reason = download.reason;
+    } else if (download.unchanged) {
+        // The foreground already has these links.
+        outcome->state = CheckState::Succeeded;
+        outcome->links = m_frontPageLinks;
     } else {
         auto links = std::make_unique<CLinkArray>();
         ExtractLinks(page, *links);
         outcome->state = CheckState::Succeeded;
         outcome->links = static_cast<std::size_t>(links->GetSize());
         CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
-        if (receiver != nullptr)
-            receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        // Only a page the foreground got may be answered by "unchanged"
+        // later.
+        const bool posted =
+            receiver != nullptr && receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        m_frontPage = posted ? download.validators : PageValidators{};
+        m_frontPageLinks = outcome->links;
     }
     // Before the report: a request the window makes on seeing it is new.
     m_lastCheckEnded = std::chrono::steady_clock::now();
@@ -110,6 +135,7 @@ void CBackgroundThread::OnStartUpgrade(Message message)
         .downloadDir = m_sources.downloadDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
+        .signatureDeadline = m_sources.deadlines.signature,
         .maxInstallerSize = m_sources.maxInstallerSize,
     };
     CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();

@@ -7,7 +7,9 @@
 #include "framework/http_get.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
+#include "net/download_page.h"
 #include "net/news_site.h"
+#include "net/version_page.h"
 #include "string_table.h"
 #include "workers/refresh_counter.h"
 #include "workers/upgrade_download.h"
@@ -17,6 +19,18 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+// The longest the front page's request may take as a whole.
+inline constexpr std::chrono::seconds kFrontPageDeadline{60};
+
+// How long each request of the worker may take as a whole, on top of the
+// connect and stall limits every request has. The installer has no such
+// limit: it may be large, and its progress shows.
+struct RequestDeadlines {
+    std::chrono::milliseconds frontPage = kFrontPageDeadline;
+    std::chrono::milliseconds versionPage = kVersionPageDeadline;
+    std::chrono::milliseconds signature = kSignatureDeadline;
+};
 
 // Where the background worker reads and where its links go. The program
 // runs with the defaults; tests point them at a local server and a worker
@@ -32,7 +46,10 @@ struct BackgroundSources {
     // Asked at every report of a check; empty means the main window.
     std::function<CWinThread*()> statusReceiver{};
     Clock clock = SystemTime;
+    // The connect and stall limits of every request; their deadline is set
+    // from `deadlines`.
     HttpTimeouts timeouts{};
+    RequestDeadlines deadlines{};
     // Where an upgrade's installer is saved, with its trailing '/'.
     std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.
@@ -43,7 +60,8 @@ struct BackgroundSources {
 // Does all network access of the program: the version check at its start
 // (in builds that upgrade themselves), then the front page at the interval
 // the user chose, or at once on the window's WM_CHECK_NOW, its links posted
-// to the foreground worker as WM_PAGE_LINKS and each check's start and end
+// to the foreground worker as WM_PAGE_LINKS (nothing when the server says
+// the page has not changed since the last) and each check's start and end
 // to the window as WM_CHECK_STATUS, and the upgrade download when the
 // upgrade dialog asks for it with WM_START_UPGRADE.
 class CBackgroundThread : public CWinThread {
@@ -70,5 +88,9 @@ private:
     std::string m_host;
     RefreshCounter m_refresh;
     std::chrono::steady_clock::time_point m_lastCheckEnded{};
+    // The last front page handed to the foreground, as the server named it,
+    // and its link count; kept in memory only.
+    PageValidators m_frontPage;
+    std::size_t m_frontPageLinks = 0;
     MessageMap<CBackgroundThread> m_messages;
 };

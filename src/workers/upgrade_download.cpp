@@ -124,7 +124,9 @@ bool CUpgradeDownload::CreateInstallerFile()
 
 bool CUpgradeDownload::SignatureIsValid() const
 {
-    const HttpGetResult signature = HttpGet(Request(m_source.downloadUrl + kSignatureSuffix, kMaxSignatureSize));
+    HttpGetRequest request = Request(m_source.downloadUrl + kSignatureSuffix, kMaxSignatureSize);
+    request.timeouts.deadline = m_source.signatureDeadline;
+    const HttpGetResult signature = HttpGet(request);
     return signature.Succeeded()
         && VerifyFileSignature(m_file->Descriptor(), signature.body, m_source.publicKey,
                                kTrustedCommentPrefix + m_source.latestVersion)

@@ -4,6 +4,7 @@
 #include "framework/private_file.h"
 #include "framework/window_registry.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ inline constexpr char kUpgradeAgentName[] = "Zarnet";
 // Above this an installer is refused and its file deleted.
 inline constexpr std::size_t kMaxInstallerSize = std::size_t{512} * 1024 * 1024;
 
+// The longest the request for the installer's signature may take as a
+// whole; the installer itself has only the stall limit.
+inline constexpr std::chrono::seconds kSignatureDeadline{20};
+
 // What one upgrade needs to know, copied on the worker's thread.
 struct UpgradeSource {
     std::string downloadUrl;
@@ -28,7 +33,9 @@ struct UpgradeSource {
     std::string downloadDir;
     // The base64 line of the minisign public key; empty accepts no installer.
     std::string publicKey;
+    // The connect and stall limits of both requests.
     HttpTimeouts timeouts{};
+    std::chrono::milliseconds signatureDeadline = kSignatureDeadline;
     std::size_t maxInstallerSize = kMaxInstallerSize;
 };
 
@@ -56,7 +63,8 @@ private:
     // One "Downloading Upgrade %d KB" for each 1024-byte read that the bytes
     // from `before` to `after` complete (or, at the end, begin).
     void ReportReads(std::int64_t before, std::int64_t after, bool atEnd) const;
-    // A GET with the upgrade's agent, time-outs and quit check.
+    // A GET with the upgrade's agent, connect and stall limits and quit
+    // check.
     HttpGetRequest Request(std::string url, std::size_t maxBody) const;
     bool SignatureIsValid() const;
     void Launch();

@@ -2,12 +2,15 @@
 #include "support/local_http_server.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -60,8 +63,85 @@ void SendChunked(httplib::Response& response, std::size_t size)
     });
 }
 
+// zlib's window bits for each wrapping of a deflate stream.
+constexpr int kGzipWrapping = 16 + MAX_WBITS;
+constexpr int kZlibWrapping = MAX_WBITS;
+
+// `body` compressed whole, as a server that keeps its pages compressed
+// sends them.
+std::string Compressed(const std::string& body, int wrapping)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, wrapping, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, body.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A gzip stream of `decoded` zero bytes, compressed a mebibyte at a time as
+// the client takes it: a few hundred kilobytes that decode to far more.
+void SendGzipBomb(httplib::Response& response, std::size_t decoded)
+{
+    auto stream = std::make_shared<z_stream>();
+    deflateInit2(stream.get(), Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWrapping, 8, Z_DEFAULT_STRATEGY);
+    response.set_header("Content-Encoding", "gzip");
+    response.set_chunked_content_provider(
+        "application/octet-stream",
+        [stream, decoded](std::size_t, httplib::DataSink& sink) {
+            static const std::string zeros(1024 * 1024, '\0');
+            const bool last = stream->total_in + zeros.size() >= decoded;
+            stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            stream->avail_in = static_cast<uInt>(zeros.size());
+            std::string out(64 * 1024, '\0');
+            do {
+                stream->next_out = reinterpret_cast<Bytef*>(out.data());
+                stream->avail_out = static_cast<uInt>(out.size());
+                deflate(stream.get(), last ? Z_FINISH : Z_NO_FLUSH);
+                const std::size_t produced = out.size() - stream->avail_out;
+                if (produced > 0 && !sink.write(out.data(), produced))
+                    return false;
+            } while (stream->avail_out == 0);
+            if (last)
+                sink.done();
+            return true;
+        },
+        [stream](bool) { deflateEnd(stream.get()); });
+}
+
 void Routes(httplib::Server& server)
 {
+    // The test server compresses a text page by itself when asked to; these
+    // come compressed by hand, under a type it leaves alone.
+    for (const auto& [path, wrapping, name] : {std::tuple{"/gzip", kGzipWrapping, "gzip"},
+                                               std::tuple{"/deflate", kZlibWrapping, "deflate"}}) {
+        server.Get(path, [wrapping, name](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", name);
+            response.set_content(Compressed(WithZeroByte(), wrapping), "application/octet-stream");
+        });
+    }
+    server.Get("/bomb", [](const httplib::Request&, httplib::Response& response) {
+        SendGzipBomb(response, std::size_t{300} * 1024 * 1024);
+    });
+    // Names its version and answers 304 to a request that holds it.
+    server.Get("/news", [](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_header_value("If-None-Match") == "\"v7\""
+            && request.get_header_value("If-Modified-Since") == "Tue, 15 Dec 2026 08:00:00 GMT") {
+            response.status = 304;
+            return;
+        }
+        response.set_header("ETag", "\"v7\"");
+        response.set_header("Last-Modified", "Tue, 15 Dec 2026 08:00:00 GMT");
+        response.set_content(Body(2048), "text/html");
+    });
+    server.Get("/not-modified", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 304;
+    });
     server.Get("/2048", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(Body(2048), "text/html");
     });
@@ -118,6 +198,9 @@ TEST_F(DownloadPageTest, KeepsEveryByteOfTheBody)
         {"/zero", WithZeroByte()},
         {"/moved", Body(2048)},
         {"/at-cap", std::string(kMaxHttpBody, 'x')},
+        // Decoded: the page is what the server meant, not what it sent.
+        {"/gzip", WithZeroByte()},
+        {"/deflate", WithZeroByte()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -160,14 +243,47 @@ TEST_F(DownloadPageTest, FailsWithAPlainReasonAndKeepsOnlyWhatAPageCanUse)
 
 TEST_F(DownloadPageTest, ABodyOverTheCapFails)
 {
-    std::string page;
-    const DownloadResult result = DownloadPage(m_server.Url("/over-cap"), page);
-    EXPECT_TRUE(result.failed);
-    EXPECT_EQ(result.reason, "page too large");
-    EXPECT_LE(page.size(), kMaxHttpBody);
+    // The cap counts decoded bytes: 300 MiB of zeros come as about 300 KB.
+    for (const char* path : {"/over-cap", "/bomb"}) {
+        SCOPED_TRACE(path);
+        std::string page;
+        const DownloadResult result = DownloadPage(m_server.Url(path), page);
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.reason, "page too large");
+        EXPECT_LE(page.size(), kMaxHttpBody);
+    }
 }
 
-TEST_F(DownloadPageTest, SendsTheAgentNameAndNoOtherHeadersOnAFreshConnection)
+TEST_F(DownloadPageTest, AsksWhetherTheHeldPageChangedOnlyWhenItHoldsOne)
+{
+    std::string page;
+    const DownloadResult first = DownloadPage(m_server.Url("/news"), page);
+    ASSERT_FALSE(first.failed) << first.reason;
+    EXPECT_FALSE(first.unchanged);
+    EXPECT_TRUE(page == Body(2048));
+    EXPECT_EQ(first.validators.etag, "\"v7\"");
+    EXPECT_EQ(first.validators.lastModified, "Tue, 15 Dec 2026 08:00:00 GMT");
+
+    const DownloadResult again = DownloadPage(m_server.Url("/news"), page, {.held = first.validators});
+    EXPECT_FALSE(again.failed) << again.reason;
+    EXPECT_TRUE(again.unchanged);
+    EXPECT_TRUE(page.empty());
+
+    // Unasked, a 304 is no answer.
+    const DownloadResult unasked = DownloadPage(m_server.Url("/not-modified"), page);
+    EXPECT_TRUE(unasked.failed);
+    EXPECT_FALSE(unasked.unchanged);
+    EXPECT_EQ(unasked.reason, "HTTP 304");
+
+    const std::vector<SeenRequest> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const SeenRequest& request : {requests[0], requests[2]}) {
+        EXPECT_EQ(request.headers.count("If-None-Match"), 0u);
+        EXPECT_EQ(request.headers.count("If-Modified-Since"), 0u);
+    }
+}
+
+TEST_F(DownloadPageTest, SendsTheAgentNameAndTheEncodingsItReadsAndNothingElseOnAFreshConnection)
 {
     std::string page;
     ASSERT_FALSE(DownloadPage(m_server.Url("/2048"), page).failed);
@@ -181,8 +297,10 @@ TEST_F(DownloadPageTest, SendsTheAgentNameAndNoOtherHeadersOnAFreshConnection)
         if (name.rfind("REMOTE_", 0) != 0 && name.rfind("LOCAL_", 0) != 0)
             names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Accept", "Host", "User-Agent"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Accept", "Accept-Encoding", "Host", "User-Agent"}));
     EXPECT_EQ(requests[0].headers.find("User-Agent")->second, "Microsoft Internet Explorer");
+    for (const char* encoding : {"gzip", "deflate", "br", "zstd"})
+        EXPECT_NE(requests[0].headers.find("Accept-Encoding")->second.find(encoding), std::string::npos) << encoding;
     EXPECT_NE(requests[0].headers.find("REMOTE_PORT")->second, requests[1].headers.find("REMOTE_PORT")->second)
         << "the second download reused the first one's connection";
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -311,6 +312,134 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
                                                          {CheckState::Failed, c.reason, 0},
                                                      }));
         EXPECT_TRUE(recorder->Pages().empty());
+    }
+}
+
+// Sends one byte a second, up to `bytes`, for as long as the client takes
+// them.
+void Drip(httplib::Response& response, std::size_t bytes)
+{
+    response.set_chunked_content_provider("text/html", [bytes](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= bytes) {
+            sink.done();
+            return true;
+        }
+        std::this_thread::sleep_for(1s);
+        return sink.write("<", 1);
+    });
+}
+
+TEST_F(BackgroundThreadTest, ARequestPastItsDeadlineEndsAndTheChecksGoOn)
+{
+    const struct {
+        const char* dripping;
+        std::vector<Report> firstCheck;
+    } cases[] = {
+        {"/", {{CheckState::Started, "", 0}, {CheckState::Failed, "timed out", 0}}},
+        // The version check gives up at its deadline, and the first check
+        // follows.
+        {"/maker", {{CheckState::Started, "", 0}, {CheckState::Succeeded, "", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dripping);
+        const std::string dripping = c.dripping;
+        std::atomic<int> frontPageRequests{0};
+        LocalHttpServer server([&](httplib::Server& routes) {
+            routes.Get("/maker", [&](const httplib::Request&, httplib::Response& response) {
+                if (dripping == "/maker")
+                    return Drip(response, 30);
+                response.set_content("<p>No version here</p>", "text/html");
+            });
+            routes.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+                if (frontPageRequests++ == 0 && dripping == "/")
+                    return Drip(response, 30);
+                response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+            });
+        });
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
+        const auto start = std::chrono::steady_clock::now();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = server.Url(""),
+            .versionPageUrl = server.Url("/maker"),
+            .checkVersion = true,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+            .deadlines = {.frontPage = 1s, .versionPage = 1s},
+        });
+        // The drip would hold its request for 30 s; only a second fetch of
+        // the front page shows the checks went on.
+        ASSERT_TRUE(WaitFor([&] { return frontPageRequests >= 2; }));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        background.Stop();
+        recorder.Stop();
+
+        EXPECT_LT(elapsed, 10s);
+        const auto reports = recorder->Reports();
+        ASSERT_GE(reports.size(), 2u);
+        EXPECT_EQ(Summary({reports[0], reports[1]}), c.firstCheck);
+    }
+}
+
+TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
+{
+    // Two links under "a", then unchanged, then one link under "b".
+    std::atomic<int> frontPageRequests{0};
+    LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get("/", [&](const httplib::Request& request, httplib::Response& response) {
+            const int number = frontPageRequests++;
+            if (number == 1 && request.get_header_value("If-None-Match") == "\"a\"") {
+                response.status = 304;
+            } else if (number == 0) {
+                response.set_header("ETag", "\"a\"");
+                response.set_header("Last-Modified", "Tue, 15 Dec 2026 08:00:00 GMT");
+                response.set_content("<a href=\"/x\">X</a><a href=\"/y\">Y</a>", "text/html");
+            } else {
+                response.set_header("ETag", "\"b\"");
+                response.set_header("Last-Modified", "Tue, 15 Dec 2026 09:00:00 GMT");
+                response.set_content("<a href=\"/z\">Z</a>", "text/html");
+            }
+        });
+    });
+    auto recorder = AfxBeginThread<Recorder>();
+    Recorder* receiver = recorder.get();
+    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+        .frontPageUrl = server.Url(""),
+        .checkVersion = false,
+        .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+    });
+    ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 6; }));
+    background.Stop();
+    recorder.Stop();
+
+    const auto reports = recorder->Reports();
+    EXPECT_EQ(Summary({reports.begin(), reports.begin() + 6}), (std::vector<Report>{
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 2},
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 2},
+                                                                    {CheckState::Started, "", 0},
+                                                                    {CheckState::Succeeded, "", 1},
+                                                                }));
+    const auto pages = recorder->Pages();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[0].size(), 2u);
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_EQ(pages[1][0].url, "/z");
+
+    // Each request names the page the one before it brought.
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 3u);
+    const auto header = [](const SeenRequest& request, const char* name) {
+        const auto found = request.headers.find(name);
+        return found == request.headers.end() ? std::string() : found->second;
+    };
+    const std::pair<std::string, std::string> none, a{"\"a\"", "Tue, 15 Dec 2026 08:00:00 GMT"};
+    const std::pair<std::string, std::string> held[] = {none, a, a};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::pair(header(requests[i], "If-None-Match"), header(requests[i], "If-Modified-Since")), held[i]);
     }
 }
 

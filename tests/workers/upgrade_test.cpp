@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,6 +127,30 @@ public:
                                                       return sink.write(piece.data(), piece.size());
                                                   });
         });
+        // "/slow-installer/..." or "/slow-signature/...": the installer and
+        // its signature, the one named sent in steady small pieces, a
+        // kilobyte of installer or 16 bytes of signature each 100 ms.
+        server.Get(R"(/slow-(installer|signature)(/installer(\.minisig)?))",
+                   [this](const httplib::Request& request, httplib::Response& response) {
+                       std::string contents;
+                       {
+                           std::lock_guard lock(m_mutex);
+                           contents = m_files[request.matches[2].str()];
+                       }
+                       const bool signature = request.matches[3].matched;
+                       if ((request.matches[1] == "signature") != signature)
+                           return response.set_content(contents, "application/octet-stream");
+                       const std::size_t piece = signature ? 16 : 1024;
+                       response.set_chunked_content_provider(
+                           "application/octet-stream", [contents, piece](std::size_t offset, httplib::DataSink& sink) {
+                               if (offset >= contents.size()) {
+                                   sink.done();
+                                   return true;
+                               }
+                               std::this_thread::sleep_for(100ms);
+                               return sink.write(contents.data() + offset, std::min(piece, contents.size() - offset));
+                           });
+                   });
         server.Get("/moved(.*)", [](const httplib::Request& request, httplib::Response& response) {
             response.set_redirect("/installer" + request.matches[1].str());
         });
@@ -200,6 +225,7 @@ protected:
             .frontPageUrl = m_server.Url("/front"),
             .versionPageUrl = m_server.Url("/maker"),
             .linkReceiver = [] { return nullptr; },
+            .deadlines = m_deadlines,
             .updatePublicKey = m_publicKey,
             .maxInstallerSize = m_maxInstallerSize,
         });
@@ -238,6 +264,7 @@ protected:
     // What the program is built with.
     std::string m_publicKey = m_maker.PublicKey();
     std::size_t m_maxInstallerSize = kMaxInstallerSize;
+    RequestDeadlines m_deadlines{};
     MakerSite m_site;
     LocalHttpServer m_server{[this](httplib::Server& server) { m_site.Routes(server); }};
     RecordingWindow m_dialog;
@@ -405,6 +432,34 @@ TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedU
         EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
         EXPECT_EQ(InstallerFile(), "") << "the unverified file and its directory are gone";
         EXPECT_FALSE(InstallerRan(300ms));
+        m_worker.Release();
+    }
+}
+
+// The signature has a deadline; the installer, whose progress shows, only
+// the stall limit.
+TEST_F(UpgradeTest, OnlyTheSignatureMustArriveByItsDeadline)
+{
+    m_deadlines.signature = 1s;
+    // About 2 s for either.
+    PublishInstaller(RecordingInstaller(20 * 1024));
+    const struct {
+        const char* slow;
+        const char* lastText;
+        bool ran;
+    } cases[] = {
+        {"/slow-signature", "The Upgrade Failed. (final)", false},
+        // Last: the window's close comes after the dialog's.
+        {"/slow-installer", "<done>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slow);
+        m_dialog.received.clear();
+        m_main.received.clear();
+        const Texts texts = Upgrade(m_server.Url(c.slow) + "/installer");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), c.lastText);
+        EXPECT_EQ(InstallerRan(c.ran ? 5s : 300ms), c.ran);
         m_worker.Release();
     }
 }
