@@ -54,17 +54,35 @@ colours() {
   import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:- 2>/dev/null | identify -format %k -
 }
 
-# kept_margins WINDOW: the lists and the tab panel end exactly at their
-# margins: the tab panel's right frame line lies 8 pixels and the lists'
-# and the panel's bottom edge 18 pixels inside the client area's edges,
-# with plain background beyond them.
-kept_margins() {
-  local width height
+# below_panel WINDOW: the first client row below the tab panel, found down
+# its right frame line 8 pixels inside the client area's right edge: the
+# first pixel of the plain margin's colour after the line.
+below_panel() {
+  local width height background
   read -r width height <<<"$(client_size "$1")"
-  [ "$(colours "$1" 0 $((height - 18)) "$width" 18)" = 1 ] &&
-    [ "$(colours "$1" $((width - 8)) 0 8 "$height")" = 1 ] &&
-    [ "$(colours "$1" 20 $((height - 19)) $((width - 40)) 19)" != 1 ] &&
-    [ "$(colours "$1" $((width - 9)) 40 9 $((height - 80)))" != 1 ]
+  background=$(import -window "$1" -crop "1x1+$((width - 4))+40" +repage txt:- 2>/dev/null |
+    sed -n 's/^0,0:.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p')
+  # From 40 pixels down, below the buttons, where the line already runs.
+  import -window "$1" -crop "1x$((height - 40))+$((width - 9))+40" +repage txt:- 2>/dev/null |
+    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' |
+    awk -v background="$background" '$2 == background && !done { print $1 + 40; done = 1 }'
+}
+
+# kept_margins WINDOW: the lists and the tab panel end exactly at their
+# margins above the status line, which spans the client area's bottom: the
+# tab panel's right frame line lies 8 pixels inside the client area's right
+# edge, and the lists' and the panel's bottom edge 18 pixels above the
+# status line, with plain background between them.
+kept_margins() {
+  local width height status_top
+  read -r width height <<<"$(client_size "$1")"
+  status_top=$(($(below_panel "$1") + 18))
+  [ "$status_top" -lt "$height" ] &&
+    [ "$(colours "$1" 0 $((status_top - 18)) "$width" 18)" = 1 ] &&
+    [ "$(colours "$1" $((width - 8)) 0 8 "$status_top")" = 1 ] &&
+    [ "$(colours "$1" 20 $((status_top - 19)) $((width - 40)) 19)" != 1 ] &&
+    [ "$(colours "$1" $((width - 9)) 40 9 $((status_top - 80)))" != 1 ] &&
+    [ "$(colours "$1" 0 "$status_top" "$width" $((height - status_top)))" != 1 ]
 }
 
 # capture WINDOW FILE: the window with its frame, still.
@@ -78,19 +96,20 @@ wait_until 20 list_filled || { fail "the current list did not fill with headline
 # --- Margins, at start and after resizes. Narrower than the buttons,
 # which never move, the right margin would not be plain.
 wait_until 5 kept_margins "$window" ||
-  fail "at start the lists and the tab panel do not end 18 pixels above the client area's bottom and 8 left of its right edge"
+  fail "at start the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
 for size in "520 460" "360 260"; do
   resize_to "$size"
   wait_until 5 kept_margins "$window" ||
-    fail "resized to $size, the lists and the tab panel do not end 18 pixels above the client area's bottom and 8 left of its right edge"
+    fail "resized to $size, the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
 done
 resize_to "340 360"
 
 # --- The scroll bar's thumb, at the first and at the last row. The list
-# lies 11 pixels from the client area's left edge, 10 from its right and
-# 29 and 18 from its top and bottom; the bar's arrows are at most as long
-# as the bar is wide.
+# lies 11 pixels from the client area's left edge, 10 from its right, 29
+# from its top and 18 above the status line; the bar's arrows are at most
+# as long as the bar is wide.
 read -r width height <<<"$(client_size "$window")"
+height=$(($(below_panel "$window") + 18))
 xdotool mousemove --window "$window" 40 60 click 1
 xdotool mousemove 1000 700
 bar_x=$((width - 10 - 8)) track_top=$((29 + 1 + 14 + 5)) track_bottom=$((height - 18 - 1 - 14 - 6))
