@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -28,9 +29,12 @@ void CLinkStatic::SetURL(const std::string& url)
         label->setToolTip(QString::fromStdString(url));
 }
 
+// A tab stop, as a button is.
 void CLinkStatic::PreSubclassWindow()
 {
-    GetLabel()->setToolTip(QString::fromStdString(m_strURL));
+    QLabel& label = *GetLabel();
+    label.setFocusPolicy(Qt::StrongFocus);
+    label.setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();
 }
 
@@ -39,8 +43,9 @@ bool CLinkStatic::IsPicture() const
     return !GetLabel()->pixmap().isNull();
 }
 
-// Text is underlined in the link colour over the dialog's own background;
-// a picture is drawn as it always is.
+// Text is underlined in the link colour over the dialog's own background,
+// or, while it has the focus, in the selection's colours; a picture is
+// drawn as it always is.
 void CLinkStatic::ApplyLinkLook()
 {
     QLabel& label = *GetLabel();
@@ -50,13 +55,33 @@ void CLinkStatic::ApplyLinkLook()
     underlined.setUnderline(true);
     label.setFont(underlined);
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, m_bVisited == 1 ? m_crVisited : m_crLink);
+    const bool focused = label.hasFocus();
+    // Unfocused, the label fills no background: the dialog's shows through.
+    if (focused) {
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+        palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+    } else {
+        palette.setColor(QPalette::WindowText, m_bVisited == 1 ? m_crVisited : m_crLink);
+    }
     label.setPalette(palette);
-    label.setAutoFillBackground(false);
+    label.setAutoFillBackground(focused);
 }
 
 bool CLinkStatic::OnLabelEvent(QEvent& event)
 {
+    if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut) {
+        ApplyLinkLook();
+        return false;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<QKeyEvent&>(event);
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter && key.key() != Qt::Key_Space)
+            return false;
+        // Held down, the key opens the address once.
+        if (!key.isAutoRepeat())
+            OnClicked();
+        return true;
+    }
     if (event.type() != QEvent::MouseButtonRelease)
         return false;
     const auto& mouse = static_cast<QMouseEvent&>(event);
