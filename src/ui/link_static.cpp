@@ -2,6 +2,7 @@
 
 #include "framework/shell_open.h"
 #include "framework/widgets/beep.h"
+#include "framework/widgets/contrast.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,12 +16,12 @@ namespace {
 // Until SetURL gives the real address, a click writes to the maker.
 constexpr char kDefaultUrl[] = "mailto:tidewick@tidewick-maker.example";
 
-// A visited link keeps the colour of an unvisited one.
-const QColor kLinkBlue(0, 0, 255);
+// Text stands 4.5:1 apart from its background to be read easily.
+constexpr double kTextContrast = 4.5;
 
 }  // namespace
 
-CLinkStatic::CLinkStatic() : m_crLink(kLinkBlue), m_crVisited(kLinkBlue), m_strURL(kDefaultUrl) {}
+CLinkStatic::CLinkStatic() : m_strURL(kDefaultUrl) {}
 
 void CLinkStatic::SetURL(const std::string& url)
 {
@@ -29,10 +30,16 @@ void CLinkStatic::SetURL(const std::string& url)
         label->setToolTip(QString::fromStdString(url));
 }
 
-// A tab stop, as a button is.
+// The palette's link colour, taken toward the text colour where it is too
+// faint on the window's background, as blue is on a dark one. A visited
+// link keeps the colour of an unvisited one. A tab stop, as a button is.
 void CLinkStatic::PreSubclassWindow()
 {
     QLabel& label = *GetLabel();
+    const QPalette& palette = label.palette();
+    m_crLink = ReadableAgainst(palette.color(QPalette::Link), palette.color(QPalette::WindowText),
+                               palette.color(QPalette::Window), kTextContrast);
+    m_crVisited = m_crLink;
     label.setFocusPolicy(Qt::StrongFocus);
     label.setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();

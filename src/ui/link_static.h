@@ -6,7 +6,8 @@
 
 #include <string>
 
-// A static text of a dialog as a hyperlink: underlined in blue, its address in a tooltip, opened by the desktop on a click or
+// A static text of a dialog as a hyperlink: underlined in the palette's
+// link colour, its address in a tooltip, opened by the desktop on a click or
 // on Enter or Space while it has the focus. A picture keeps its own look but
 // opens its address all the same.
 class CLinkStatic : public CStatic {

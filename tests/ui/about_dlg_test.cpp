@@ -7,6 +7,7 @@
 #include "framework/widgets/beep.h"
 #include "framework/widgets/contrast.h"
 #include "framework/widgets/dialog_units.h"
+#include "test_palettes.h"
 #include "ui/link_static.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,24 @@ TEST_F(LinkStaticTest, IsATabStopThatEnterAndSpaceOpenAndThatShowsItsFocus)
     other->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(label->autoFillBackground());
     EXPECT_EQ(TextColour(*label), QColor(0, 0, 255));
+}
+
+TEST(LinkStaticColour, ReadsOnTheWindowUnderLightAndDarkPalettes)
+{
+    for (const auto& [name, palette] : LightAndDarkPalettes()) {
+        QWidget window;
+        window.setPalette(palette);
+        auto* label = new QLabel(QStringLiteral("news.example.org"), &window);
+        CLinkStatic link;
+        link.SubclassWindow(*label);
+        const QColor text = TextColour(*label);
+        EXPECT_GE(ContrastRatio(text, palette.color(QPalette::Window)), 4.5)
+            << name.toStdString() << ": " << text.name().toStdString();
+        // A link colour that reads already is kept as it is.
+        if (ContrastRatio(palette.color(QPalette::Link), palette.color(QPalette::Window)) >= 4.5) {
+            EXPECT_EQ(text, palette.color(QPalette::Link)) << name.toStdString();
+        }
+    }
 }
 
 TEST(ContrastRatio, MatchesThePublishedRatiosOfKnownPairs)

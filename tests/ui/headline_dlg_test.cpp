@@ -2,6 +2,7 @@
 #include "common/check_request.h"
 #include "common/messages.h"
 #include "framework/widgets/contrast.h"
+#include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 #include "main_window_test.h"
 #include "support/message_box_recorder.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -163,6 +165,30 @@ TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
                 EXPECT_GT(bottom, top + 30);
         }
     });
+}
+
+TEST(ScrollThumb, StandsApartFromItsTrackUnderLightAndDarkPalettes)
+{
+    for (const auto& [name, palette] : LightAndDarkPalettes()) {
+        SCOPED_TRACE(name.toStdString());
+        QStandardItemModel rows(100, 1);
+        QTreeView list;
+        list.setModel(&rows);
+        list.setPalette(palette);
+        MakeScrollThumbsStandOut(list);
+        list.resize(200, 200);
+        list.show();
+        QScrollBar& bar = *list.verticalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&bar] { return bar.isVisible(); }, 10'000));
+        const QImage image = bar.grab().toImage();
+        const int arrow = bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+        const int x = image.width() / 2;
+        // At the first row the thumb is at the top of the track.
+        const QColor thumb = image.pixelColor(x, arrow + 4);
+        const QColor track = image.pixelColor(x, image.height() - arrow - 5);
+        EXPECT_GE(ContrastRatio(thumb, track), 3.0) << thumb.name().toStdString() << " on "
+                                                    << track.name().toStdString();
+    }
 }
 
 TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
