@@ -166,6 +166,7 @@ bool CHeadlineDlg::OnInitDialog()
     SetUpArchiveList();
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
+    m_TabLists->SwitchFromKeyboard(*Window());
     if (AppOptions.MinToTray == 1)
         m_tray->Add(GetSafeHwnd());
 

@@ -2,9 +2,11 @@
 
 #include "framework/shell_open.h"
 #include "framework/widgets/beep.h"
+#include "framework/widgets/contrast.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -14,12 +16,12 @@ namespace {
 // Until SetURL gives the real address, a click writes to the maker.
 constexpr char kDefaultUrl[] = "mailto:tidewick@tidewick-maker.example";
 
-// A visited link keeps the colour of an unvisited one.
-const QColor kLinkBlue(0, 0, 255);
+// Text stands 4.5:1 apart from its background to be read easily.
+constexpr double kTextContrast = 4.5;
 
 }  // namespace
 
-CLinkStatic::CLinkStatic() : m_crLink(kLinkBlue), m_crVisited(kLinkBlue), m_strURL(kDefaultUrl) {}
+CLinkStatic::CLinkStatic() : m_strURL(kDefaultUrl) {}
 
 void CLinkStatic::SetURL(const std::string& url)
 {
@@ -28,9 +30,18 @@ void CLinkStatic::SetURL(const std::string& url)
         label->setToolTip(QString::fromStdString(url));
 }
 
+// The palette's link colour, taken toward the text colour where it is too
+// faint on the window's background, as blue is on a dark one. A visited
+// link keeps the colour of an unvisited one. A tab stop, as a button is.
 void CLinkStatic::PreSubclassWindow()
 {
-    GetLabel()->setToolTip(QString::fromStdString(m_strURL));
+    QLabel& label = *GetLabel();
+    const QPalette& palette = label.palette();
+    m_crLink = ReadableAgainst(palette.color(QPalette::Link), palette.color(QPalette::WindowText),
+                               palette.color(QPalette::Window), kTextContrast);
+    m_crVisited = m_crLink;
+    label.setFocusPolicy(Qt::StrongFocus);
+    label.setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();
 }
 
@@ -39,8 +50,9 @@ bool CLinkStatic::IsPicture() const
     return !GetLabel()->pixmap().isNull();
 }
 
-// Text is underlined in the link colour over the dialog's own background;
-// a picture is drawn as it always is.
+// Text is underlined in the link colour over the dialog's own background,
+// or, while it has the focus, in the selection's colours; a picture is
+// drawn as it always is.
 void CLinkStatic::ApplyLinkLook()
 {
     QLabel& label = *GetLabel();
@@ -50,13 +62,33 @@ void CLinkStatic::ApplyLinkLook()
     underlined.setUnderline(true);
     label.setFont(underlined);
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, m_bVisited == 1 ? m_crVisited : m_crLink);
+    const bool focused = label.hasFocus();
+    // Unfocused, the label fills no background: the dialog's shows through.
+    if (focused) {
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+        palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+    } else {
+        palette.setColor(QPalette::WindowText, m_bVisited == 1 ? m_crVisited : m_crLink);
+    }
     label.setPalette(palette);
-    label.setAutoFillBackground(false);
+    label.setAutoFillBackground(focused);
 }
 
 bool CLinkStatic::OnLabelEvent(QEvent& event)
 {
+    if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut) {
+        ApplyLinkLook();
+        return false;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<QKeyEvent&>(event);
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter && key.key() != Qt::Key_Space)
+            return false;
+        // Held down, the key opens the address once.
+        if (!key.isAutoRepeat())
+            OnClicked();
+        return true;
+    }
     if (event.type() != QEvent::MouseButtonRelease)
         return false;
     const auto& mouse = static_cast<QMouseEvent&>(event);

@@ -6,9 +6,10 @@
 
 #include <string>
 
-// A static text of a dialog as a hyperlink: underlined in blue, its address
-// in a tooltip, opened by the desktop on a click. A picture keeps its own
-// look but opens its address all the same.
+// A static text of a dialog as a hyperlink: underlined in the palette's
+// link colour, its address in a tooltip, opened by the desktop on a click or
+// on Enter or Space while it has the focus. A picture keeps its own look but
+// opens its address all the same.
 class CLinkStatic : public CStatic {
 public:
     CLinkStatic();

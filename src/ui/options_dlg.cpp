@@ -19,7 +19,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -111,7 +113,35 @@ bool COptionsDlg::OnInitDialog()
     });
     UpdateData(false);
     ConnectCommands();
+    SetUpKeyboard();
     return true;
+}
+
+// Tab follows the template's reading order, top to bottom and left to
+// right: each number before its unit, the filter's type and value before
+// Add, Save before Cancel. Enter saves from every box except the filter
+// value, where it adds what was typed, as the Add button beside it does.
+void COptionsDlg::SetUpKeyboard()
+{
+    const int readingOrder[] = {
+        IDC_REFRESH_TIME,  IDC_REFRESH_UNITS,     IDC_MIN_TO_TRAY, IDC_AUTO_ARCHIVE, IDC_ARCHIVE_TIME,
+        IDC_ARCHIVE_UNITS, IDC_ARCHIVE_IMMEDIATE, IDC_FILTER_TYPE, IDC_FILTER_VALUE, IDC_ADD_FILTER,
+        IDC_FILTER_LIST,   IDOK,                  IDCANCEL,
+    };
+    for (std::size_t i = 1; i < std::size(readingOrder); ++i)
+        QWidget::setTabOrder(GetDlgItem(readingOrder[i - 1]), GetDlgItem(readingOrder[i]));
+
+    m_addButton->setDefault(false);
+    GetDlgItem<QPushButton>(IDOK)->setDefault(true);
+    EventHook::Install(*m_filterValue, [add = m_addButton](QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent&>(event).key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        add->click();
+        return true;
+    });
 }
 
 void COptionsDlg::SetUpFilterList()
@@ -203,6 +233,18 @@ void COptionsDlg::OnDeleteSelectedFilters()
 void COptionsDlg::OnOK()
 {
     UpdateData(true);
+    // Both times are checked before anything is written: a refused Save
+    // leaves every option as it was, so Cancel after it still writes nothing.
+    const std::optional<std::int32_t> archiveTime = ParseOptionsTime(m_archiveTime->text().toStdString());
+    if (!archiveTime) {
+        AfxMessageBox("The archive time must be between 1 and 999");
+        return;
+    }
+    const std::optional<std::int32_t> refreshTime = ParseOptionsTime(m_refreshTime->text().toStdString());
+    if (!refreshTime) {
+        AfxMessageBox("The refresh time must be between 1 and 999");
+        return;
+    }
     AppOptions.ArchiveImediate = m_archiveImmediate;
     AppOptions.AutoArchive = m_autoArchive;
     AppOptions.MinToTray = m_minToTray;
@@ -212,19 +254,7 @@ void COptionsDlg::OnOK()
         const std::lock_guard lock(FilterListLock);
         AppOptions.Filters = workingFilters;
     }
-
-    // What is written above stays when a time is refused.
-    const std::optional<std::int32_t> archiveTime = ParseOptionsTime(m_archiveTime->text().toStdString());
-    if (!archiveTime) {
-        AfxMessageBox("The archive time must be between 1 and 999");
-        return;
-    }
     AppOptions.ArchiveTime = *archiveTime;
-    const std::optional<std::int32_t> refreshTime = ParseOptionsTime(m_refreshTime->text().toStdString());
-    if (!refreshTime) {
-        AfxMessageBox("The refresh time must be between 1 and 999");
-        return;
-    }
     AppOptions.RefreshTime = *refreshTime;
     // Saved now as well as at exit, so a crash later in the run keeps them.
     SaveOptions();

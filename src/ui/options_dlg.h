@@ -10,16 +10,16 @@ class QStandardItemModel;
 class QTreeView;
 
 // The options dialog, from template 129. It edits a copy of the content
-// filters; Save writes the options and the filters into AppOptions, Cancel
-// writes nothing. The workers pick the new values up the next time they
+// filters; Save checks the two times and then writes the options and the
+// filters into AppOptions, Cancel writes nothing. The workers pick the new values up the next time they
 // read them.
 class COptionsDlg : public CDialog {
 public:
     COptionsDlg();
 
-    // Save. Writes the check boxes, the units and the filters, then checks
-    // and writes the archive time and the refresh time; an invalid time is
-    // reported and keeps the dialog open, with what was written before it.
+    // Save. Checks the archive time and the refresh time, then writes them
+    // with the check boxes, the units and the filters; an invalid time is
+    // reported and keeps the dialog open with nothing written.
     void OnOK() override;
 
 protected:
@@ -30,6 +30,7 @@ private:
     void SetUpFilterList();
     // Wires Add and the filter type to their handlers.
     void ConnectCommands();
+    void SetUpKeyboard();
     void OnFilterTypeChange();
     void OnAddFilter();
     // The Delete key on the filter list.

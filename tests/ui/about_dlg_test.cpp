@@ -5,7 +5,9 @@
 #include "dialog_templates.h"
 #include "framework/shell_open.h"
 #include "framework/widgets/beep.h"
+#include "framework/widgets/contrast.h"
 #include "framework/widgets/dialog_units.h"
+#include "test_palettes.h"
 #include "ui/link_static.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,64 @@ TEST_F(LinkStaticTest, APictureKeepsItsLookAndStillOpensItsAddress)
     EXPECT_TRUE(pictureLink.IsVisited());
 }
 
+TEST_F(LinkStaticTest, IsATabStopThatEnterAndSpaceOpenAndThatShowsItsFocus)
+{
+    auto* other = new QLabel(QStringLiteral("other"), &window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60'000));
+    EXPECT_TRUE(label->focusPolicy() & Qt::TabFocus);
+
+    label->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->palette().color(QPalette::Window), window.palette().color(QPalette::Highlight));
+    EXPECT_EQ(TextColour(*label), window.palette().color(QPalette::HighlightedText));
+    link.SetURL("https://tidewick-maker.example/");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(label, key);
+    EXPECT_EQ(desktop.opened.size(), 3U);
+    EXPECT_TRUE(link.IsVisited());
+
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(label->autoFillBackground());
+    EXPECT_EQ(TextColour(*label), QColor(0, 0, 255));
+}
+
+TEST(LinkStaticColour, ReadsOnTheWindowUnderLightAndDarkPalettes)
+{
+    for (const auto& [name, palette] : LightAndDarkPalettes()) {
+        QWidget window;
+        window.setPalette(palette);
+        auto* label = new QLabel(QStringLiteral("news.example.org"), &window);
+        CLinkStatic link;
+        link.SubclassWindow(*label);
+        const QColor text = TextColour(*label);
+        EXPECT_GE(ContrastRatio(text, palette.color(QPalette::Window)), 4.5)
+            << name.toStdString() << ": " << text.name().toStdString();
+        // A link colour that reads already is kept as it is.
+        if (ContrastRatio(palette.color(QPalette::Link), palette.color(QPalette::Window)) >= 4.5) {
+            EXPECT_EQ(text, palette.color(QPalette::Link)) << name.toStdString();
+        }
+    }
+}
+
+TEST(ContrastRatio, MatchesThePublishedRatiosOfKnownPairs)
+{
+    const struct {
+        QColor a, b;
+        double ratio;
+    } cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {QColor(0, 0, 255), Qt::white, 8.59},
+        {QColor(0, 0, 255), QColor(0x24, 0x24, 0x24), 1.80},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on "
+                                                              << c.b.name().toStdString();
+}
+
 // Runs the about box; `whileOpen` acts on it and should close it.
 int RunAbout(std::function<void(QWidget&)> whileOpen)
 {
@@ -186,6 +246,8 @@ TEST(AboutDlg, ShowsTheProgramItsMakerAndTheDonationButtonWithOkFocused)
         EXPECT_EQ(donate.text(), "Make a donation through Paypal");
         EXPECT_EQ(donate.geometry(), units.Rect(27, 67, 117, 16));
         QTest::keyClick(&ok, Qt::Key_Tab);
+        EXPECT_TRUE(maker.hasFocus());
+        QTest::keyClick(&maker, Qt::Key_Tab);
         EXPECT_TRUE(donate.hasFocus());
         QTest::keyClick(&window, Qt::Key_Escape);
     });

@@ -1,18 +1,23 @@
 #include "common/check_outcome.h"
 #include "common/check_request.h"
 #include "common/messages.h"
+#include "framework/widgets/contrast.h"
+#include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 #include "main_window_test.h"
 #include "support/message_box_recorder.h"
+#include "test_palettes.h"
 #include "ui/window_placement.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -162,6 +167,30 @@ TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
     });
 }
 
+TEST(ScrollThumb, StandsApartFromItsTrackUnderLightAndDarkPalettes)
+{
+    for (const auto& [name, palette] : LightAndDarkPalettes()) {
+        SCOPED_TRACE(name.toStdString());
+        QStandardItemModel rows(100, 1);
+        QTreeView list;
+        list.setModel(&rows);
+        list.setPalette(palette);
+        MakeScrollThumbsStandOut(list);
+        list.resize(200, 200);
+        list.show();
+        QScrollBar& bar = *list.verticalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&bar] { return bar.isVisible(); }, 10'000));
+        const QImage image = bar.grab().toImage();
+        const int arrow = bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+        const int x = image.width() / 2;
+        // At the first row the thumb is at the top of the track.
+        const QColor thumb = image.pixelColor(x, arrow + 4);
+        const QColor track = image.pixelColor(x, image.height() - arrow - 5);
+        EXPECT_GE(ContrastRatio(thumb, track), 3.0) << thumb.name().toStdString() << " on "
+                                                    << track.name().toStdString();
+    }
+}
+
 TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
 {
     harness.Run([](MainWindowHarness& h) {
@@ -256,6 +285,127 @@ TEST_F(HeadlineDlgTest, EnterOnARowOpensItAndTheWindowStaysOpen)
     });
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/b"});
+}
+
+QTabBar& Tabs(MainWindowHarness& h)
+{
+    return *h.Window().findChild<TabControl*>()->Bar();
+}
+
+TEST_F(HeadlineDlgTest, TheKeyboardSwitchesTabsFromAnywhereInTheWindow)
+{
+    const struct {
+        const char* focused;  // list, tabs, options or search
+        int fromTab;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int toTab;
+    } cases[] = {
+        {"list", 0, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"list", 1, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"options", 0, Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {"search", 1, Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {"list", 0, Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {"list", 1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"tabs", 0, Qt::Key_Right, Qt::NoModifier, 1},
+        {"tabs", 1, Qt::Key_Left, Qt::NoModifier, 0},
+        {"tabs", 0, Qt::Key_Left, Qt::NoModifier, 0},
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.focused) + " on tab " + std::to_string(c.fromTab) + ", key "
+                         + QKeySequence(c.key | c.modifiers).toString().toStdString());
+            h.SelectTab(c.fromTab);
+            h.Settle();
+            const std::string focused = c.focused;
+            QWidget* target = &h.List(c.fromTab == 0 ? 1001 : 1019);
+            if (focused == "tabs")
+                target = &Tabs(h);
+            else if (focused == "options")
+                target = h.Window().findChild<QPushButton*>("control1012");
+            else if (focused == "search")
+                target = h.Window().findChild<QLineEdit*>();
+            target->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(target->hasFocus());
+            QTest::keyClick(target, c.key, c.modifiers);
+            h.Settle();
+            EXPECT_EQ(Tabs(h).currentIndex(), c.toTab);
+            EXPECT_EQ(h.List(1001).isVisible(), c.toTab == 0);
+            EXPECT_EQ(h.List(1019).isVisible(), c.toTab == 1);
+        }
+    });
+}
+
+TEST_F(HeadlineDlgTest, TabStopsAtTheTabsBetweenTheListAndTheButtons)
+{
+    QStringList stops;
+    harness.Run([&](MainWindowHarness& h) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h.Window(), 60'000));
+        h.List(1001).setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(h.Window().focusWidget(), Qt::Key_Tab);
+            QWidget* focused = h.Window().focusWidget();
+            stops << (focused == &Tabs(h) ? QStringLiteral("tabs") : focused->objectName());
+        }
+    });
+    EXPECT_EQ(stops, QStringList({"tabs", "control1012", "control1013", "control1001"}));
+}
+
+TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
+{
+    harness.Run([](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")})));
+        QTreeView& current = h.List(1001);
+        // Tabbed into, the list puts its focus on the first row and
+        // selects nothing.
+        current.setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(current.selectionModel()->hasSelection());
+        QTest::keyClick(&current, Qt::Key_Return);
+        current.selectionModel()->clear();
+        current.selectionModel()->setCurrentIndex(current.model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(&current, Qt::Key_Enter);
+        EXPECT_EQ(h.opened, std::vector<std::string>({"http://n.test/a", "http://n.test/b"}));
+
+        h.SelectTab(1);
+        h.Post(Message(WM_SHOW_ARCHIVE, Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
+                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
+        QTreeView& archive = h.List(1019);
+        archive.setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(archive.selectionModel()->hasSelection());
+        QTest::keyClick(&archive, Qt::Key_Return);
+        ASSERT_FALSE(h.toArchive.empty());
+        EXPECT_EQ(h.toArchive.back().id, WM_OPEN_ARCHIVED);
+        EXPECT_EQ(dynamic_cast<StringPayload&>(*h.toArchive.back().payload).text, "New");
+    });
+}
+
+TEST_F(HeadlineDlgTest, TheFocusedRowStandsOutFromTheRowsAroundItUnderLightAndDarkPalettes)
+{
+    harness.Run([](MainWindowHarness& h) {
+        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B"),
+                                               NewLink("http://n.test/c", "C")})));
+        QTreeView& list = h.List(1001);
+        list.setFocus(Qt::TabFocusReason);
+        for (const auto& [name, palette] : LightAndDarkPalettes()) {
+            SCOPED_TRACE(name.toStdString());
+            h.Window().setPalette(palette);
+            for (const bool selected : {false, true}) {
+                SCOPED_TRACE(selected ? "selected" : "not selected");
+                const QModelIndex middle = list.model()->index(1, 0);
+                list.selectionModel()->clear();
+                list.selectionModel()->setCurrentIndex(
+                    middle, selected ? QItemSelectionModel::Select : QItemSelectionModel::NoUpdate);
+                h.Settle();
+                const QImage image = list.viewport()->grab().toImage();
+                const QRect row = list.visualRect(middle);
+                // The frame's top edge, and the row above just over it.
+                const QColor frame = image.pixelColor(row.center().x(), row.top());
+                const QColor above = image.pixelColor(row.center().x(), row.top() - 2);
+                EXPECT_GE(ContrastRatio(frame, above), 3.0) << frame.name().toStdString() << " on "
+                                                            << above.name().toStdString();
+            }
+        }
+    });
 }
 
 TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)

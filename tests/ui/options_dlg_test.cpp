@@ -212,11 +212,11 @@ TEST_F(OptionsDlgTest, ControlsTextsItemsAndTabOrderFollowTheTemplate)
             EXPECT_EQ(Control<QPushButton>(window, id).text(), text);
         // The dialog opens with the focus on Save, its first tab stop, and a
         // push button with the focus is the default while it has it; away
-        // from the push buttons, Add is.
+        // from the push buttons, Save is.
         EXPECT_TRUE(Control<QPushButton>(window, IDOK).hasFocus());
         Control<QLineEdit>(window, IDC_ARCHIVE_TIME).setFocus();
-        EXPECT_TRUE(Control<QPushButton>(window, IDC_ADD_FILTER).isDefault());
-        EXPECT_FALSE(Control<QPushButton>(window, IDOK).isDefault());
+        EXPECT_TRUE(Control<QPushButton>(window, IDOK).isDefault());
+        EXPECT_FALSE(Control<QPushButton>(window, IDC_ADD_FILTER).isDefault());
 
         const std::pair<int, QString> checkBoxes[] = {
             {IDC_MIN_TO_TRAY, "Minimize to tray / system notification area"},
@@ -248,17 +248,32 @@ TEST_F(OptionsDlgTest, ControlsTextsItemsAndTabOrderFollowTheTemplate)
         for (const int id : {IDC_REFRESH_TIME, IDC_ARCHIVE_TIME})
             EXPECT_EQ(Control<QLineEdit>(window, id).alignment() & Qt::AlignHCenter, Qt::AlignHCenter) << id;
 
-        QStringList tabOrder;
-        QWidget* first = &Control<QPushButton>(window, IDOK);
-        QWidget* widget = first;
-        do {
-            if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus))
-                tabOrder << widget->objectName();
-            widget = widget->nextInFocusChain();
-        } while (widget != first);
-        EXPECT_EQ(tabOrder, QStringList({"control1", "control2", "control1003", "control1004", "control1005",
-                                         "control1006", "control1007", "control1008", "control1009", "control1015",
-                                         "control1016", "control1017", "control1018"}));
+        // Tab goes in reading order, as the keyboard meets the controls:
+        // each number before its unit, type and value before Add.
+        const int readingOrder[] = {IDOK,
+                                    IDCANCEL,
+                                    IDC_REFRESH_TIME,
+                                    IDC_REFRESH_UNITS,
+                                    IDC_MIN_TO_TRAY,
+                                    IDC_AUTO_ARCHIVE,
+                                    IDC_ARCHIVE_TIME,
+                                    IDC_ARCHIVE_UNITS,
+                                    IDC_ARCHIVE_IMMEDIATE,
+                                    IDC_FILTER_TYPE,
+                                    IDC_FILTER_VALUE,
+                                    IDC_ADD_FILTER,
+                                    IDC_FILTER_LIST,
+                                    IDOK};
+        QStringList expected;
+        QStringList tabbed;
+        Control<QPushButton>(window, IDOK).setFocus(Qt::TabFocusReason);
+        for (const int id : readingOrder) {
+            expected << QStringLiteral("control%1").arg(id);
+            if (!tabbed.isEmpty())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(tabbed, expected);
         Click(window, IDCANCEL);
     });
 }
@@ -427,7 +442,7 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
                                }));
 }
 
-TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAndAddAnywhereElse)
+TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAddsFromTheValueBoxAndSavesAnywhereElse)
 {
     const struct {
         int focused;  // 0: where the dialog puts the focus when it opens, on Save
@@ -435,17 +450,26 @@ TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAndAddAnywhereElse)
     } cases[] = {
         {0, IDOK},
         {IDC_FILTER_VALUE, std::nullopt},
-        {IDC_FILTER_TYPE, std::nullopt},
-        {IDC_FILTER_LIST, std::nullopt},
-        {IDC_ARCHIVE_TIME, std::nullopt},
         {IDC_ADD_FILTER, std::nullopt},
+        {IDC_FILTER_TYPE, IDOK},
+        {IDC_FILTER_LIST, IDOK},
+        {IDC_REFRESH_TIME, IDOK},
+        {IDC_REFRESH_UNITS, IDOK},
+        {IDC_ARCHIVE_TIME, IDOK},
+        {IDC_ARCHIVE_UNITS, IDOK},
+        {IDC_MIN_TO_TRAY, IDOK},
+        {IDC_AUTO_ARCHIVE, IDOK},
+        {IDC_ARCHIVE_IMMEDIATE, IDOK},
         {IDCANCEL, IDCANCEL},
         {IDOK, IDOK},
     };
     for (const auto& c : cases) {
         StoreFilters({});
+        AppOptions.RefreshTime = 10;
         const bool adds = !c.result;
         const int result = RunOptionsDialog([&](QWidget& window) {
+            // A number typed just before Enter is what a Save keeps.
+            Control<QLineEdit>(window, IDC_REFRESH_TIME).setText("5");
             if (c.focused != 0)
                 Control<QWidget>(window, c.focused).setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -456,6 +480,7 @@ TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAndAddAnywhereElse)
         });
         EXPECT_EQ(result, c.result.value_or(IDOK)) << c.focused;
         EXPECT_EQ(StoredFilters().size(), adds ? 1u : 0u) << c.focused;
+        EXPECT_EQ(AppOptions.RefreshTime, result == IDOK ? 5 : 10) << c.focused;
     }
 }
 
@@ -509,7 +534,7 @@ void ChangeEverything(QWidget& window, const QString& archiveTime, const QString
     Control<QLineEdit>(window, IDC_REFRESH_TIME).setText(refreshTime);
 }
 
-TEST_F(OptionsDlgTest, SaveWritesTheRestBeforeItChecksTheTimesAndKeepsItWhenOneIsRefused)
+TEST_F(OptionsDlgTest, SaveChecksBothTimesBeforeItWritesAnythingAndCancelAfterARefusalKeepsEverything)
 {
     const Options before{.filters = {{FILTER_URL, "http://news.example/ads"}}};
     Options changed = before;
@@ -530,8 +555,8 @@ TEST_F(OptionsDlgTest, SaveWritesTheRestBeforeItChecksTheTimesAndKeepsItWhenOneI
         {"1000", "20", {kArchiveMessage}, before.archiveTime, before.refreshTime},
         {"", "20", {kArchiveMessage}, before.archiveTime, before.refreshTime},
         {"0", "abc", {kArchiveMessage}, before.archiveTime, before.refreshTime},
-        {"12", "5000", {kRefreshMessage}, 12, before.refreshTime},
-        {"12", " 5", {kRefreshMessage}, 12, before.refreshTime},
+        {"12", "5000", {kRefreshMessage}, before.archiveTime, before.refreshTime},
+        {"12", " 5", {kRefreshMessage}, before.archiveTime, before.refreshTime},
     };
     for (const auto& c : cases) {
         const std::string label = c.archiveText.toStdString() + " / " + c.refreshText.toStdString();
@@ -542,15 +567,15 @@ TEST_F(OptionsDlgTest, SaveWritesTheRestBeforeItChecksTheTimesAndKeepsItWhenOneI
             Click(window, IDOK);
             if (!window.isVisible())
                 return;
-            // Refused: the input is as it was, and Cancel does not undo
-            // what Save has written.
+            // Refused: the input is as it was, and nothing is written yet.
             EXPECT_EQ(Control<QLineEdit>(window, IDC_ARCHIVE_TIME).text(), c.archiveText) << label;
             EXPECT_EQ(Control<QLineEdit>(window, IDC_REFRESH_TIME).text(), c.refreshText) << label;
+            EXPECT_EQ(Options::Stored(), before) << label;
             Click(window, IDCANCEL);
         });
         EXPECT_EQ(result, c.messages.empty() ? IDOK : IDCANCEL) << label;
         EXPECT_EQ(messageBoxes.texts, c.messages) << label;
-        Options expected = changed;
+        Options expected = c.messages.empty() ? changed : before;
         expected.archiveTime = c.archiveTime;
         expected.refreshTime = c.refreshTime;
         EXPECT_EQ(Options::Stored(), expected) << label;

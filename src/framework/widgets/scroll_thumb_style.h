@@ -7,6 +7,9 @@ class QAbstractScrollArea;
 // light raised button on a darker track. On a list only a little longer
 // than its view, the long thumb then reads as empty track in the list's own
 // white and the short dark rest of the track as the thumb: the bar seems to
-// run backwards. Under Fusion the thumb is painted darker than the track,
-// as desktops draw it; other styles keep their own look.
+// run backwards; under a dark palette the two are nearly the same grey.
+// Under Fusion the track is painted flat in the palette's button colour and
+// the thumb in that colour taken toward the button text until the two stand
+// clearly apart, darker than the track on a light palette and lighter on a
+// dark one; other styles keep their own look.
 void MakeScrollThumbsStandOut(QAbstractScrollArea& area);

@@ -1,9 +1,13 @@
 #include "framework/widgets/tab_control.h"
 
+#include <QKeySequence>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
+
+#include <utility>
 
 namespace {
 
@@ -42,6 +46,29 @@ int TabControl::InsertItem(int index, const QString& text)
 int TabControl::GetCurSel() const
 {
     return m_bar->currentIndex();
+}
+
+void TabControl::SwitchFromKeyboard(QWidget& window)
+{
+    // Passed on to the tab strip, the focus proxy.
+    setFocusPolicy(Qt::StrongFocus);
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& [key, by] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &window);
+        connect(shortcut, &QShortcut::activated, this, [this, by] { Step(by); });
+    }
+}
+
+void TabControl::Step(int by)
+{
+    const int count = m_bar->count();
+    if (count > 0)
+        m_bar->setCurrentIndex((m_bar->currentIndex() + by + count) % count);
 }
 
 void TabControl::resizeEvent(QResizeEvent*)

@@ -15,6 +15,12 @@ public:
 
     int InsertItem(int index, const QString& text);
     int GetCurSel() const;
+    // Lets the keyboard switch the tabs: the tab strip becomes a tab stop
+    // whose Left and Right keys move to the neighbouring tab, and Ctrl+Tab,
+    // Ctrl+PgDn (the next tab) and Ctrl+Shift+Tab, Ctrl+PgUp (the one
+    // before) switch from anywhere in `window`, round from the last tab to
+    // the first.
+    void SwitchFromKeyboard(QWidget& window);
     QTabBar* Bar() const { return m_bar; }
 
 protected:
@@ -22,5 +28,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Step(int by);
+
     QTabBar* m_bar;
 };
