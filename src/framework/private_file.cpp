@@ -63,15 +63,7 @@ std::optional<PrivateFile> PrivateFile::Create(const std::string& parent, std::s
 
 bool PrivateFile::Write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_writer.Get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return WriteAll(m_writer.Get(), bytes);
 }
 
 bool PrivateFile::EndWriting()
