@@ -539,8 +539,11 @@ void CHeadlineDlg::OnQueryEndSession(Message)
 
 void CHeadlineDlg::StoreWindowPosition()
 {
-    // A minimised window, or one partly off the screen to the left or top,
-    // keeps the stored position.
+    // A minimised window, one partly off the screen to the left or top, or
+    // one whose place the window system does not tell, keeps the stored
+    // position.
+    if (!WindowPositionKnown())
+        return;
     const QPoint topLeft = Window()->frameGeometry().topLeft();
     // A window brought onto a screen at start keeps its stored place until
     // the user moves it: the screen it stood on may come back.

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -156,6 +157,15 @@ void PlaceOverOwner(QWidget& window)
     window.move(topLeft);
 }
 
+// The window that runs below all others, the main window: a dialog opened
+// while it is hidden still belongs to it, so compositors place the dialog
+// over it.
+QPointer<QWidget>& OutermostWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
@@ -177,8 +187,11 @@ void CDialog::CreateWindowFromTemplate()
 {
     // Like a dialog without an owner of its own, it belongs to the window
     // that is running modally, if any: it stays above it and opens over it.
-    auto owned = std::make_unique<DialogWindow>(*this, QApplication::activeModalWidget());
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : OutermostWindow().data();
+    auto owned = std::make_unique<DialogWindow>(*this, owner);
     DialogWindow* window = owned.get();
+    if (!owner)
+        OutermostWindow() = window;
     m_window = std::move(owned);
     window->setWindowFlags(WindowFlagsFor(m_template.style));
     window->setWindowTitle(QString::fromStdString(m_template.caption));
