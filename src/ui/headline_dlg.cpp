@@ -8,6 +8,7 @@
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/shell_open.h"
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
@@ -166,6 +167,11 @@ bool CHeadlineDlg::OnInitDialog()
     SetUpArchiveList();
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
+    // The program's own window, not a dialog of it, for screen readers too;
+    // each list is announced by its tab.
+    AnnounceAsFrame(*Window());
+    m_ListCurrent->setAccessibleName(QStringLiteral("Current Headlines"));
+    m_ListArchive->setAccessibleName(QStringLiteral("Archive"));
     if (AppOptions.MinToTray == 1)
         m_tray->Add(GetSafeHwnd());
 

@@ -1,6 +1,7 @@
 #include "ui/link_static.h"
 
 #include "framework/shell_open.h"
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/beep.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void CLinkStatic::PreSubclassWindow()
 {
     GetLabel()->setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();
+    AnnounceAsLink(*GetLabel());
 }
 
 bool CLinkStatic::IsPicture() const

@@ -1,5 +1,6 @@
 #include "framework/widgets/dialog.h"
 
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/group_box.h"
 #include "framework/widgets/modal_runs.h"
@@ -221,6 +222,7 @@ void CDialog::CreateWindowFromTemplate()
         else if (button && control.id == IDCANCEL)
             QObject::connect(button, &QPushButton::clicked, window, [this] { OnCancel(); });
     }
+    NameControlsByTheirLabels(m_template, m_controls);
     const QSize size(units.X(m_template.cx), units.Y(m_template.cy));
     if (m_template.style & dlg::kResizable)
         window->resize(size);
