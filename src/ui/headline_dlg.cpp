@@ -8,6 +8,7 @@
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/shell_open.h"
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
@@ -167,6 +168,11 @@ bool CHeadlineDlg::OnInitDialog()
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
     m_TabLists->SwitchFromKeyboard(*Window());
+    // The program's own window, not a dialog of it, for screen readers too;
+    // each list is announced by its tab.
+    AnnounceAsFrame(*Window());
+    m_ListCurrent->setAccessibleName(QStringLiteral("Current Headlines"));
+    m_ListArchive->setAccessibleName(QStringLiteral("Archive"));
     if (AppOptions.MinToTray == 1)
         m_tray->Add(GetSafeHwnd());
 
@@ -540,8 +546,11 @@ void CHeadlineDlg::OnQueryEndSession(Message)
 
 void CHeadlineDlg::StoreWindowPosition()
 {
-    // A minimised window, or one partly off the screen to the left or top,
-    // keeps the stored position.
+    // A minimised window, one partly off the screen to the left or top, or
+    // one whose place the window system does not tell, keeps the stored
+    // position.
+    if (!WindowPositionKnown())
+        return;
     const QPoint topLeft = Window()->frameGeometry().topLeft();
     // A window brought onto a screen at start keeps its stored place until
     // the user moves it: the screen it stood on may come back.

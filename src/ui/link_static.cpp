@@ -1,6 +1,7 @@
 #include "ui/link_static.h"
 
 #include "framework/shell_open.h"
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/beep.h"
 #include "framework/widgets/contrast.h"
 
@@ -43,6 +44,7 @@ void CLinkStatic::PreSubclassWindow()
     label.setFocusPolicy(Qt::StrongFocus);
     label.setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();
+    AnnounceAsLink(*GetLabel());
 }
 
 bool CLinkStatic::IsPicture() const

@@ -4,33 +4,109 @@
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// A watcher that answers later than this is taken as absent.
+// How long one question to the tray's watcher may stay unanswered, and how
+// long after that it is asked again.
 constexpr int kWatcherAnswerMilliseconds = 1000;
+constexpr int kWatcherAskAgainMilliseconds = 2000;
 
 // Qt's own rule on Unix desktops, applied once when its first icon is made:
 // the icon becomes a StatusNotifierItem when a StatusNotifierWatcher on the
-// session bus reports a registered host, an XEmbed window otherwise.
-TrayProtocol ProtocolOfANewIcon()
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kWatcherAnswerMilliseconds);
-    const bool hostRegistered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-                                reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-    return hostRegistered ? TrayProtocol::StatusNotifierItem : TrayProtocol::XEmbed;
-}
+// session bus reports a registered host, an XEmbed window otherwise. Qt asks
+// the watcher and waits up to D-Bus's 25 s default, so the program asks
+// first, without waiting, and makes the icon only once the watcher has
+// answered or is known to be absent; a watcher that stays silent is asked
+// again. Qt keeps its first answer for the life of the process; so does this.
+class TrayProtocolQuestion {
+public:
+    using Answered = std::function<void(TrayProtocol)>;
+
+    // Calls `answered` once the protocol is known: at once when an earlier
+    // question found it, otherwise from the event loop.
+    void Ask(Answered answered)
+    {
+        if (KnownProtocol()) {
+            answered(*KnownProtocol());
+            return;
+        }
+        m_answered = std::move(answered);
+        Send();
+    }
+
+    // Forgets the question; a late answer is still kept for the next one.
+    void Drop() { m_answered = nullptr; }
+
+private:
+    static std::optional<TrayProtocol>& KnownProtocol()
+    {
+        static std::optional<TrayProtocol> protocol;
+        return protocol;
+    }
+
+    void Send()
+    {
+        // Without a session bus there is no watcher to ask, and a question
+        // would never end.
+        if (!QDBusConnection::sessionBus().isConnected()) {
+            Answer(TrayProtocol::XEmbed);
+            return;
+        }
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("IsStatusNotifierHostRegistered");
+        m_pending = std::make_unique<QDBusPendingCallWatcher>(
+            QDBusConnection::sessionBus().asyncCall(get, kWatcherAnswerMilliseconds));
+        QObject::connect(m_pending.get(), &QDBusPendingCallWatcher::finished, m_pending.get(),
+                         [this](QDBusPendingCallWatcher* call) { OnReply(call->reply()); });
+    }
+
+    void OnReply(const QDBusMessage& reply)
+    {
+        const QDBusError::ErrorType error =
+            reply.type() == QDBusMessage::ErrorMessage ? QDBusError(reply).type() : QDBusError::NoError;
+        if (error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut) {
+            // The pending call is the sender of this signal; it goes from the
+            // event loop.
+            m_pending.release()->deleteLater();
+            if (!m_answered)
+                return;
+            QTimer::singleShot(kWatcherAskAgainMilliseconds, &m_context, [this] { Send(); });
+            return;
+        }
+        const bool hostRegistered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                                    reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+        Answer(hostRegistered ? TrayProtocol::StatusNotifierItem : TrayProtocol::XEmbed);
+    }
+
+    void Answer(TrayProtocol protocol)
+    {
+        KnownProtocol() = protocol;
+        if (m_answered)
+            std::exchange(m_answered, nullptr)(protocol);
+    }
+
+    Answered m_answered;
+    // Ends the pending retry with the question.
+    QObject m_context;
+    std::unique_ptr<QDBusPendingCallWatcher> m_pending;
+};
 
 LPARAM MouseEventFor(QSystemTrayIcon::ActivationReason reason)
 {
@@ -67,38 +143,17 @@ public:
 
     void Add(HWND window) override
     {
-        if (m_trayIcon)
+        if (m_added)
             return;
-        // Qt keeps its first answer for the life of the process; so does this.
-        static const TrayProtocol protocol = ProtocolOfANewIcon();
-        m_protocol = protocol;
+        m_added = true;
         m_window = window;
-        m_menu = MakeTrayMenu(window);
-        m_trayIcon = std::make_unique<QSystemTrayIcon>(m_icon);
-        m_trayIcon->setToolTip(ToolTip());
-        // Qt shows it on a right-click over an XEmbed icon, and exports it
-        // over D-Bus as the item's menu on a StatusNotifierItem tray.
-        m_trayIcon->setContextMenu(m_menu.get());
-        QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
-                         [window](QSystemTrayIcon::ActivationReason reason) {
-                             PostMessage(window, Message(WM_TRAY_NOTIFY, {}, MouseEventFor(reason)));
-                         });
-        // Only the XEmbed balloon is Qt's own: on D-Bus Qt reports a click on
-        // any notice of the notification service, whoever sent it. Qt also
-        // reports a click on the icon while a balloon shows as one on the
-        // balloon; a click on the icon keeps its own meaning.
-        if (m_protocol == TrayProtocol::XEmbed) {
-            QSystemTrayIcon* trayIcon = m_trayIcon.get();
-            QObject::connect(trayIcon, &QSystemTrayIcon::messageClicked, [trayIcon, window] {
-                if (!trayIcon->geometry().contains(QCursor::pos()))
-                    PostNoticeClick(window);
-            });
-        }
-        m_trayIcon->show();
+        m_question.Ask([this](TrayProtocol protocol) { MakeIcon(protocol); });
     }
 
     void Remove() override
     {
+        m_added = false;
+        m_question.Drop();
         if (m_trayIcon)
             m_trayIcon->hide();
         m_trayIcon.reset();
@@ -132,6 +187,34 @@ public:
     }
 
 private:
+    void MakeIcon(TrayProtocol protocol)
+    {
+        const HWND window = m_window;
+        m_protocol = protocol;
+        m_menu = MakeTrayMenu(window);
+        m_trayIcon = std::make_unique<QSystemTrayIcon>(m_icon);
+        m_trayIcon->setToolTip(ToolTip());
+        // Qt shows it on a right-click over an XEmbed icon, and exports it
+        // over D-Bus as the item's menu on a StatusNotifierItem tray.
+        m_trayIcon->setContextMenu(m_menu.get());
+        QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
+                         [window](QSystemTrayIcon::ActivationReason reason) {
+                             PostMessage(window, Message(WM_TRAY_NOTIFY, {}, MouseEventFor(reason)));
+                         });
+        // Only the XEmbed balloon is Qt's own: on D-Bus Qt reports a click on
+        // any notice of the notification service, whoever sent it. Qt also
+        // reports a click on the icon while a balloon shows as one on the
+        // balloon; a click on the icon keeps its own meaning.
+        if (m_protocol == TrayProtocol::XEmbed) {
+            QSystemTrayIcon* trayIcon = m_trayIcon.get();
+            QObject::connect(trayIcon, &QSystemTrayIcon::messageClicked, [trayIcon, window] {
+                if (!trayIcon->geometry().contains(QCursor::pos()))
+                    PostNoticeClick(window);
+            });
+        }
+        m_trayIcon->show();
+    }
+
     QString ToolTip() const
     {
         const QString name = QStringLiteral("TidewickReporter");
@@ -141,6 +224,8 @@ private:
     QIcon m_icon;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
     HWND m_window = 0;
+    bool m_added = false;
+    TrayProtocolQuestion m_question;
     QString m_status;
     DesktopNotifier m_notifier;
     // The icon goes before the menu it shows.

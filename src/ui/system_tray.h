@@ -42,14 +42,16 @@ public:
 
     // Shows the icon with its tip and its menu; mouse events over it and
     // clicks on its notices reach `window` as WM_TRAY_NOTIFY, its menu's
-    // entries as WM_TRAY_COMMAND. Adding a shown icon does nothing.
+    // entries as WM_TRAY_COMMAND. Returns at once: the icon shows when the
+    // desktop's tray has said which protocol it speaks, however long that
+    // takes. Adding an icon that is shown or on its way does nothing.
     virtual void Add(HWND window) = 0;
     // Removes the icon; nothing happens when there is none.
     virtual void Remove() = 0;
     // Whether the icon is in a tray now, so that a hidden window can be
     // brought back through it.
     virtual bool IsShown() const = 0;
-    // The protocol of the icon added last, known from Add on.
+    // The protocol of the icon added last, known once it shows.
     virtual TrayProtocol Protocol() const = 0;
     // The tip is "TidewickReporter" with `status` on a second line, now and
     // on an icon added later.

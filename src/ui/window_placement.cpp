@@ -1,7 +1,10 @@
 #include "ui/window_placement.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -16,6 +19,12 @@ long long Distance(const QRect& a, const QRect& b)
 int Clamped(int value, int low, int span, int extent)
 {
     return std::clamp(value, low, low + std::max(0, span - extent));
+}
+
+PositionKnownCheck& PositionKnownCheckInUse()
+{
+    static PositionKnownCheck check;
+    return check;
 }
 
 }  // namespace
@@ -39,4 +48,16 @@ QPoint ReachablePosition(QPoint stored, QSize size, const QList<QRect>& screens)
         return stored;
     return {Clamped(stored.x(), nearest->left(), nearest->width(), size.width()),
             Clamped(stored.y(), nearest->top(), nearest->height(), size.height())};
+}
+
+bool WindowPositionKnown()
+{
+    if (const PositionKnownCheck& check = PositionKnownCheckInUse())
+        return check();
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+PositionKnownCheck SetPositionKnownCheck(PositionKnownCheck check)
+{
+    return std::exchange(PositionKnownCheckInUse(), std::move(check));
 }

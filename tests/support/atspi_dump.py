@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Prints what a screen reader sees of one running program, through the
 AT-SPI registry of the session bus: a line for every accessible object,
-its roles from the application down joined by '/', its name and its text,
-separated by tabs.
+its roles from the application down joined by '/', its name, its text and
+the names of its actions (joined by ','), separated by tabs.
 
     atspi_dump.py APPLICATION
 
@@ -22,11 +22,19 @@ def text_of(node):
     return text.getText(0, -1).replace("\t", " ").replace("\n", " ")
 
 
+def actions_of(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return ""
+    return ",".join(action.getName(index) for index in range(action.nActions))
+
+
 def walk(node, path):
     try:
         path = path + [node.getRoleName()]
         name = node.name or ""
-        print("/".join(path) + "\t" + name + "\t" + text_of(node))
+        print("\t".join(["/".join(path), name, text_of(node), actions_of(node)]))
         for index in range(node.childCount):
             walk(node.getChildAtIndex(index), path)
     except Exception:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -94,6 +95,19 @@ TEST_F(LinkStaticTest, IsUnderlinedBlueBeforeAndAfterAVisitAndOpensItsAddress)
     EXPECT_EQ(desktop.beeps, 0);
     EXPECT_TRUE(label->font().underline());
     EXPECT_EQ(TextColour(*label), QColor(0, 0, 255));
+}
+
+TEST_F(LinkStaticTest, ScreenReadersSeeALinkNamedByItsTextWhosePressActionOpensIt)
+{
+    link.SetURL("www.tidewick-maker.example");
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->role(), QAccessible::Link);
+    EXPECT_EQ(seen->text(QAccessible::Name), "news.example.org");
+    ASSERT_NE(seen->actionInterface(), nullptr);
+    EXPECT_TRUE(seen->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    seen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://www.tidewick-maker.example"});
 }
 
 TEST_F(LinkStaticTest, AFailedOpenOnlyBeepsAndAnotherClickTriesAgain)

@@ -498,6 +498,16 @@ TEST_F(HeadlineDlgTest, AWindowStoredOffEveryScreenOpensOnOneAndKeepsItsStoredPl
     }
 }
 
+TEST_F(HeadlineDlgTest, AWindowWhosePlaceThePlatformCannotTellKeepsTheStoredPosition)
+{
+    const PositionKnownCheck previous = SetPositionKnownCheck([] { return false; });
+    AppOptions.WindowX = 7;
+    AppOptions.WindowY = 9;
+    harness.Run([](MainWindowHarness& h) { h.Window().move(0, 0); });
+    EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(7, 9));
+    SetPositionKnownCheck(previous);
+}
+
 TEST_F(HeadlineDlgTest, UpgradeDoneClosesTheWindowTheOrdinaryWay)
 {
     AppOptions.WindowX = 7;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -310,6 +311,39 @@ TEST_F(TrayTest, OptionsFromTheMenuRunsTheOptionsDialogOnceEvenWhenItIsOpenAlrea
         h.Post(TrayCommandMessage(TrayCommand::Options));
     });
     EXPECT_EQ(optionsRunning, 1);
+}
+
+// A compositor that places windows itself (Wayland) opens a dialog over
+// the window it is transient for.
+TEST_F(TrayTest, TheOptionsDialogIsTransientForTheMainWindowAlsoWhileItIsInTheTray)
+{
+    AppOptions.MinToTray = 1;
+    for (const bool inTray : {false, true}) {
+        MainWindowHarness h;
+        bool hidden = false;
+        QWindow* mainWindow = nullptr;
+        QWindow* transientParent = nullptr;
+        h.Run([&](MainWindowHarness& h) {
+            if (inTray)
+                Minimise(h);
+            hidden = h.Window().isHidden();
+            mainWindow = h.Window().windowHandle();
+            // Runs from inside the options dialog's loop, once it shows.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                QWidget* options = QApplication::activeModalWidget();
+                if (!options || options->windowTitle() != "TidewickReporter Options")
+                    return;
+                poll.stop();
+                transientParent = options->windowHandle()->transientParent();
+                options->findChild<QPushButton*>("control2")->click();
+            });
+            poll.start(0);
+            h.Post(TrayCommandMessage(TrayCommand::Options));
+        });
+        EXPECT_EQ(hidden, inTray);
+        EXPECT_EQ(transientParent, mainWindow) << (inTray ? "opened from the tray" : "opened over the window");
+    }
 }
 
 TEST_F(TrayTest, QuitFromTheMenuClosesAsTheCloseBoxDoesFromWhereverTheWindowStands)

@@ -1,5 +1,6 @@
 #include "framework/widgets/dialog.h"
 
+#include "framework/widgets/accessible_names.h"
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/group_box.h"
 #include "framework/widgets/modal_runs.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -156,6 +158,15 @@ void PlaceOverOwner(QWidget& window)
     window.move(topLeft);
 }
 
+// The window that runs below all others, the main window: a dialog opened
+// while it is hidden still belongs to it, so compositors place the dialog
+// over it.
+QPointer<QWidget>& OutermostWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
@@ -177,8 +188,11 @@ void CDialog::CreateWindowFromTemplate()
 {
     // Like a dialog without an owner of its own, it belongs to the window
     // that is running modally, if any: it stays above it and opens over it.
-    auto owned = std::make_unique<DialogWindow>(*this, QApplication::activeModalWidget());
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : OutermostWindow().data();
+    auto owned = std::make_unique<DialogWindow>(*this, owner);
     DialogWindow* window = owned.get();
+    if (!owner)
+        OutermostWindow() = window;
     m_window = std::move(owned);
     window->setWindowFlags(WindowFlagsFor(m_template.style));
     window->setWindowTitle(QString::fromStdString(m_template.caption));
@@ -208,6 +222,7 @@ void CDialog::CreateWindowFromTemplate()
         else if (button && control.id == IDCANCEL)
             QObject::connect(button, &QPushButton::clicked, window, [this] { OnCancel(); });
     }
+    NameControlsByTheirLabels(m_template, m_controls);
     const QSize size(units.X(m_template.cx), units.Y(m_template.cy));
     if (m_template.style & dlg::kResizable)
         window->resize(size);
