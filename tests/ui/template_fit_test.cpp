@@ -120,7 +120,9 @@ std::string TextMisfit(const QWidget& widget)
         return misfit(combo->itemText(0), combo->sizeHint().width(), combo->sizeHint().height());
     if (const auto* tabs = qobject_cast<const TabControl*>(&widget)) {
         const QTabBar& bar = *tabs->Bar();
-        const int space = Metric(bar, QStyle::PM_TabBarTabHSpace);
+        // The room around a label that the application's style keeps when
+        // it draws a tab, whatever style the bar itself was given.
+        const int space = QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
         for (int i = 0; i < bar.count(); ++i) {
             const QString text = bar.tabText(i);
             const QRect tab = bar.tabRect(i);
