@@ -68,6 +68,8 @@ struct LinkKeyHash {
 // pixels wider and 27 taller than the client area.
 constexpr QMargins kListMargins(11, 29, 10, 18);
 constexpr QMargins kTabMargins(11, 8, 8, 18);
+// The gap between the tab strip and the lists inside the panel.
+constexpr int kListBelowTabs = 2;
 // On the Archive tab the search row takes the top of the lists' place, as
 // high as its field, and the list what is left below it.
 constexpr int kSearchRowGap = 4;
@@ -279,13 +281,17 @@ void CHeadlineDlg::OnSize()
     const int statusHeight = std::min(client.height(), m_StatusLine->sizeHint().height());
     m_StatusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
     const QSize above(client.width(), client.height() - statusHeight);
-    const QRect lists = InsideMargins(above, kListMargins);
+    m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
+    // A tab strip taller than the classic one (a larger font) moves the lists
+    // down, so that they never cover its tabs.
+    QMargins listMargins = kListMargins;
+    listMargins.setTop(std::max(kListMargins.top(), kTabMargins.top() + m_TabLists->Bar()->height() + kListBelowTabs));
+    const QRect lists = InsideMargins(above, listMargins);
     m_ListCurrent->setGeometry(lists);
     const int searchHeight = std::min(m_archiveSearch->sizeHint().height(), lists.height());
     m_archiveSearch->setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
     const int archiveTop = std::min(lists.y() + searchHeight + kSearchRowGap, lists.bottom() + 1);
     m_ListArchive->setGeometry(lists.x(), archiveTop, lists.width(), lists.bottom() + 1 - archiveTop);
-    m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
     RedrawWindow();
 }
 

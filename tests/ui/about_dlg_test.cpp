@@ -251,7 +251,7 @@ TEST(AboutDlg, ShowsTheProgramItsMakerAndTheDonationButtonWithOkFocused)
         auto& maker = Control<QLabel>(window, IDC_MAKER_LINK);
         EXPECT_EQ(maker.toolTip(), builtin::kMakerLink);
         EXPECT_TRUE(maker.font().underline());
-        EXPECT_EQ(maker.geometry(), units.Rect(68, 28, 78, 9));
+        EXPECT_EQ(maker.geometry(), units.Rect(61, 28, 104, 9));
         auto& ok = Control<QPushButton>(window, IDOK);
         EXPECT_EQ(ok.text(), "OK");
         EXPECT_TRUE(ok.isDefault());

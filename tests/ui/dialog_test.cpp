@@ -35,8 +35,6 @@ const DialogTemplate& SmallTemplate()
         .caption = "Small",
         .cx = 100,
         .cy = 60,
-        .fontFace = "MS Sans Serif",
-        .fontPoints = 8,
         .style = dlg::kCaption | dlg::kSystemMenu,
         .controls = {
             {10, ControlKind::Static, "Label", 4, 4, 40, 8, 0},
@@ -146,8 +144,6 @@ const DialogTemplate& FocusTemplate()
         .caption = "Focus",
         .cx = 120,
         .cy = 60,
-        .fontFace = "MS Sans Serif",
-        .fontPoints = 8,
         .style = dlg::kCaption | dlg::kSystemMenu,
         .controls = {
             {20, ControlKind::PushButton, "Hidden", 4, 4, 40, 14, ctl::kTabStop | ctl::kHidden},

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -63,11 +64,17 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
     EXPECT_EQ(stateWhileRunning, MainWindowState::Set);
 }
 
+int ListTop(MainWindowHarness& h)
+{
+    return std::max(29, 8 + h.Window().findChild<TabControl*>()->Bar()->height() + 2);
+}
+
 TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStartAndAfterEveryResize)
 {
     // The status line spans the client area's bottom edge. Above it, left,
     // top, right and bottom margins: the lists 11, 29, 10, 18 and the tab
-    // panel 11, 8, 8, 18, whatever frame the window manager draws. On the
+    // panel 11, 8, 8, 18, whatever frame the window manager draws; a tab
+    // strip taller than 19 pixels moves the lists 2 pixels below it. On the
     // Archive tab the search row takes the top of that place and the list
     // the rest, 4 pixels below it.
     const auto expectLayout = [](MainWindowHarness& h, const char* when) {
@@ -77,7 +84,8 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         const int statusHeight = status.sizeHint().height();
         EXPECT_EQ(status.geometry(), QRect(0, client.height() - statusHeight, client.width(), statusHeight));
         const int above = client.height() - statusHeight;
-        const QRect listRect(11, 29, client.width() - 21, above - 47);
+        const int listTop = ListTop(h);
+        const QRect listRect(11, listTop, client.width() - 21, above - listTop - 18);
         EXPECT_EQ(h.List(1001).geometry(), listRect);
         const QRect searchRow = h.Window().findChild<QWidget*>("archiveSearchRow")->geometry();
         EXPECT_EQ(searchRow, QRect(listRect.topLeft(), QSize(listRect.width(), searchRow.height())));
@@ -96,8 +104,8 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         }
         // Smaller than the margins: the controls shrink to nothing.
         h.Window().resize(20, 30);
-        EXPECT_EQ(h.List(1001).geometry(), QRect(11, 29, 0, 0));
-        EXPECT_EQ(h.List(1019).geometry(), QRect(11, 29, 0, 0));
+        EXPECT_EQ(h.List(1001).geometry(), QRect(11, ListTop(h), 0, 0));
+        EXPECT_EQ(h.List(1019).geometry(), QRect(11, ListTop(h), 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry().size(), QSize(1, 0));
     });
 }

@@ -29,8 +29,6 @@ const DialogTemplate& PlainTemplate()
         .caption = "Plain",
         .cx = 80,
         .cy = 40,
-        .fontFace = "MS Sans Serif",
-        .fontPoints = 8,
         .style = dlg::kCaption | dlg::kSystemMenu,
         .controls = {},
     };

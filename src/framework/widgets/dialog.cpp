@@ -4,6 +4,7 @@
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/group_box.h"
 #include "framework/widgets/modal_runs.h"
+#include "framework/widgets/screen_fit.h"
 #include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,14 +22,20 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // An icon control shows its picture at the size of a large window icon.
 constexpr int kIconPixels = 32;
+// A list shortened to fit the screen keeps this many dialog units of height,
+// room for a few rows.
+constexpr int kShortestList = 40;
 
 // Routes the window system's close and accept paths to the owner's
 // OnCancel and OnOK, as a dialog's commands.
@@ -167,6 +175,37 @@ QPointer<QWidget>& OutermostWindow()
     return window;
 }
 
+// The client size a window can have on its screen, below a caption and
+// inside a frame.
+QSize RoomOnScreen(const QWidget& window)
+{
+    const QWidget* owner = window.parentWidget();
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return screen->availableGeometry().size().shrunkBy(QMargins(frame, caption + frame, frame, frame));
+}
+
+// Moves a window's controls onto a page that scrolls inside it, so that each
+// stays reachable however little of the dialog the screen shows.
+void ScrollContents(QWidget& window, QSize contents, QSize room)
+{
+    const QList<QWidget*> controls = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* area = new QScrollArea(&window);
+    auto* page = new QWidget;
+    for (QWidget* control : controls) {
+        const bool hidden = control->isHidden();
+        control->setParent(page);
+        control->setHidden(hidden);
+    }
+    page->setFixedSize(contents);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    window.setFixedSize(contents.grownBy(QMargins(0, 0, bar, bar)).boundedTo(room));
+    area->setGeometry(window.rect());
+}
+
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
@@ -196,13 +235,15 @@ void CDialog::CreateWindowFromTemplate()
     m_window = std::move(owned);
     window->setWindowFlags(WindowFlagsFor(m_template.style));
     window->setWindowTitle(QString::fromStdString(m_template.caption));
-    window->setFont(DialogFont(m_template.fontFace, m_template.fontPoints));
-
+    // The window keeps the application font, which the platform theme sets
+    // to the desktop's, and the whole layout follows it.
     const DialogUnits units(window->font());
     const bool hasDefaultButton = std::ranges::any_of(
         m_template.controls, [](const ControlTemplate& control) { return control.kind == ControlKind::DefPushButton; });
+    std::vector<QWidget*> created;
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = CreateControl(control, hasDefaultButton, window);
+        created.push_back(widget);
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
         QRect geometry = units.Rect(control.x, control.y, control.cx, control.cy);
         // A drop-down list's height counts its open list; closed, it is one line.
@@ -223,9 +264,25 @@ void CDialog::CreateWindowFromTemplate()
             QObject::connect(button, &QPushButton::clicked, window, [this] { OnCancel(); });
     }
     NameControlsByTheirLabels(m_template, m_controls);
-    const QSize size(units.X(m_template.cx), units.Y(m_template.cy));
-    if (m_template.style & dlg::kResizable)
-        window->resize(size);
+    QSize size(units.X(m_template.cx), units.Y(m_template.cy));
+    const QSize room = RoomOnScreen(*window);
+    // A resizable window is laid out by its owner at whatever size it gets.
+    if (m_template.style & dlg::kResizable) {
+        window->resize(size.boundedTo(room));
+        return;
+    }
+    // Too tall for the screen: the tallest list gives up height first, down
+    // to a few rows; what then still does not fit scrolls.
+    if (size.height() > room.height()) {
+        std::vector<PlacedControl> placed;
+        for (std::size_t i = 0; i < created.size(); ++i)
+            placed.push_back({created[i]->geometry(), m_template.controls[i].kind == ControlKind::ListControl});
+        size.rheight() -= ShortenTallestList(placed, size.height() - room.height(), units.Y(kShortestList));
+        for (std::size_t i = 0; i < created.size(); ++i)
+            created[i]->setGeometry(placed[i].rect);
+    }
+    if (size.width() > room.width() || size.height() > room.height())
+        ScrollContents(*window, size, room);
     else
         window->setFixedSize(size);
 }

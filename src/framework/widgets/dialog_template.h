@@ -4,7 +4,8 @@
 #include <vector>
 
 // A dialog described as data: positions and sizes in dialog units, which
-// become pixels through the dialog font (see DialogUnits).
+// become pixels through the application font, the desktop's own (see
+// DialogUnits).
 // An Icon shows the picture whose resource path is its text.
 enum class ControlKind { PushButton, DefPushButton, Static, Icon, Edit, CheckBox, ComboBox, ListControl, TabControl, GroupBox };
 
@@ -42,8 +43,6 @@ struct DialogTemplate {
     int id = 0;
     std::string caption;
     int cx = 0, cy = 0;
-    std::string fontFace;
-    int fontPoints = 8;
     unsigned style = 0;
     std::vector<ControlTemplate> controls;
 };

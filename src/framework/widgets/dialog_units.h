@@ -3,8 +3,6 @@
 #include <QFont>
 #include <QRect>
 
-#include <string>
-
 // Converts dialog units to pixels from the dialog font's average character
 // width w and height h: x * w / 4 and y * h / 8, so a dialog keeps its
 // designed proportions whatever the font.
@@ -21,7 +19,3 @@ private:
     int m_baseWidth;
     int m_baseHeight;
 };
-
-// The font a template names, or the desktop's sans-serif face of that size
-// where the named one is not installed.
-QFont DialogFont(const std::string& face, int points);

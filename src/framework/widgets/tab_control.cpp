@@ -1,7 +1,6 @@
 #include "framework/widgets/tab_control.h"
 
 #include <QKeySequence>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -9,27 +8,9 @@
 
 #include <utility>
 
-namespace {
-
-// Compact tabs, as dialog tab controls have: the tab strip shares its row
-// with the dialog's buttons.
-class CompactTabStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_TabBarTabHSpace ? value / 2 : value;
-    }
-};
-
-}  // namespace
-
 TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
 {
     m_bar->setDrawBase(false);
-    auto* style = new CompactTabStyle;
-    style->setParent(m_bar);
-    m_bar->setStyle(style);
     m_bar->setExpanding(false);
     m_bar->setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_bar);
