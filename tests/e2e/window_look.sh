@@ -68,6 +68,17 @@ below_panel() {
     awk -v background="$background" '$2 == background && !done { print $1 + 40; done = 1 }'
 }
 
+# panel_top WINDOW: the client row of the tab panel's top frame line, the
+# first pixel off the background down a column just inside the panel's right
+# edge, right of the buttons at the window's opening size.
+panel_top() {
+  local width height
+  read -r width height <<<"$(client_size "$1")"
+  import -window "$1" -crop "1x${height}+$((width - 12))+0" +repage txt:- 2>/dev/null |
+    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' |
+    awk 'NR == 1 { background = $2 } $2 != background && !done { print $1; done = 1 }'
+}
+
 # kept_margins WINDOW: the lists and the tab panel end exactly at their
 # margins above the status line, which spans the client area's bottom: the
 # tab panel's right frame line lies 8 pixels inside the client area's right
@@ -93,11 +104,18 @@ capture() { capture_steady "$(frame_geometry "$1")" "$2" || fail "the window kep
 list_filled() { [ "$(text_rows "$window" 15 50 120 200)" -ge 100 ]; }
 wait_until 20 list_filled || { fail "the current list did not fill with headlines"; finish; }
 
+# The lists start 29 pixels below the client area's top, or 2 below a taller
+# tab strip, whose panel frame begins on the strip's last row.
+opened_size=$(client_size "$window")
+list_top=$(($(panel_top "$window") + 3))
+[ "$list_top" -ge 29 ] || list_top=29
+
 # --- Margins, at start and after resizes. Narrower than the buttons,
-# which never move, the right margin would not be plain.
+# which never move, the right margin would not be plain; the opening width
+# just holds them.
 wait_until 5 kept_margins "$window" ||
   fail "at start the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
-for size in "520 460" "360 260"; do
+for size in "520 460" "${opened_size% * } 260"; do
   resize_to "$size"
   wait_until 5 kept_margins "$window" ||
     fail "resized to $size, the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
@@ -105,14 +123,14 @@ done
 resize_to "340 360"
 
 # --- The scroll bar's thumb, at the first and at the last row. The list
-# lies 11 pixels from the client area's left edge, 10 from its right, 29
-# from its top and 18 above the status line; the bar's arrows are at most
+# lies 11 pixels from the client area's left edge, 10 from its right,
+# list_top from its top and 18 above the status line; the bar's arrows are at most
 # as long as the bar is wide.
 read -r width height <<<"$(client_size "$window")"
 height=$(($(below_panel "$window") + 18))
 xdotool mousemove --window "$window" 40 60 click 1
 xdotool mousemove 1000 700
-bar_x=$((width - 10 - 8)) track_top=$((29 + 1 + 14 + 5)) track_bottom=$((height - 18 - 1 - 14 - 6))
+bar_x=$((width - 10 - 8)) track_top=$((list_top + 1 + 14 + 5)) track_bottom=$((height - 18 - 1 - 14 - 6))
 for key in Home End; do
   xdotool key "$key"
   shot="$shots/$([ "$key" = Home ] && echo first-row || echo last-row).png"
@@ -130,7 +148,7 @@ for key in Home End; do
 done
 
 # --- The options dialog: its picture, then Enter straight away.
-click_options_button "$window"
+click_options_button "$window" "$opened_size"
 if wait_until 10 options_dialog "$pid" >/dev/null; then
   dialog=$(options_dialog "$pid")
   wait_until 10 framed "$dialog" || fail "the options dialog got no frame"

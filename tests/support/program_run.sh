@@ -138,14 +138,19 @@ options_dialog() {
   xdotool search --all --onlyvisible --pid "$1" --name '^TidewickReporter Options$' 2>/dev/null | head -n1 | grep .
 }
 
-# click_options_button WINDOW: the "Options" button sits at 110,3 (46x12
-# dialog units) in the main window's 220x210 template; the client area's
-# size as the window opened gives the size of a unit in pixels.
+# click_options_button WINDOW [OPENED_SIZE]: the "Options" button sits at
+# 119,3 (46x12 dialog units) in the main window's 220x210 template; the
+# client area's size as the window opened ("WIDTH HEIGHT", by default its
+# size now) gives the size of a unit in pixels.
 click_options_button() {
   local width height
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-  xdotool mousemove --window "$1" $((133 * width / 220)) $((9 * height / 210)) click 1
+  if [ -n "${2:-}" ]; then
+    read -r width height <<<"$2"
+  else
+    width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  fi
+  xdotool mousemove --window "$1" $((142 * width / 220)) $((9 * height / 210)) click 1
 }
 
 # framed WINDOW: true once the window manager has put a frame around the
