@@ -7,11 +7,10 @@ const DialogTemplate& HeadlineDialogTemplate()
 {
     using enum ControlKind;
     static const DialogTemplate dialog{
-        .id = IDD_TIDEWICKREPORTER_DIALOG,
         .caption = "TidewickReporter",
         .cx = 220,
         .cy = 210,
-        .style = dlg::kCaption | dlg::kSystemMenu | dlg::kResizable | dlg::kMinimizeBox | dlg::kAppWindow,
+        .style = dlg::kCaption | dlg::kSystemMenu | dlg::kResizable | dlg::kMinimizeBox,
         .controls = {
             {IDC_LIST_CURRENT, ListControl, "", 7, 20, 206, 183, ctl::kMultipleSelection | ctl::kBorder | ctl::kTabStop},
             {IDC_TAB_LISTS, TabControl, "", 7, 3, 206, 200, 0},
@@ -28,7 +27,6 @@ const DialogTemplate& OptionsDialogTemplate()
 {
     using enum ControlKind;
     static const DialogTemplate dialog{
-        .id = IDD_OPTIONS,
         .caption = "TidewickReporter Options",
         .cx = 219,
         .cy = 289,
@@ -61,7 +59,6 @@ const DialogTemplate& UpgradeDialogTemplate()
 {
     using enum ControlKind;
     static const DialogTemplate dialog{
-        .id = IDD_UPGRADE,
         .caption = "New Version Available",
         .cx = 168,
         .cy = 63,
@@ -82,7 +79,6 @@ const DialogTemplate& AboutDialogTemplate()
 {
     using enum ControlKind;
     static const DialogTemplate dialog{
-        .id = IDD_ABOUTBOX,
         .caption = "About TidewickReporter",
         .cx = 172,
         .cy = 116,

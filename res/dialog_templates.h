@@ -2,16 +2,11 @@
 
 #include "framework/widgets/dialog_template.h"
 
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDD_TIDEWICKREPORTER_DIALOG = 102;
-
 inline constexpr int IDC_LIST_CURRENT = 1001;
 inline constexpr int IDC_TAB_LISTS = 1002;
 inline constexpr int IDC_BTN_OPTIONS = 1012;
 inline constexpr int IDC_BTN_ABOUT = 1013;
 inline constexpr int IDC_LIST_ARCHIVE = 1019;
-
-inline constexpr int IDD_OPTIONS = 129;
 
 inline constexpr int IDC_STATIC = -1;
 inline constexpr int IDC_REFRESH_UNITS = 1003;
@@ -28,8 +23,6 @@ inline constexpr int IDC_FILTER_VALUE = 1018;
 inline constexpr int IDC_MAKER_LINK = 1020;
 inline constexpr int IDC_DONATE = 1021;
 inline constexpr int IDC_UPGRADE_STATUS = 1022;
-
-inline constexpr int IDD_UPGRADE = 135;
 
 const DialogTemplate& HeadlineDialogTemplate();
 const DialogTemplate& OptionsDialogTemplate();

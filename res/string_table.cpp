@@ -5,7 +5,6 @@
 std::string LoadString(unsigned id)
 {
     switch (id) {
-    case IDS_ABOUTBOX: return "&About TidewickReporter...";
     case IDS_DONATE_URL: return builtin::kDonateUrl;
     case IDS_ARCHIVE_FILE: return "archive.tw";
     case IDS_LATEST_VERSION_KEY: return "TW_Latest_Version";

@@ -4,7 +4,6 @@
 
 // The program's string table: fixed texts and the built-in addresses, by
 // number. An unknown number gives the empty string.
-inline constexpr unsigned IDS_ABOUTBOX = 101;
 inline constexpr unsigned IDS_DONATE_URL = 102;
 inline constexpr unsigned IDS_ARCHIVE_FILE = 103;
 inline constexpr unsigned IDS_LATEST_VERSION_KEY = 105;

@@ -85,20 +85,17 @@ void CWinThread::Run()
 {
     if (WithinMemory([this] { return InitInstance(); }, true)) {
         bool idle = true;
-        long idleCount = 0;
         for (;;) {
             while (idle && QueueEmpty()) {
-                if (!WithinMemory([this, count = idleCount++] { return OnIdle(count); }, false))
+                if (!WithinMemory([this] { return OnIdle(); }, false))
                     idle = false;
             }
             Message message = TakeNextMessage();
             if (message.id == WM_QUIT)
                 break;
             WithinMemory([&] { DispatchMessage(std::move(message)); return true; }, true);
-            if (QueueEmpty()) {
+            if (QueueEmpty())
                 idle = true;
-                idleCount = 0;
-            }
         }
     }
     m_exitCode = WithinMemory([this] { return ExitInstance(); }, 1);

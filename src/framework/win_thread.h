@@ -59,7 +59,7 @@ protected:
 
     virtual bool InitInstance() { return true; }
     // Returns whether to be called again before the next message arrives.
-    virtual bool OnIdle(long count) { static_cast<void>(count); return false; }
+    virtual bool OnIdle() { return false; }
     // Returns the thread's exit code: 0 when it ended well.
     virtual int ExitInstance() { return 0; }
     // Called for every message but the quit request.

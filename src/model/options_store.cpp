@@ -48,9 +48,9 @@ void RestoreOptions()
         std::lock_guard lock(FilterListLock);
         error = LoadSettingsFile(g_settingsFile, AppOptions);
     }
+    // Read before the window exists: an unreadable file is told once it
+    // does (TellIfSettingsUnreadable).
     g_settingsUnreadable = error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
-    if (error && g_pMainWnd.IsSet())
-        AfxMessageBox("Error restoring options!");
 }
 
 std::error_code SaveOptions()

@@ -42,7 +42,7 @@ bool CBackgroundThread::InitInstance()
     return true;
 }
 
-bool CBackgroundThread::OnIdle(long)
+bool CBackgroundThread::OnIdle()
 {
     using namespace std::chrono_literals;
     if (m_refresh.StartStep(AppOptions.RefreshTime, AppOptions.RefreshUnits))

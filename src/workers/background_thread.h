@@ -71,7 +71,7 @@ public:
 
 protected:
     bool InitInstance() override;
-    bool OnIdle(long count) override;
+    bool OnIdle() override;
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:

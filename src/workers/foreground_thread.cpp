@@ -46,7 +46,7 @@ bool CForegroundThread::InitInstance()
     return WaitForMainWindow(*this);
 }
 
-bool CForegroundThread::OnIdle(long)
+bool CForegroundThread::OnIdle()
 {
     PostingSink sink;
     m_tracker.RunPass(AppOptions, FilterListLock, sink);

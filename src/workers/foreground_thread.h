@@ -22,7 +22,7 @@ protected:
     // Waits for the main window; false (the thread ends) when the window
     // closed before it ever came up or the program is shutting down.
     bool InitInstance() override;
-    bool OnIdle(long count) override;
+    bool OnIdle() override;
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:

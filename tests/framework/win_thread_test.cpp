@@ -28,7 +28,7 @@ class RecordingThread : public CWinThread {
 public:
     struct Steps {
         std::function<bool(RecordingThread&)> init = [](RecordingThread&) { return true; };
-        std::function<bool(RecordingThread&, long)> idle = [](RecordingThread&, long) { return false; };
+        std::function<bool(RecordingThread&)> idle = [](RecordingThread&) { return false; };
         std::function<void(RecordingThread&, int)> onRecorded = [](RecordingThread&, int) {};
     };
 
@@ -45,10 +45,10 @@ public:
 
 protected:
     bool InitInstance() override { return m_steps.init(*this); }
-    bool OnIdle(long count) override
+    bool OnIdle() override
     {
-        log.push_back("idle " + std::to_string(count));
-        return m_steps.idle(*this, count);
+        log.push_back("idle");
+        return m_steps.idle(*this);
     }
     int ExitInstance() override
     {
@@ -105,14 +105,15 @@ TEST_F(WinThreadTest, MessagesPostedBeforeTheLoopWaitAndKeepTheirOrder)
     EXPECT_EQ(worker->handled, expected);
 }
 
-TEST_F(WinThreadTest, IdleCounterStartsAtZeroAndRestartsAfterEachBatch)
+TEST_F(WinThreadTest, IdleStepRepeatsUntilItDeclinesAndAgainAfterEachBatch)
 {
     std::promise<void> firstIdleDone;
     std::promise<void> secondIdleDone;
     int rounds = 0;
+    int calls = 0;
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread&, long count) {
-            if (count < 2)
+        .idle = [&](RecordingThread&) {
+            if (++calls % 3 != 0)
                 return true;
             (rounds++ == 0 ? firstIdleDone : secondIdleDone).set_value();
             return false;
@@ -122,8 +123,7 @@ TEST_F(WinThreadTest, IdleCounterStartsAtZeroAndRestartsAfterEachBatch)
     secondIdleDone.get_future().wait();
     worker.Stop();
 
-    const std::vector<std::string> expected = {"idle 0", "idle 1", "idle 2", "message 7",
-                                               "idle 0", "idle 1", "idle 2", "exit"};
+    const std::vector<std::string> expected = {"idle", "idle", "idle", "message 7", "idle", "idle", "idle", "exit"};
     EXPECT_EQ(worker->log, expected);
 }
 
@@ -133,7 +133,7 @@ TEST_F(WinThreadTest, HandlersNeverRunDuringTheIdleStep)
     std::atomic<int> overlaps{0};
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
         .idle =
-            [&](RecordingThread& self, long) {
+            [&](RecordingThread& self) {
                 inIdle = true;
                 self.Pause(1ms);
                 inIdle = false;
@@ -186,8 +186,8 @@ TEST_F(WinThreadTest, OutOfMemoryInAHandlerDropsThatMessageAndTheWorkerCarriesOn
 {
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
         .init = [](RecordingThread&) -> bool { throw std::bad_alloc(); },
-        .idle = [](RecordingThread&, long count) -> bool {
-            if (count == 0)
+        .idle = [calls = 0](RecordingThread&) mutable -> bool {
+            if (calls++ == 0)
                 throw std::bad_alloc();
             return false;
         },
@@ -229,7 +229,7 @@ TEST_F(WinThreadTest, PauseRunsItsFullTimeDespiteMessagesAndEndsAtAQuitRequest)
     std::promise<void> pausing;
     bool paused = false;
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self, long) {
+        .idle = [&](RecordingThread& self) {
             if (std::exchange(paused, true))
                 return false;
             pausing.set_value();
@@ -244,7 +244,7 @@ TEST_F(WinThreadTest, PauseRunsItsFullTimeDespiteMessagesAndEndsAtAQuitRequest)
     std::promise<bool> cutPause;
     std::promise<void> sleeping;
     auto sleeper = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self, long) {
+        .idle = [&](RecordingThread& self) {
             sleeping.set_value();
             cutPause.set_value(self.Pause(std::chrono::minutes(10)));
             return false;
@@ -262,7 +262,7 @@ TEST_F(WinThreadTest, PauseUntilMessageEndsAsAMessageArrivesOrIsAlreadyWaiting)
     std::promise<bool> waiting;
     int step = 0;
     auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self, long) {
+        .idle = [&](RecordingThread& self) {
             switch (step++) {
             case 0:
                 pausing.set_value();
@@ -283,7 +283,7 @@ TEST_F(WinThreadTest, PauseUntilMessageEndsAsAMessageArrivesOrIsAlreadyWaiting)
     // Each message was handled right after the pause it ended.
     ASSERT_GE(worker->log.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(worker->log.begin(), worker->log.begin() + 4),
-              (std::vector<std::string>{"idle 0", "message 1", "idle 0", "message 2"}));
+              (std::vector<std::string>{"idle", "message 1", "idle", "message 2"}));
 }
 
 // The shutdown order's guarantee: a worker stopped after the one that feeds

@@ -89,7 +89,6 @@ TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
     RestoreOptions();
     EXPECT_EQ(SaveOptions(), std::errc::no_such_file_or_directory);
     const std::vector<std::string> expected = {
-        "Error restoring options!",
         "Error saving options!\nCannot save " + dir.File("missing/tw.bin") + ": "
             + std::make_error_code(std::errc::no_such_file_or_directory).message()
             + ". Nothing is lost while the program runs: it tries again when it ends."};
@@ -97,7 +96,7 @@ TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
 
     g_pMainWnd.Close();
     EXPECT_TRUE(SaveOptions()) << "the failure still reaches the caller";
-    EXPECT_EQ(boxes.texts.size(), 2u) << "after the window, failures are silent";
+    EXPECT_EQ(boxes.texts.size(), 1u) << "after the window, failures are silent";
 }
 
 // Told when saving starts to fail, and again only after a save has worked.

@@ -31,7 +31,6 @@ TEST(DialogUnits, ScaleByAQuarterOfTheCharacterWidthAndAnEighthOfItsHeight)
 const DialogTemplate& SmallTemplate()
 {
     static const DialogTemplate dialog{
-        .id = 900,
         .caption = "Small",
         .cx = 100,
         .cy = 60,
@@ -140,7 +139,6 @@ TEST_F(DialogTest, MessagesArriveWhileTheLoopRunsAndThoseLeftOverAreDropped)
 const DialogTemplate& FocusTemplate()
 {
     static const DialogTemplate dialog{
-        .id = 901,
         .caption = "Focus",
         .cx = 120,
         .cy = 60,

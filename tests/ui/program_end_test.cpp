@@ -25,7 +25,6 @@ namespace {
 const DialogTemplate& PlainTemplate()
 {
     static const DialogTemplate dialog{
-        .id = 901,
         .caption = "Plain",
         .cx = 80,
         .cy = 40,

@@ -335,7 +335,8 @@ int CDialog::DoModal()
 
 bool CDialog::OnInitDialog()
 {
-    return UpdateData(false);
+    UpdateData(false);
+    return true;
 }
 
 void CDialog::DoDataExchange(bool) {}
@@ -344,16 +345,15 @@ void CDialog::OnSize() {}
 
 void CDialog::OnMinimize() {}
 
-bool CDialog::UpdateData(bool saveAndValidate)
+void CDialog::UpdateData(bool saveAndValidate)
 {
     DoDataExchange(saveAndValidate);
-    return true;
 }
 
 void CDialog::OnOK()
 {
-    if (UpdateData(true))
-        EndDialog(IDOK);
+    UpdateData(true);
+    EndDialog(IDOK);
 }
 
 void CDialog::OnCancel()

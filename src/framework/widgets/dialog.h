@@ -46,7 +46,7 @@ protected:
     virtual bool OnInitDialog();
     void WindowProc(Message message) override;
 
-    bool UpdateData(bool saveAndValidate);
+    void UpdateData(bool saveAndValidate);
     void EndDialog(int result);
 
     QDialog* Window() const { return m_window.get(); }

@@ -26,7 +26,6 @@ inline constexpr unsigned kSystemMenu = 1u << 1;
 inline constexpr unsigned kResizable = 1u << 2;
 inline constexpr unsigned kMinimizeBox = 1u << 3;
 inline constexpr unsigned kMaximizeBox = 1u << 4;
-inline constexpr unsigned kAppWindow = 1u << 5;
 }  // namespace dlg
 
 struct ControlTemplate {
@@ -40,7 +39,6 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id = 0;
     std::string caption;
     int cx = 0, cy = 0;
     unsigned style = 0;
