@@ -79,11 +79,7 @@ stop_server
 dir="$work/stream"
 mkdir -p "$work/stream-pages"
 copy_to "$dir"
-pages=()
-for n in $(seq 80); do
-  news_page "<a href=\"/$n/x.html\">Page $n first</a>" "<a href=\"/$n/y.html\">Page $n second</a>" >"$work/stream-pages/$n.html"
-  pages+=("$work/stream-pages/$n.html")
-done
+stream_pages "$work/stream-pages" 80
 repeat=1
 start_server "$work/stream.log" "${pages[@]}"
 previous=""

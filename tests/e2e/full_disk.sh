@@ -40,11 +40,7 @@ empty_disk() { rm -f "$disk/filler"; }
 # full, and a batch of two such links needs a new one at least every other
 # time.
 long=$(printf 'x%.0s' $(seq 1000))
-pages=()
-for n in $(seq 200); do
-  news_page "<a href=\"/$n/x.html\">Page $n first $long</a>" "<a href=\"/$n/y.html\">Page $n second $long</a>" >"$work/pages/$n.html"
-  pages+=("$work/pages/$n.html")
-done
+stream_pages "$work/pages" 200 "$long"
 start_page_server "$server" "$port" 3 "$work/requests.log" "${pages[@]}" || exit 1
 
 # archived: the headlines in the file, one a line; fails unless it is whole.
@@ -104,7 +100,7 @@ done
 empty_disk
 in_page_order || fail "after the end the archive does not hold the earlier records whole"
 [ "$(archived_count)" -ge "$saved" ] || fail "the end lost records: $saved before, $(archived_count) after"
-leftover=$(cd "$dir" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw || true)
+leftover=$(files_beside "$dir")
 [ -z "$leftover" ] || fail "files were left beside the program: $leftover"
 stop_server
 finish

@@ -44,6 +44,6 @@ for name in tw.bin archive.tw; do
   cmp -s "$work/$name.before" "$dir/$name" || fail "$name was changed"
   [ "$(stat -c '%a %U' "$dir/$name")" = "0 root" ] || fail "$name was replaced: $(stat -c '%a %U' "$dir/$name")"
 done
-leftover=$(cd "$dir" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw || true)
+leftover=$(files_beside "$dir")
 [ -z "$leftover" ] || fail "files appeared beside them: $leftover"
 finish

@@ -9,6 +9,20 @@ news_page() {
   printf '</body></html>\n'
 }
 
+# stream_pages DIR COUNT [TAIL]: the front pages DIR/1.html to COUNT.html,
+# each with two links of its own, "Page N first TAIL" and "Page N second
+# TAIL", so that every page replaces the links of the one before; sets
+# pages to their paths, in order.
+stream_pages() {
+  local n
+  pages=()
+  for n in $(seq "$2"); do
+    news_page "<a href=\"/$n/x.html\">Page $n first${3:+ $3}</a>" \
+      "<a href=\"/$n/y.html\">Page $n second${3:+ $3}</a>" >"$1/$n.html"
+    pages+=("$1/$n.html")
+  done
+}
+
 # start_listening OUTPUT COMMAND...: starts a site that says "listening"
 # once it takes connections, with its output in OUTPUT; sets server_pid and
 # returns once it listens; false, with its output printed, when it did not

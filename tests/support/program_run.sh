@@ -32,6 +32,10 @@ write_settings() {
   printf '%s\r\n' "${lines[@]}" >"$dir/tw.bin"
 }
 
+# files_beside DIR: prints the names in DIR other than the program, tw.bin
+# and archive.tw, one a line.
+files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw || true); }
+
 # start_program DIR [VARIABLE=VALUE...]: starts the copy of the program in
 # DIR from the root directory, with those variables set and its output
 # added to DIR/output.log; sets pid.
