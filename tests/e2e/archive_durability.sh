@@ -6,38 +6,25 @@
 # beside the rewritten one, and temporary files of a killed save are removed
 # at start while every other file stays. Killed at random moments during a
 # stream of batches, the file always loads whole.
-set -euo pipefail
-binary=$1 server=$2 dump=$3 port=$4
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/archive_bytes.sh"
-. "$here/../support/news_pages.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server dump port
+start_x_session
 
-# start_server LOG PAGE...: the site serves each page three times, the last
-# one for ever.
+# start_server LOG PAGE...: the site serves each page $repeat times, the
+# last one for ever.
 start_server() { start_page_server "$server" "$port" "$repeat" "$@" || exit 1; }
 
-# start_program DIR: starts the copy in DIR; sets pid once its window is up.
-start_program() {
-  (cd / && exec "$1/TidewickReporter") >>"$1/output.log" 2>&1 &
-  pid=$!
-  wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$1/output.log")"
+# copy_to DIR: a copy of the program that fetches the page every second.
+copy_to() {
+  program_copy "$1"
+  write_settings "$1" MinToTray=0 RefreshTime=0
 }
-kill_program() {
-  kill -KILL "$pid"
-  wait "$pid" 2>/dev/null || true
-}
-
-settings=$'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\n'
 
 # --- Killed a few seconds after the hand-off; a damaged archive and
 # leftover temporaries at start.
 dir="$work/program"
-mkdir -p "$dir" "$work/pages"
-cp "$binary" "$dir/"
-printf '%s' "$settings" >"$dir/tw.bin"
+mkdir -p "$work/pages"
+copy_to "$dir"
 damaged_archive >"$dir/archive.tw"
 cp "$dir/archive.tw" "$work/damaged-original"
 leftovers=(archive.tw.a1B2c3 archive.tw.XXXXXX tw.bin.Q9w8E7)
@@ -52,7 +39,7 @@ news_page '<a href="/c.html">Charlie</a>' '<a href="/d.html">Delta</a>' >"$work/
 log="$work/requests.log"
 start_server "$log" "$work/pages/1.html" "$work/pages/2.html"
 
-start_program "$dir"
+open_program "$dir" || true
 for name in "${leftovers[@]}"; do
   [ ! -e "$dir/$name" ] || fail "the leftover temporary $name is still there"
 done
@@ -62,11 +49,7 @@ done
 
 # The fourth request brings the page without Alpha and Bravo; its pass hands
 # them to the archive.
-for _ in $(seq 300); do
-  [ "$(front_page_requests "$log")" -ge 5 ] && break
-  sleep 0.1
-done
-[ "$(front_page_requests "$log")" -ge 5 ] || fail "only $(front_page_requests "$log") front-page requests"
+wait_until 30 front_page_requests_reach "$log" 5 || fail "only $(front_page_requests "$log") front-page requests"
 sleep 3
 kill_program
 
@@ -83,10 +66,9 @@ fi
 cmp -s "$work/damaged-original" "$dir/archive.tw.damaged" || fail "archive.tw.damaged does not hold the original bytes"
 
 # The next start finds them, keeps nothing more, and saves them at its end.
-start_program "$dir"
+open_program "$dir" || true
 sleep 2
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the second run ended after SIGTERM with '$exit_status'"
+stop_program "the second run"
 after=$("$dump" --whole "$dir/archive.tw" | cut -f1-5) || fail "after the second run the archive is not whole"
 [ "$(head -n4 <<<"$after")" = "$expected" ] || fail "the second run lost archived links"
 [ ! -e "$dir/archive.tw.damaged.1" ] || fail "a whole archive was kept as damaged"
@@ -95,19 +77,14 @@ stop_server
 # --- Killed at random moments during a stream of batches: every page
 # replaces the links of the one before, so every pass archives some.
 dir="$work/stream"
-mkdir -p "$dir" "$work/stream-pages"
-cp "$binary" "$dir/"
-printf '%s' "$settings" >"$dir/tw.bin"
-pages=()
-for n in $(seq 80); do
-  news_page "<a href=\"/$n/x.html\">Page $n first</a>" "<a href=\"/$n/y.html\">Page $n second</a>" >"$work/stream-pages/$n.html"
-  pages+=("$work/stream-pages/$n.html")
-done
+mkdir -p "$work/stream-pages"
+copy_to "$dir"
+stream_pages "$work/stream-pages" 80
 repeat=1
 start_server "$work/stream.log" "${pages[@]}"
 previous=""
 for round in $(seq 8); do
-  start_program "$dir"
+  open_program "$dir" || true
   sleep "$((1 + RANDOM % 3)).$((RANDOM % 10))"
   kill_program
   current=$("$dump" --whole "$dir/archive.tw") || { fail "round $round: the archive does not load whole"; continue; }

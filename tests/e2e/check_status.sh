@@ -12,20 +12,12 @@
 #   "Checking", a second F5 during that download gives no request, the
 #   window answers meanwhile, and the status says "timed out" once the HTTP
 #   layer gives up on the stalled transfer.
-set -euo pipefail
-binary=$1 server=$2 fake=$3 port=$4 shots=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/news_pages.sh"
-atspi_dump="$here/../support/atspi_dump.py"
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server fake port shots
 
 # status_text: the status line's text, the name its label has on the
 # accessibility bus.
-status_text() {
-  /usr/bin/python3 "$atspi_dump" TidewickReporter 2>/dev/null |
-    awk -F'\t' '$1 ~ /status bar\/label$/ { print $2; exit }'
-}
+status_text() { accessible_objects | awk -F'\t' '$1 ~ /status bar\/label$/ { print $2; exit }'; }
 status_matches() { grep -qE "$1" <<<"$(status_text)"; }
 # tip_text: the tray icon's tip as the tray host reads it, its lines
 # joined by '|'.
@@ -35,9 +27,9 @@ requests() { front_page_requests "$work/requests.log"; }
 requests_are() { [ "$(requests)" = "$1" ]; }
 
 # hanging_site PORT LOG: takes every connection and never answers, logging
-# one line per connection.
+# one line per connection; started as start_listening starts a site.
 hanging_site() {
-  /usr/bin/python3 -c '
+  start_listening "$2.out" /usr/bin/python3 -c '
 import socket, sys
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -50,32 +42,20 @@ with open(sys.argv[2], "a") as log:
         connection, _ = server.accept()
         held.append(connection)
         print("connection", file=log, flush=True)
-' "$1" "$2" >"$2.out" 2>&1 &
-  server_pid=$!
-  wait_until 10 grep -qs listening "$2.out"
+' "$1" "$2"
 }
 
 run_checks() {
-  work=$(mktemp -d)
-  server_pid="" pid="" fake_pid=""
-  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
   screenshot_failures "$shots" check_status
   local host=127.0.0.1
 
-  "$fake" serve --tray >"$work/desktop.log" 2>&1 &
-  fake_pid=$!
-  wait_until 10 grep -qs '^ready$' "$work/desktop.log" || { fail "fake_desktop did not start"; finish; }
-  # The accessibility bus, up before the program so that it registers there.
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
-    { fail "the accessibility bus did not start"; finish; }
+  start_fake_desktop "$fake" --tray || { fail "fake_desktop did not start"; finish; }
+  start_accessibility_bus || { fail "the accessibility bus did not start"; finish; }
 
   dir="$work/program"
-  mkdir "$dir"
-  cp "$binary" "$dir/"
-  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
-  (cd / && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-  pid=$!
-  window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
+  program_copy "$dir"
+  write_settings "$dir" MinToTray=1 RefreshTime=10 WindowX=100 WindowY=50
+  require open_program "$dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
   step site-down
   local refused="^Cannot reach $host: connection refused \(since [^)]+\) · next try "
@@ -86,7 +66,7 @@ run_checks() {
   step check-now
   news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/front.html"
   start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || { fail "the site did not start"; finish; }
-  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+  activate "$window"
   xdotool key F5
   wait_until 2 requests_are 1 || fail "F5 gave $(requests) requests at once, expected 1"
   local checked="^Checked [^ ]+ · 3 headlines · next check "
@@ -121,16 +101,7 @@ run_checks() {
   connections_are 1 || fail "the F5 made during the download gave a connection after it: $(connections)"
 
   step end
-  end_with_signal "$pid" TERM
-  [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+  stop_program
 }
 
-if [ $# -ge 6 ]; then
-  # Inside dbus-run-session, on the display of the outer run.
-  run_checks
-  finish
-fi
-
-start_x_session
-dbus-run-session -- "$0" "$binary" "$server" "$fake" "$port" "$shots" inside || failures=$((failures + 1))
-finish
+run_on_private_bus run_checks

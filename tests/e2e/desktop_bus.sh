@@ -23,12 +23,8 @@
 #   the program runs on.
 # The news site serves a page without links until the window is minimised,
 # then one page with two new links for ever: exactly one batch.
-set -euo pipefail
-binary=$1 server=$2 fake=$3 port=$4
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/news_pages.sh"
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server fake port
 
 # How many requests get the page without links: the window has to be up
 # and minimised by then.
@@ -37,7 +33,6 @@ readonly quiet_requests=12
 # cut to.
 readonly lead_headline='Tidewick harbour board approves the long-awaited dredging plan€ again'
 readonly menu_entries=$'Show TidewickReporter\nCheck Now\nOptions…\nQuit'
-work="" pid="" fake_pid="" server_pid=""
 
 # run_scenario NAME: one desktop, on the private bus this script was
 # started on.
@@ -48,8 +43,6 @@ run_scenario() {
     xembed) options=(--notifications) tray=xembed ;;
     notifications-only) options=(--notifications) ;;
   esac
-  work=$(mktemp -d)
-  trap 'kill ${pid:-} ${fake_pid:-} ${server_pid:-} ${TRAYER_PID:-} 2>/dev/null; rm -rf "$work"' EXIT
 
   news_page >"$work/quiet.html"
   news_page "<a href=\"/lead.html\">$lead_headline</a>" '<a href="/second.html">Second new headline</a>' >"$work/news.html"
@@ -58,21 +51,17 @@ run_scenario() {
 
   : >"$work/desktop.log"
   if [ ${#options[@]} -gt 0 ]; then
-    "$fake" serve "${options[@]}" >"$work/desktop.log" 2>&1 &
-    fake_pid=$!
-    wait_until 10 grep -qs '^ready$' "$work/desktop.log" || { fail "$scenario: fake_desktop did not start: $(cat "$work/desktop.log")"; return; }
+    start_fake_desktop "$fake" "${options[@]}" ||
+      { fail "$scenario: fake_desktop did not start: $(cat "$work/desktop.log")"; return; }
   fi
   if [ "$tray" = xembed ]; then
     start_tray || { fail "xembed: trayer did not start"; return; }
   fi
 
   dir="$work/program"
-  mkdir "$dir"
-  cp "$binary" "$dir/"
-  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
-  (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-  pid=$!
-  window=$(main_window "$pid") || { fail "$scenario: the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; return; }
+  program_copy "$dir"
+  write_settings "$dir" MinToTray=1 RefreshTime=0 WindowX=100 WindowY=50
+  open_program "$dir" || return
 
   case $tray in
     status-notifier)
@@ -99,10 +88,10 @@ run_scenario() {
 
   # The batch comes one request after the quiet pages; two more passes show
   # that it stays one notice.
-  front_requests_past() { [ "$(front_page_requests "$work/requests.log")" -ge "$1" ]; }
-  wait_until 40 front_requests_past $((quiet_requests + 3)) || fail "$scenario: the program stopped asking for the page"
+  wait_until 40 front_page_requests_reach "$work/requests.log" $((quiet_requests + 3)) ||
+    fail "$scenario: the program stopped asking for the page"
   sleep 1
-  kill -0 "$pid" 2>/dev/null || { fail "$scenario: the program ended after the new links arrived: $(tail -n 40 "$dir/output.log")"; pid=""; return; }
+  running || { fail "$scenario: the program ended after the new links arrived: $(tail -n 40 "$dir/output.log")"; pid=""; return; }
 
   local notices expected=0
   notices=$(grep -c '^notify' "$work/desktop.log" || true)
@@ -157,9 +146,8 @@ run_scenario() {
       quit_from_menu click_quit_in_the_icons_menu
       ;;
     none)
-      end_with_signal "$pid" TERM
-      pid=""
-      [ "$exit_status" = 0 ] || fail "$scenario: the program ended after SIGTERM with '$exit_status', expected 0: $(tail -n 40 "$dir/output.log")"
+      stop_program "$scenario"
+      [ "$exit_status" = 0 ] || tail -n 40 "$dir/output.log"
       ;;
   esac
   tr '\t' '|' <"$work/desktop.log" | sed 's/^/  desktop: /'
@@ -185,9 +173,7 @@ click_balloon() {
     fail "xembed: no balloon by the tray icon for the new headlines"
     return
   fi
-  local bx by bw bh
-  read -r bx by bw bh <<<"$(frame_geometry "$(balloon "$pid")")"
-  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  click_middle "$(balloon "$pid")" click 1
   wait_until 10 shown || fail "xembed: a click on the balloon left the window '$(window_state "$window")', expected it shown"
 }
 
@@ -208,10 +194,9 @@ popup_menu() {
 # A right-click on the icon opens its menu; the last of its four entries
 # is Quit.
 click_quit_in_the_icons_menu() {
-  local icon ix iy iw ih mx my mw mh
+  local icon mx my mw mh
   icon=$(tray_icon "$pid") || { echo "no icon"; return 1; }
-  read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
-  xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click 3
+  click_middle "$icon" click 3
   wait_until 5 popup_menu >/dev/null || { echo "no menu after a right-click on the icon"; return 1; }
   read -r mx my mw mh <<<"$(frame_geometry "$(popup_menu)")"
   xdotool mousemove $((mx + mw / 2)) $((my + mh * 7 / 8))
@@ -226,31 +211,12 @@ quit_from_menu() {
   sleep 1
   local clicked
   clicked=$("$1" 2>&1) || fail "$scenario: could not click Quit: $clicked"
-  if ! wait_while 30 kill -0 "$pid" 2>/dev/null; then
-    fail "$scenario: the program still runs 30 s after Quit"
-    kill -KILL "$pid" 2>/dev/null || true
-    pid=""
-    return
-  fi
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "$scenario: the program ended after Quit with '$status', expected 0: $(tail -n 40 "$dir/output.log")"
+  ends_by_itself 30 "Quit in $scenario" || return 0
+  [ "$exit_status" = 0 ] || tail -n 40 "$dir/output.log"
   local file
   for file in tw.bin archive.tw; do
     [ "$dir/$file" -nt "$work/before-quit" ] || fail "$scenario: Quit did not write $file"
   done
 }
 
-if [ $# -ge 5 ]; then
-  # Inside dbus-run-session, on the display of the outer run.
-  run_scenario "$5"
-  finish
-fi
-
-start_x_session
-for scenario in status-notifier xembed notifications-only nothing; do
-  echo "--- $scenario"
-  dbus-run-session -- "$0" "$binary" "$server" "$fake" "$port" "$scenario" || failures=$((failures + 1))
-done
-finish
+run_on_private_bus run_scenario status-notifier xembed notifications-only nothing

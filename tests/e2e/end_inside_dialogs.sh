@@ -3,59 +3,34 @@
 # message box is, ends the real program within a second, as a close of the
 # window would: the dialogs go unanswered and both files are written. A
 # display that goes away still leaves the settings written.
-set -euo pipefail
-binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary
 start_x_session
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
 
 # The message box carries the program's name as its title, like the main
 # window: with it open, two such windows are on the screen.
-message_box() {
-  [ "$(xdotool search --all --onlyvisible --pid "$1" --name '^TidewickReporter$' 2>/dev/null | wc -l)" -ge 2 ]
-}
+message_box() { [ "$(program_windows "$pid" | wc -l)" -ge 2 ]; }
 
-# click_in WINDOW X Y WIDTH HEIGHT: clicks the middle of a control placed
-# at X,Y (WIDTHxHEIGHT dialog units) in the options dialog's 219x289
-# template, scaled from the dialog's client size.
-click_in() {
-  local width height
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-  xdotool mousemove --window "$1" $((($2 + $4 / 2) * width / 219)) $((($3 + $5 / 2) * height / 289)) click 1
-}
-
-# open_dialogs PID WHAT: opens the options dialog, and for "message box"
+# open_dialogs WHAT: opens the options dialog, and for "message box"
 # refuses a refresh time of 0 with Save, which opens the message box.
 open_dialogs() {
-  local window dialog
-  window=$(main_window "$1") || return 1
-  click_options_button "$window"
-  wait_until 10 options_dialog "$1" >/dev/null || return 1
-  [ "$2" = "options dialog" ] && return 0
-  dialog=$(options_dialog "$1")
-  click_in "$dialog" 121 14 28 13
+  open_options || return 1
+  [ "$1" = "options dialog" ] && return 0
+  click_in_options 135 20 # the refresh time
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 50 0
-  click_in "$dialog" 108 268 50 14
-  wait_until 10 message_box "$1"
+  click_in_options 133 275 # Save
+  wait_until 10 message_box
 }
 
 for what in "options dialog" "message box"; do
   for signal in TERM INT HUP; do
     label="$what, SIG$signal"
     dir="$work/${what// /-}-$signal"
-    mkdir -p "$dir"
-    cp "$binary" "$dir/"
-    (cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-    pid=$!
-    if ! wait_for_window "$pid" || ! open_dialogs "$pid" "$what"; then
+    program_copy "$dir"
+    if ! open_program "$dir" || ! open_dialogs "$what"; then
       fail "$label: could not open the $what: $(tr '\n' ' ' <"$dir/output.log")"
-      kill -KILL "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
+      kill_program
       continue
     fi
     sent=$(date +%s%N)
@@ -76,17 +51,14 @@ done
 # Last, since it ends the X session: Qt leaves at once when its display
 # goes away, and the settings are written on the way out.
 dir="$work/lost-display"
-mkdir -p "$dir"
-cp "$binary" "$dir/"
-(cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-pid=$!
-if wait_for_window "$pid"; then
+program_copy "$dir"
+if open_program "$dir"; then
   kill "$XVFB_PID"
   end_with_signal "$pid" 0
   [ "$exit_status" != "still running" ] || fail "lost display: the program kept running"
   [ "$(grep -c $'\r$' "$dir/tw.bin" 2>/dev/null)" = 9 ] || fail "lost display: tw.bin was not written"
 else
-  fail "lost display: no window: $(tr '\n' ' ' <"$dir/output.log")"
+  fail "lost display: no window"
 fi
 
 finish

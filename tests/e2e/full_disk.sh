@@ -6,8 +6,6 @@
 # the file. Filled again and ended by SIGTERM, the program writes a line per
 # file it could not save to standard error and ends with a non-zero status;
 # the archive still loads whole with everything written before.
-set -euo pipefail
-binary=$1 server=$2 dump=$3 port=$4
 if [ -z "${TIDEWICK_OWN_MOUNTS:-}" ]; then
   for unshare in "unshare -m" "unshare -r -m"; do
     if $unshare mount -t tmpfs -o size=1m tmpfs /mnt 2>/dev/null; then
@@ -17,11 +15,9 @@ if [ -z "${TIDEWICK_OWN_MOUNTS:-}" ]; then
   echo "skipped: this machine allows no file system of the test's own (unshare -m and mount were refused)"
   exit 77
 fi
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/news_pages.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server dump port
+start_x_session
 
 disk="$work/disk"
 mkdir -p "$disk"
@@ -30,9 +26,9 @@ size_kb=$(($(du -k "$binary" | cut -f1) + 4096))
 mount -t tmpfs -o "size=${size_kb}k" tmpfs "$disk"
 trap 'umount "$disk" 2>/dev/null || true; end_test_session' EXIT
 dir="$disk/program"
-mkdir -p "$dir" "$work/pages"
-cp "$binary" "$dir/"
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\n' >"$dir/tw.bin"
+mkdir -p "$work/pages"
+program_copy "$dir"
+write_settings "$dir" MinToTray=0 RefreshTime=0
 
 fill_disk() { cat /dev/zero >"$disk/filler" 2>/dev/null || true; }
 empty_disk() { rm -f "$disk/filler"; }
@@ -44,11 +40,7 @@ empty_disk() { rm -f "$disk/filler"; }
 # full, and a batch of two such links needs a new one at least every other
 # time.
 long=$(printf 'x%.0s' $(seq 1000))
-pages=()
-for n in $(seq 200); do
-  news_page "<a href=\"/$n/x.html\">Page $n first $long</a>" "<a href=\"/$n/y.html\">Page $n second $long</a>" >"$work/pages/$n.html"
-  pages+=("$work/pages/$n.html")
-done
+stream_pages "$work/pages" 200 "$long"
 start_page_server "$server" "$port" 3 "$work/requests.log" "${pages[@]}" || exit 1
 
 # archived: the headlines in the file, one a line; fails unless it is whole.
@@ -63,17 +55,15 @@ in_page_order() {
     head -n "$(grep -c . <<<"$actual")")
   [ "$actual" = "$expected" ]
 }
-message_boxes() {
-  echo $(($(xdotool search --all --onlyvisible --pid "$pid" --name '^TidewickReporter$' 2>/dev/null | wc -l) - 1))
-}
+message_boxes() { echo $(($(program_windows "$pid" | wc -l) - 1)); }
 # The conditions waited for, checked anew at each look.
 archived_at_least() { [ "$(archived_count)" -ge "$1" ]; }
 message_boxes_at_least() { [ "$(message_boxes)" -ge "$1" ]; }
 no_message_box() { [ "$(message_boxes)" = 0 ]; }
 
-(cd / && exec "$dir/TidewickReporter") >"$work/output.log" 2>&1 &
-pid=$!
-wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$work/output.log")"
+# The output stays off the disk that fills.
+start_program_logged "$work/output.log" "$dir"
+main_window "$pid" >/dev/null || fail "no window: $(tr '\n' ' ' <"$work/output.log")"
 wait_until 30 archived_at_least 2 || fail "nothing was archived"
 
 step "full"
@@ -110,7 +100,7 @@ done
 empty_disk
 in_page_order || fail "after the end the archive does not hold the earlier records whole"
 [ "$(archived_count)" -ge "$saved" ] || fail "the end lost records: $saved before, $(archived_count) after"
-leftover=$(cd "$dir" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw || true)
+leftover=$(files_beside "$dir")
 [ -z "$leftover" ] || fail "files were left beside the program: $leftover"
 stop_server
 finish

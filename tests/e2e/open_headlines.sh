@@ -15,22 +15,15 @@
 # - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
-set -euo pipefail
-binary=$1 server=$2 dump=$3 clipboard=$4 port=$5 shots=$6
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/archive_bytes.sh"
-. "$here/../support/news_pages.sh"
-. "$here/../support/desktop_opener.sh"
-. "$here/../support/window_input.sh"
-start_test_session tray
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server dump clipboard port shots
+start_x_session
+start_tray
 screenshot_failures "$shots" open_headlines
 
 dir="$work/program"
-mkdir -p "$dir"
-cp "$binary" "$dir/"
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+program_copy "$dir"
+write_settings "$dir" MinToTray=1 RefreshTime=10 WindowX=100 WindowY=50
 { le32 1; record "http://old.example/1" "Old one" 0 1 1 1120435200; } >"$dir/archive.tw"
 
 # Bravo's address holds what a shell would split or run.
@@ -42,11 +35,7 @@ start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" ||
 opened="$work/opened.txt"
 opener_status="$work/opener-status"
 stand_in_opener "$work/bin" "$opened" "$opener_status"
-(cd / && PATH="$work/bin:$PATH" exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-pid=$!
-window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
-wait_until 10 framed "$window" || fail "the main window got no frame"
-timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+require open_focused "$dir" PATH="$work/bin:$PATH"
 
 # opened_is CALL...: the opener was called exactly so, one call a line
 # pair: "call 1" and the address.
@@ -71,13 +60,12 @@ opened_text() { tr '\n' '|' <"$opened"; }
 step failed-open
 echo 3 >"$opener_status"
 require double_click_row "$window" 0
-box_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^TidewickReporter$' 2>/dev/null | grep -vx "$window"; }
+box_window() { program_windows "$pid" | grep -vx "$window"; }
 wait_until 10 box_window >/dev/null || { fail "a failed opening showed no message"; finish; }
-box=$(box_window | head -n 1)
-timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
+activate "$(box_window | head -n 1)"
 xdotool key Return
 wait_while 10 box_window >/dev/null || fail "the message did not close on Enter"
-timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+activate "$window"
 sleep 2
 rows_are "$window" Alpha Bravo Charlie Delta ||
   fail "after a failed opening the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
@@ -123,8 +111,7 @@ opened_is "$bravo_url" "$delta_url" "$bravo_url" ||
   fail "the opener was called with '$(opened_text)', expected Bravo's address last"
 
 step archive-file
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+stop_program
 archived=$("$dump" --whole "$dir/archive.tw" | cut -f1-5)
 expected=$(printf '%s\n' $'http://old.example/1\tOld one\t0\t1\t1' "$bravo_url"$'\tBravo\t0\t0\t1' "$delta_url"$'\tDelta\t0\t0\t1')
 [ "$archived" = "$expected" ] || fail "the archive holds '$archived', expected '$expected'"

@@ -10,38 +10,23 @@
 #   headlines out of the list at every later pass;
 # - options changed once more and the program ended with SIGTERM: tw.bin
 #   holds the new values and the filters.
-set -euo pipefail
-binary=$1 server=$2 clipboard=$3 port=$4 shots=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/news_pages.sh"
-. "$here/../support/window_input.sh"
-start_test_session tray
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server clipboard port shots
+start_x_session
+start_tray
 screenshot_failures "$shots" options_flows
 
 dir="$work/program"
-mkdir -p "$dir"
-cp "$binary" "$dir/"
+program_copy "$dir"
 # The dialog saves one minute at the least; tw.bin can ask for a page
 # every second.
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+write_settings "$dir" MinToTray=1 RefreshTime=0 WindowX=100 WindowY=50
 news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' \
   '<a href="/c.html">Charlie</a>' '<a href="/d.html">Delta</a>' >"$work/front.html"
 log="$work/requests.log"
 start_page_server "$server" "$port" 1 "$log" "$work/front.html" || exit 1
 delta_url="http://127.0.0.1:$port/d.html"
 
-# start_program: sets pid and window once the window is up and active.
-start_program() {
-  (cd / && exec "$dir/TidewickReporter") >>"$dir/output.log" 2>&1 &
-  pid=$!
-  window=$(main_window "$pid") || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; return 1; }
-  wait_until 10 framed "$window" || fail "the main window got no frame"
-  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
-}
-
-running() { kill -0 "$pid" 2>/dev/null; }
 program_state() { running && echo "running" || echo "ended: $(tr '\n' ' ' <"$dir/output.log")"; }
 
 # current_rows_are ROW..., current_rows: what the current list shows, read
@@ -56,31 +41,24 @@ current_rows() {
   list_rows "$window" | tr '\n' '|'
 }
 
-# In the options dialog's 219x289 template: click_option X Y clicks there,
-# enter_option X Y TEXT replaces an edit box's text, choose_filter_type KEY
-# picks the type above (Up) or below (Down) the shown one.
-click_option() { click_in_template "$dialog" "$1" "$2" 219 289; }
+# In the options dialog's template: enter_option X Y TEXT replaces an edit
+# box's text, choose_filter_type KEY picks the type above (Up) or below
+# (Down) the shown one.
 enter_option() {
-  click_option "$1" "$2"
+  click_in_options "$1" "$2"
   xdotool key ctrl+a
   xdotool type --delay 20 "$3"
 }
 choose_filter_type() {
-  click_option 35 119
+  click_in_options 35 119
   sleep 0.3
   xdotool key "$1" Return
 }
 
-# open_options: opens the dialog from the main window; sets dialog.
-open_options() {
-  click_options_button "$window"
-  wait_until 10 options_dialog "$pid" >/dev/null || { fail "the Options button opened no options dialog"; return 1; }
-  dialog=$(options_dialog "$pid")
-  wait_until 5 framed "$dialog" || true
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-}
+# open_dialog: open_options, with a failed check when no dialog opened.
+open_dialog() { open_options || { fail "the Options button opened no options dialog"; return 1; }; }
 save_options() {
-  click_option 133 275
+  click_in_options 133 275
   wait_while 10 options_dialog "$pid" >/dev/null || fail "Save left the options dialog open"
 }
 
@@ -91,20 +69,20 @@ filter_lines=(FilterType=1 "FilterValue=$delta_url" FilterType=0 FilterValue=Cha
 
 # --- Filters added in the dialog, then the close box.
 step start
-require start_program
+require open_focused "$dir"
 wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta ||
   { fail "the current list shows '$(current_rows)', expected Alpha|Bravo|Charlie|Delta"; finish; }
 read -r top height <<<"$(top_row "$window")"
 
 step add-filters
-require open_options
+require open_dialog
 choose_filter_type Down
 enter_option 117 119 "$delta_url"
-click_option 190 119 # Add
+click_in_options 190 119 # Add
 choose_filter_type Up
 enter_option 117 119 Charlie
-click_option 190 119
-click_option 22 37 # "Minimize to tray", ticked
+click_in_options 190 119
+click_in_options 22 37 # "Minimize to tray", ticked
 enter_option 135 20 7
 save_options
 
@@ -115,14 +93,7 @@ wait_until 10 current_rows_are Alpha Bravo ||
 step close-box
 timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key alt+F4
-if wait_while 10 running; then
-  status=0
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "the program ended with $status after its window was closed, expected 0"
-else
-  fail "the window manager's Close left the program running"
-  end_with_signal "$pid" KILL
-fi
+ends_by_itself 10 "the window manager's Close" || true
 settings_are ArchiveImediate=1 ArchiveTime=4 ArchiveUnits=1 AutoArchive=1 MinToTray=0 RefreshTime=7 RefreshUnits=0 \
   WindowX=100 WindowY=50 "${filter_lines[@]}" ||
   fail "after the close box tw.bin holds '$(show_settings)'"
@@ -130,7 +101,7 @@ settings_are ArchiveImediate=1 ArchiveTime=4 ArchiveUnits=1 AutoArchive=1 MinToT
 # --- The filters at every later pass, then SIGTERM.
 step later-passes
 sed -i 's/^RefreshTime=7\r$/RefreshTime=0\r/' "$dir/tw.bin"
-require start_program
+require open_focused "$dir"
 # The list is read again and again while the page is fetched five times.
 # A slow copy may repeat a row, but never shows one the list did not have.
 fetched=$(front_page_requests "$log")
@@ -150,14 +121,13 @@ wait_until 10 current_rows_are Alpha Bravo ||
   fail "with the saved filters the current list shows '$(current_rows)', expected Alpha|Bravo"
 
 step sigterm
-require open_options
-click_option 22 37 # "Minimize to tray", clear
-click_option 20 87 # "Archive links immediately on opening", ticked
+require open_dialog
+click_in_options 22 37 # "Minimize to tray", clear
+click_in_options 20 87 # "Archive links immediately on opening", ticked
 enter_option 138 72 12
 enter_option 135 20 3
 save_options
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+stop_program
 settings_are ArchiveImediate=0 ArchiveTime=12 ArchiveUnits=1 AutoArchive=1 MinToTray=1 RefreshTime=3 RefreshUnits=0 \
   WindowX=100 WindowY=50 "${filter_lines[@]}" ||
   fail "after SIGTERM tw.bin holds '$(show_settings)'"

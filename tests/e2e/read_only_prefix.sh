@@ -11,17 +11,14 @@
 # - with XDG_CONFIG_HOME and XDG_DATA_HOME set elsewhere, the next run reads
 #   and writes its files there and leaves those of the first run alone.
 # On a failure a picture of the screen is left in SHOTS.
-set -euo pipefail
-build=$1 site=$2 port=$3 shots=$4
-rm -f "$shots/read_only_prefix.png"
-here=$(cd "$(dirname "$0")" && pwd)
 if [ "$(id -u)" != 0 ] || ! command -v runuser >/dev/null || ! getent passwd nobody daemon >/dev/null; then
   echo "needs root, runuser and the users nobody and daemon to run the program as two users"
   exit 77
 fi
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments build site port shots
+start_x_session
+screenshot_failures "$shots" read_only_prefix
 chmod 0755 "$work"
 
 # install_into PREFIX: the installed tree, as `cmake --install` lays it out.
@@ -48,9 +45,7 @@ own_directories nobody
 own_directories daemon
 home="$work/home-nobody"
 
-"$site" --port "$port" >"$work/site.out" 2>&1 &
-server_pid=$!
-wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
+start_sample_site "$site" "$port" || exit 1
 
 # program_as USER VARIABLE=VALUE...: sets command to the installed program
 # run as USER with only those base variables set.
@@ -65,36 +60,10 @@ program_as() {
 # does and waits for its window; sets pid, runner and window. NAME names
 # the run's log.
 start_as() {
-  local name=$2
+  local log="$work/$2.log"
   program_as "$1" "${@:3}"
-  (cd / && exec "${command[@]}") >"$work/$name.log" 2>&1 &
-  runner=$!
-  pid=$(child_of "$runner") || { cat "$work/$name.log"; fail "the program did not start"; end_checks; }
-  window=$(main_window "$pid") || { fail "no window: $(tr '\n' ' ' <"$work/$name.log")"; end_checks; }
-}
-
-# picture_on_failure: once a check has failed, the screen as it is then,
-# taken once.
-picture_on_failure() {
-  if [ "$failures" -ne 0 ] && [ ! -e "$shots/read_only_prefix.png" ]; then
-    mkdir -p "$shots"
-    import -window root "$shots/read_only_prefix.png" 2>/dev/null &&
-      echo "screen at the failure: $shots/read_only_prefix.png"
-  fi
-}
-
-# end_program: SIGTERM, as a desktop's logout sends it; the program saves
-# and ends.
-end_program() {
-  picture_on_failure
-  kill -TERM "$pid"
-  wait_while 30 kill -0 "$pid" 2>/dev/null || fail "the program did not end after SIGTERM"
-  wait "$runner" 2>/dev/null || true
-}
-
-end_checks() {
-  picture_on_failure
-  finish
+  start_wrapped "$log" "${command[@]}" || { cat "$log"; fail "the program did not start"; finish; }
+  window=$(main_window "$pid") || { fail "no window: $(tr '\n' ' ' <"$log")"; finish; }
 }
 
 # expect_file PATH [USER]: a regular file owned by USER, nobody if not
@@ -134,11 +103,12 @@ wait_until 5 shown || fail "the running program's window did not come back"
 first_pid=$pid first_runner=$runner
 start_as daemon other
 wait_until 10 test -e "$work/home-daemon/.config/TidewickReporter/tw.lock" || fail "no tw.lock for the other user"
-end_program
+# SIGTERM, as a desktop's logout sends it; the program saves and ends.
+end_wrapped
 expect_file "$work/home-daemon/.config/TidewickReporter/tw.bin" daemon
 kill -0 "$first_pid" 2>/dev/null || fail "the first user's program ended"
 pid=$first_pid runner=$first_runner
-end_program
+end_wrapped
 expect_file "$config/tw.bin"
 grep -q '^RefreshTime=' "$config/tw.bin" || fail "tw.bin holds no options: $(cat "$config/tw.bin")"
 expect_file "$data/archive.tw"
@@ -159,7 +129,7 @@ first_files=$(md5sum "$config/tw.bin" "$data/archive.tw")
 start_as nobody second XDG_CONFIG_HOME="$elsewhere/config" XDG_DATA_HOME="$elsewhere/data"
 wait_until 10 test -e "$elsewhere/config/TidewickReporter/tw.lock" ||
   fail "no tw.lock in $elsewhere/config/TidewickReporter while the program runs"
-end_program
+end_wrapped
 grep -q '^RefreshTime=7' "$elsewhere/config/TidewickReporter/tw.bin" ||
   fail "the options in XDG_CONFIG_HOME were not kept: $(cat "$elsewhere/config/TidewickReporter/tw.bin")"
 expect_file "$elsewhere/data/TidewickReporter/archive.tw"
@@ -167,4 +137,4 @@ expect_private "$elsewhere/data" "$elsewhere/data/TidewickReporter"
 [ "$(md5sum "$config/tw.bin" "$data/archive.tw")" = "$first_files" ] ||
   fail "the second run changed the first run's files"
 [ "$(prefix_state)" = "$prefix_before" ] || fail "the prefix changed in the second run"
-end_checks
+finish

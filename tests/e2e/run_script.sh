@@ -10,12 +10,8 @@
 #   program the ordinary way (its settings are written) and every process
 #   the script started, so a second run right after works;
 # - with a display it opens the program there and takes no picture.
-set -euo pipefail
-binary=$1 site=$2 cache=$3 offer_upgrade=${4:-}
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-work=$(mktemp -d)
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary site cache offer_upgrade=
 runner=""
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -37,12 +33,7 @@ stop_runner() {
   wait "$runner" 2>/dev/null || true
   runner=""
 }
-cleanup() {
-  stop_runner
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_runner; end_test_session' EXIT
 
 site_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 site_answers && { fail "something already answers on port $port"; finish; }
@@ -118,7 +109,6 @@ done
 
 label="with a display"
 start_x_session
-trap cleanup EXIT
 rm -f "$build/screenshot.png"
 start_run
 if wait_until 30 program >/dev/null && main_window "$(program)" >/dev/null; then

@@ -4,18 +4,15 @@
 # once without touching either file, and what the first archived is in its
 # archive once it has closed. A lock left by a killed program does not stop
 # the next start.
-set -euo pipefail
-binary=$1 server=$2 dump=$3 port=$4
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/news_pages.sh"
-start_test_session tray
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server dump port
+start_x_session
+start_tray
 
 dir="$work/program"
-mkdir -p "$dir" "$work/pages"
-cp "$binary" "$dir/"
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$dir/tw.bin"
+mkdir -p "$work/pages"
+program_copy "$dir"
+write_settings "$dir" MinToTray=1 RefreshTime=0 WindowX=100 WindowY=50
 
 # Alpha leaves the page after the second request, so the first program
 # hands it to its archive.
@@ -24,15 +21,6 @@ printf '<html><body><a href="/b.html">Bravo</a></body></html>\n' >"$work/pages/2
 log="$work/requests.log"
 start_page_server "$server" "$port" 2 "$log" "$work/pages/1.html" "$work/pages/2.html" || exit 1
 
-# start_program: sets pid and window.
-start_program() {
-  (cd / && exec "$dir/TidewickReporter") >>"$dir/output.log" 2>&1 &
-  pid=$!
-  window=$(main_window "$pid") || {
-    fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"
-    finish
-  }
-}
 
 # Everything in the directory that a program could change, the first
 # program's lock and log aside.
@@ -42,11 +30,9 @@ directory_state() {
   done)
 }
 
-start_program
+require open_program "$dir"
 first_pid=$pid
-front_requests() { front_page_requests "$log"; }
-alpha_has_left() { [ "$(front_requests)" -ge 4 ]; }
-wait_until 30 alpha_has_left || fail "only $(front_requests) front-page requests"
+wait_until 30 front_page_requests_reach "$log" 4 || fail "only $(front_page_requests "$log") front-page requests"
 sleep 1.5
 xdotool windowminimize "$window"
 wait_while 10 is_viewable "$window" || fail "minimising did not hide the window in the tray"
@@ -65,42 +51,35 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 wait_until 5 is_viewable "$window" || fail "the first program's window did not come back from the tray"
 kill -0 "$first_pid" 2>/dev/null || fail "the first program ended"
 
-end_with_signal "$first_pid" TERM
-[ "$exit_status" = 0 ] || fail "the first program ended with '$exit_status'"
+stop_program "the first program"
 "$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha, archived by the first program, is not in the archive"
 
 # A program killed outright leaves its lock behind; the next start takes it.
-start_program
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null || true
+require open_program "$dir"
+kill_program
 [ -e "$dir/tw.lock" ] || fail "the killed program left no lock to take over"
-start_program
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the start after a killed program ended with '$exit_status'"
+require open_program "$dir"
+stop_program "the start after a killed program"
 "$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha went from the archive"
 
 for content in '' $'\x01\xffjunk'; do
   printf '%s' "$content" >"$dir/tw.lock"
-  start_program
-  end_with_signal "$pid" TERM
-  [ "$exit_status" = 0 ] || fail "the start over the lock '$content' ended with '$exit_status'"
+  require open_program "$dir"
+  stop_program "the start over the lock '$content'"
 done
 
 # start_to_box NAME: starts the program, which shows a message box before
 # any window of its own; sets pid and box.
 start_to_box() {
-  (cd / && exec "$dir/TidewickReporter") >"$work/$1.log" 2>&1 &
-  pid=$!
+  start_program_logged "$work/$1.log" "$dir"
   box=$(main_window "$pid") || fail "$1: no message box: $(tr '\n' ' ' <"$work/$1.log")"
-  timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
+  activate "$box"
 }
 
 # ended_with NAME STATUS: the program ends within 10 s with STATUS.
 ended_with() {
-  wait_while 10 kill -0 "$pid" 2>/dev/null || { fail "$1: the program still runs"; kill -KILL "$pid"; }
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" = "$2" ] || fail "$1: the program ended with $status, expected $2"
+  await_end "$pid" 10
+  [ "$exit_status" = "$2" ] || fail "$1: the program ended with $exit_status, expected $2"
 }
 
 other_lock=$'4242\nTidewickReporter\notherpc\n'
@@ -113,13 +92,10 @@ ended_with other-no 0
 start_to_box other-yes
 xdotool key alt+y
 # The main window: a window of the program's name that is not the box.
-main_after_box() {
-  xdotool search --all --onlyvisible --pid "$pid" --name '^TidewickReporter$' 2>/dev/null | grep -vx "$box" | grep -q .
-}
+main_after_box() { program_windows "$pid" | grep -vx "$box" | grep -q .; }
 wait_until 10 main_after_box || fail "answered Yes, no main window came: $(tr '\n' ' ' <"$work/other-yes.log")"
 head -n 1 "$dir/tw.lock" | grep -qx "$pid" || fail "answered Yes, the lock is not the program's: $(tr '\n' ' ' <"$dir/tw.lock")"
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program started over another computer's lock ended with '$exit_status'"
+stop_program "the start over another computer's lock"
 
 mkdir "$dir/tw.lock"
 start_to_box directory

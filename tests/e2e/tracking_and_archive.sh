@@ -4,19 +4,14 @@
 # complete records of the damaged archive it found at start, followed by
 # exactly the links that left the page, in the order they left, with their
 # marks. The site's log shows how the program asked for the page.
-set -euo pipefail
-binary=$1 server=$2 dump=$3 port=$4
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/archive_bytes.sh"
-. "$here/../support/news_pages.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary server dump port
+start_x_session
 
 dir="$work/program"
-mkdir -p "$dir" "$work/pages"
-cp "$binary" "$dir/"
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=0\r\nWindowY=0\r\nFilterType=0\r\nFilterValue=Golf\r\n' >"$dir/tw.bin"
+mkdir -p "$work/pages"
+program_copy "$dir"
+write_settings "$dir" MinToTray=0 RefreshTime=0 FilterType=0 FilterValue=Golf
 
 damaged_archive >"$dir/archive.tw"
 
@@ -36,22 +31,15 @@ log="$work/requests.log"
 start_page_server "$server" "$port" 3 "$log" "$work"/pages/{1,2,3,4}.html || exit 1
 
 started=$(date +%s)
-(cd / && exec "$dir/TidewickReporter") >"$dir/output.log" 2>&1 &
-pid=$!
-wait_for_window "$pid" || fail "no window: $(tr '\n' ' ' <"$dir/output.log")"
+open_program "$dir" || true
 
 # Twelve requests walk through the four pages; two more give the foreground
 # worker time for the passes that follow the last change.
-front_requests() { front_page_requests "$log"; }
-for _ in $(seq 600); do
-  [ "$(front_requests)" -ge 14 ] && break
-  sleep 0.1
-done
-[ "$(front_requests)" -ge 14 ] || fail "only $(front_requests) front-page requests in 60 s"
+wait_until 60 front_page_requests_reach "$log" 14 ||
+  fail "only $(front_page_requests "$log") front-page requests in 60 s"
 sleep 2.5
 
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status'"
+stop_program
 ended=$(date +%s)
 
 # The archive: the old whole records, then what left the page, in order.

@@ -9,13 +9,9 @@
 #   offer shows "The Upgrade Failed.", its No button closes it, the program
 #   keeps running and still ends the ordinary way at SIGTERM;
 # - the "About" button opens the about box and Escape closes it.
-set -euo pipefail
-binary=$1 site=$2 clipboard=$3 port=$4 demo_installer=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/window_input.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary site clipboard port demo_installer
+start_x_session
 
 # The demo installer appends its arguments here, whichever copy of it runs.
 export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
@@ -24,36 +20,25 @@ export TIDEWICK_DEMO_INSTALLER_RECORD="$work/installer-ran.txt"
 # program's built-in version page points.
 start_site() {
   stop_server
-  "$site" --port "$port" --rotate-seconds 0 "$@" >"$work/site.out" 2>&1 &
-  server_pid=$!
-  wait_until 10 grep -qs listening "$work/site.out" || { fail "the sample site did not start: $(cat "$work/site.out")"; return 1; }
+  start_sample_site "$site" "$port" --rotate-seconds 0 "$@" || { fail "the sample site did not start"; return 1; }
 }
 
-# start_program NAME: a copy of the program in a new directory; sets dir,
-# pid and window.
-start_program() {
+# open_copy NAME: a copy of the program in a new directory, opened; sets
+# dir, pid and window.
+open_copy() {
   dir="$work/$1"
-  mkdir "$dir"
-  cp "$binary" "$dir/"
-  (cd / && exec "$dir/TidewickReporter") >>"$dir/output.log" 2>&1 &
-  pid=$!
-  window=$(main_window "$pid") || {
-    fail "$1: the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"
-    return 1
-  }
+  program_copy "$dir"
+  open_program "$dir"
 }
 
-named_window() {
-  xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n1 | grep .
-}
-offer() { named_window 'New Version Available'; }
-about_box() { named_window 'About TidewickReporter'; }
+offer() { program_window "$pid" 'New Version Available'; }
+about_box() { program_window "$pid" 'About TidewickReporter'; }
 
 # accept_offer CASE: Enter on the offer, which opens at start since the
 # site names another version.
 accept_offer() {
   wait_until 15 offer >/dev/null || { fail "$1: no window titled 'New Version Available' within 15 s"; return 1; }
-  timeout 10 xdotool windowactivate --sync "$(offer)" 2>/dev/null || true
+  activate "$(offer)"
   xdotool key Return
 }
 
@@ -67,13 +52,6 @@ status_text() {
 }
 status_is() { [ "$(status_text)" = "$1" ]; }
 
-running() { kill -0 "$pid" 2>/dev/null; }
-still_running() {
-  running && return 0
-  fail "$1: the program ended"
-  return 1
-}
-
 # files_written CASE: tw.bin and archive.tw are empty until the program
 # writes them at its exit.
 files_written() {
@@ -83,17 +61,9 @@ files_written() {
 
 # --- The signed demo installer: the upgrade runs to the program's exit.
 require start_site --offer-upgrade
-require start_program upgrade
+require open_copy upgrade
 require accept_offer upgrade
-if wait_while 30 running; then
-  status=0
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "the program exited with $status after the upgrade, expected 0"
-  files_written upgrade
-else
-  fail "the program still runs 30 s after Enter on the offer"
-  end_with_signal "$pid" KILL
-fi
+ends_by_itself 30 "Enter on the offer" && files_written upgrade
 if [ -f "$TIDEWICK_DEMO_INSTALLER_RECORD" ]; then
   arguments=$(tail -n +2 "$TIDEWICK_DEMO_INSTALLER_RECORD")
   [ "$arguments" = $'arguments: 1\n/SILENT' ] ||
@@ -130,9 +100,9 @@ for entry in "${refused[@]}"; do
   read -ra arguments <<<"${entry#*|}"
   rm -f "$TIDEWICK_DEMO_INSTALLER_RECORD"
   require start_site "${arguments[@]}"
-  start_program "$name" || continue
+  open_copy "$name" || continue
   if ! accept_offer "$name"; then
-    end_with_signal "$pid" KILL
+    kill_program
     continue
   fi
   wait_until 15 status_is "The Upgrade Failed." ||
@@ -148,10 +118,9 @@ for entry in "${refused[@]}"; do
 
   if [ -z "$about_checked" ]; then
     about_checked=1
-    # "About" sits at 158,3 (42x12) in the main window's 220x210 template.
-    click_in_template "$window" 179 9 220 210
+    click_about_button "$window"
     if wait_until 10 about_box >/dev/null; then
-      timeout 10 xdotool windowactivate --sync "$(about_box)" 2>/dev/null || true
+      activate "$(about_box)"
       xdotool key Escape
       wait_while 10 about_box >/dev/null || fail "Escape left the about box open"
     else
@@ -160,8 +129,7 @@ for entry in "${refused[@]}"; do
     still_running "around the about box" || continue
   fi
 
-  end_with_signal "$pid" TERM
-  [ "$exit_status" = 0 ] || fail "$name: the program ended after SIGTERM with '$exit_status', expected 0"
+  stop_program "$name"
   files_written "$name"
   [ ! -e "$TIDEWICK_DEMO_INSTALLER_RECORD" ] || fail "$name: the refused installer ran"
 done

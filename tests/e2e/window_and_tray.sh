@@ -13,53 +13,29 @@
 # - the "Options" button opens the options dialog and Escape closes it;
 # - the window opens where tw.bin says, and where it was moved to after a
 #   restart.
-set -euo pipefail
-binary=$1 site=$2 port=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-. "$here/../support/window_input.sh"
-start_test_session
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary site port
+start_x_session
+start_sample_site "$site" "$port" --rotate-seconds 1 || exit 1
 
-"$site" --port "$port" --rotate-seconds 1 >"$work/site.out" 2>&1 &
-server_pid=$!
-wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
-
-# program_copy NAME: prints a new directory holding a copy of the program
-# and a tw.bin with MinToTray on, a page fetch every second and the window
-# at 100,50.
-program_copy() {
-  mkdir "$work/$1"
-  cp "$binary" "$work/$1/"
-  printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=1\r\nRefreshTime=0\r\nRefreshUnits=0\r\nWindowX=100\r\nWindowY=50\r\n' >"$work/$1/tw.bin"
-  echo "$work/$1"
+# copy_to DIR: a copy of the program with MinToTray on, a page fetch every
+# second and the window at 100,50.
+copy_to() {
+  program_copy "$1"
+  write_settings "$1" MinToTray=1 RefreshTime=0 WindowX=100 WindowY=50
 }
 
-# start_program DIR: sets pid, window and opened_at (in $SECONDS).
-start_program() {
-  (cd / && exec "$1/TidewickReporter") >>"$1/output.log" 2>&1 &
-  pid=$!
+# open_timed DIR: open_program, with opened_at set to when it started (in
+# $SECONDS).
+open_timed() {
   opened_at=$SECONDS
-  window=$(main_window "$pid") || {
-    fail "the main window did not appear: $(tr '\n' ' ' <"$1/output.log")"
-    return 1
-  }
-}
-
-still_running() {
-  kill -0 "$pid" 2>/dev/null && return 0
-  fail "the program ended $1"
-  return 1
-}
-
-stop_program() {
-  end_with_signal "$pid" TERM
-  [ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+  open_program "$1"
 }
 
 # --- No tray: minimising leaves the window on the taskbar.
-dir=$(program_copy no-tray)
-require start_program "$dir"
+dir="$work/no-tray"
+copy_to "$dir"
+require open_timed "$dir"
 minimise_to_taskbar "without a tray"
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until 10 shown || fail "the taskbar's restore did not bring the window back: '$(window_state "$window")'"
@@ -67,27 +43,25 @@ still_running "without a tray" && stop_program
 
 # --- With trayer.
 start_tray || { fail "trayer did not start"; finish; }
-dir=$(program_copy tray)
-require start_program "$dir"
+dir="$work/tray"
+copy_to "$dir"
+require open_timed "$dir"
 wait_until 5 frame_at 100 50 ||
   fail "tw.bin says 100,50; the frame's top-left corner is at $(frame_origin "$window")"
 wait_until 10 tray_icon "$pid" >/dev/null || { fail "no program icon docked in trayer's panel within 10 s"; finish; }
 icon=$(tray_icon "$pid")
 
-click_options_button "$window"
-if wait_until 10 options_dialog "$pid" >/dev/null; then
-  dialog=$(options_dialog "$pid")
+if open_options; then
   # Taller than the main window near the screen's top edge, it must still
   # open with its title bar on the screen.
   title_bar_on_screen() {
     local x y
-    xprop -id "$dialog" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || return 1
+    framed "$dialog" || return 1
     read -r x y _ _ <<<"$(frame_geometry "$dialog")"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ]
   }
   wait_until 5 title_bar_on_screen ||
     fail "the options dialog's frame should start on the screen; it is at $(frame_geometry "$dialog")"
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
   xdotool key Escape
   wait_while 10 options_dialog "$pid" >/dev/null || fail "Escape left the options dialog open"
 else
@@ -128,13 +102,12 @@ else
 fi
 still_running "while showing the balloon"
 
-read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
-xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click 1
+click_middle "$icon" click 1
 # Longer than a double-click interval, so that the click stands alone.
 sleep 1
 withdrawn || fail "a single click on the tray icon changed the window to '$(window_state "$window")'"
 
-xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click --repeat 2 --delay 80 1
+click_middle "$icon" click --repeat 2 --delay 80 1
 if wait_until 10 shown; then
   frame_at 260 180 || fail "restored at $(frame_origin "$window"), expected where it was: 260 180"
 else
@@ -147,37 +120,27 @@ require still_running "after the double-click on the tray icon"
 # a double-click brings back a window minimised to the taskbar. Qt draws
 # the tooltip as a window of the balloon's type; the balloon goes first.
 wait_while 15 balloon "$pid" >/dev/null || fail "the balloon stayed on the screen for more than 15 s"
-read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
+read -r iw ih <<<"$(client_size "$icon")"
 # Into the icon, then resting on it after a move inside.
-xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2))
+click_middle "$icon"
 sleep 0.3
 xdotool mousemove --window "$icon" $((iw / 2 + 1)) $((ih / 2))
 wait_until 10 balloon "$pid" >/dev/null || fail "no tooltip over the tray icon while the window is shown"
 xdotool mousemove 640 400
 
-# click_in_options DIALOG X Y: a click at X,Y dialog units of the options
-# dialog's 219x289 template.
-click_in_options() { click_in_template "$1" "$2" "$3" 219 289; }
-click_options_button "$window"
-if wait_until 10 options_dialog "$pid" >/dev/null; then
-  dialog=$(options_dialog "$pid")
-  # Placed and framed by the window manager before it takes clicks.
-  framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
-  wait_until 5 framed "$dialog" || true
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-  click_in_options "$dialog" 22 37   # "Minimize to tray", ticked at start
+if open_options; then
+  click_in_options 22 37   # "Minimize to tray", ticked at start
   # The page fetch every second that tw.bin asks for is below what the
   # dialog saves.
-  click_in_options "$dialog" 135 20
+  click_in_options 135 20
   xdotool key ctrl+a type 1
-  click_in_options "$dialog" 133 275 # Save
+  click_in_options 133 275 # Save
   wait_while 10 options_dialog "$pid" >/dev/null || fail "Save left the options dialog open"
 else
   fail "the Options button opened no options dialog the second time"
 fi
 minimise_to_taskbar "with \"Minimize to tray\" switched off"
-read -r ix iy iw ih <<<"$(frame_geometry "$icon")"
-xdotool mousemove --window "$icon" $((iw / 2)) $((ih / 2)) click --repeat 2 --delay 80 1
+click_middle "$icon" click --repeat 2 --delay 80 1
 wait_until 10 shown ||
   fail "a double-click on the tray icon left the window minimised to the taskbar '$(window_state "$window")', expected it shown"
 require still_running "after the double-click on the tray icon with the window on the taskbar"
@@ -185,7 +148,7 @@ stop_program
 grep -q $'^WindowX=260\r$' "$dir/tw.bin" && grep -q $'^WindowY=180\r$' "$dir/tw.bin" ||
   fail "tw.bin does not hold the position 260,180: $(grep Window "$dir/tw.bin" | tr -d '\r' | tr '\n' ' ')"
 
-require start_program "$dir"
+require open_timed "$dir"
 wait_until 5 frame_at 260 180 || fail "after a restart the frame is at $(frame_origin "$window"), expected 260 180"
 still_running "after the restart" && stop_program
 

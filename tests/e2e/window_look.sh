@@ -9,33 +9,25 @@
 # - the options dialog draws its group boxes around their controls
 #   (options.png), and Enter right after it opens saves and closes it
 #   without adding a filter.
-set -euo pipefail
-binary=$1 site=$2 port=$3 shots=$4
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/x_session.sh"
-. "$here/../support/program_run.sh"
-start_test_session 1024x768
+. "$(dirname "$0")/../support/e2e_preamble.sh"
+arguments binary site port shots
+start_x_session 1024x768
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 # A page that does not change while the pictures are taken.
-"$site" --port "$port" --rotate-seconds 0 >"$work/site.out" 2>&1 &
-server_pid=$!
-wait_until 10 grep -qs listening "$work/site.out" || { cat "$work/site.out"; exit 1; }
+start_sample_site "$site" "$port" --rotate-seconds 0 || exit 1
 
-cp "$binary" "$work/"
-printf 'ArchiveImediate=1\r\nArchiveTime=4\r\nArchiveUnits=1\r\nAutoArchive=1\r\nMinToTray=0\r\nRefreshTime=10\r\nRefreshUnits=0\r\nWindowX=60\r\nWindowY=60\r\n' >"$work/tw.bin"
-(cd "$work" && exec ./TidewickReporter) >"$work/output.log" 2>&1 &
-pid=$!
-window=$(main_window "$pid") || { fail "the main window did not appear: $(cat "$work/output.log")"; finish; }
+dir="$work/program"
+program_copy "$dir"
+write_settings "$dir" MinToTray=0 RefreshTime=10 WindowX=60 WindowY=60
+require open_program "$dir"
 wait_until 10 framed "$window" || fail "the main window got no frame"
 xdotool mousemove 1000 700
 
-client_size() { xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | tr '\n' ' '; }
-
 # resize_to "WIDTH HEIGHT": the main window's client area, once the window
 # manager has made it so.
-client_size_is() { [ "$(client_size "$window")" = "$1 " ]; }
+client_size_is() { [ "$(client_size "$window")" = "$1" ]; }
 resize_to() {
   xdotool windowsize "$window" ${1% *} ${1#* }
   wait_until 5 client_size_is "$1" ||
@@ -115,7 +107,7 @@ list_top=$(($(panel_top "$window") + 3))
 # just holds them.
 wait_until 5 kept_margins "$window" ||
   fail "at start the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
-for size in "520 460" "${opened_size% * } 260"; do
+for size in "520 460" "${opened_size% *} 260"; do
   resize_to "$size"
   wait_until 5 kept_margins "$window" ||
     fail "resized to $size, the lists and the tab panel do not end 18 pixels above the status line and 8 left of the client area's right edge"
@@ -148,19 +140,15 @@ for key in Home End; do
 done
 
 # --- The options dialog: its picture, then Enter straight away.
-click_options_button "$window" "$opened_size"
-if wait_until 10 options_dialog "$pid" >/dev/null; then
-  dialog=$(options_dialog "$pid")
-  wait_until 10 framed "$dialog" || fail "the options dialog got no frame"
+if open_options "$opened_size"; then
+  framed "$dialog" || fail "the options dialog got no frame"
   capture "$dialog" "$shots/options.png"
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
   xdotool key Return
   wait_while 10 options_dialog "$pid" >/dev/null || fail "Enter right after opening left the options dialog open"
 else
   fail "the Options button opened no options dialog"
 fi
 
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
-! grep -q '^FilterType=' "$work/tw.bin" || fail "Enter in the freshly opened options dialog added a filter: $(tr -d '\r' <"$work/tw.bin" | tr '\n' ' ')"
+stop_program
+! grep -q '^FilterType=' "$dir/tw.bin" || fail "Enter in the freshly opened options dialog added a filter: $(tr -d '\r' <"$dir/tw.bin" | tr '\n' ' ')"
 finish

@@ -1,11 +1,84 @@
-# Sourced by end-to-end scripts: waiting for the program's window, ending
-# the program with a signal, and reading its windows from the X server.
+# Sourced by end-to-end scripts: a copy of the program with its settings,
+# starting it and ending it, and reading its windows from the X server.
 # The process is one started by the calling shell itself, so that its exit
 # status can be collected.
 
-# wait_for_window PID: true once the program's main window is up (30 s at most).
-wait_for_window() {
-  timeout 30 xdotool search --sync --all --pid "$1" --name '^TidewickReporter$' >/dev/null
+# program_copy DIR: DIR, made here, with a copy of the program in $binary.
+program_copy() {
+  mkdir -p "$1"
+  cp "$binary" "$1/"
+}
+
+# write_settings DIR [KEY=VALUE...]: a tw.bin in DIR with the nine settings
+# a first run writes, with the value given here for each of those keys, and
+# the lines of other keys (filters, say) after them; each line ends with
+# CR LF.
+write_settings() {
+  local dir=$1 given i found
+  local lines=(ArchiveImediate=1 ArchiveTime=4 ArchiveUnits=1 AutoArchive=1 MinToTray=1 RefreshTime=10
+    RefreshUnits=0 WindowX=0 WindowY=0)
+  local first_run=${#lines[@]}
+  shift
+  for given in "$@"; do
+    found=""
+    for ((i = 0; i < first_run; i++)); do
+      if [ "${lines[i]%%=*}" = "${given%%=*}" ]; then
+        lines[i]=$given
+        found=1
+      fi
+    done
+    [ -n "$found" ] || lines+=("$given")
+  done
+  printf '%s\r\n' "${lines[@]}" >"$dir/tw.bin"
+}
+
+# files_beside DIR: prints the names in DIR other than the program, tw.bin
+# and archive.tw, one a line.
+files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw || true); }
+
+# start_program DIR [VARIABLE=VALUE...]: starts the copy of the program in
+# DIR from the root directory, with those variables set and its output
+# added to DIR/output.log; sets pid.
+start_program() { start_program_logged "$1/output.log" "$@"; }
+
+# start_program_logged LOG DIR [VARIABLE=VALUE...]: start_program with the
+# output added to LOG, for a directory that must hold nothing else.
+start_program_logged() {
+  local log=$1 dir=$2
+  shift 2
+  (cd / && exec env "$@" "$dir/TidewickReporter") >>"$log" 2>&1 &
+  pid=$!
+}
+
+# open_program DIR [VARIABLE=VALUE...]: start_program, then sets window to
+# the main window once it is on the screen; false, with a failed check that
+# shows the program's output, when it does not come.
+open_program() {
+  start_program "$@"
+  window=$(main_window "$pid") || {
+    fail "no main window from $1/TidewickReporter: $(tr '\n' ' ' <"$1/output.log")"
+    return 1
+  }
+}
+
+# start_wrapped LOG COMMAND...: COMMAND (runuser, say) started from the
+# root directory to start the program, with the output in LOG; sets runner
+# to COMMAND's process and pid to the program's, once there is one (false
+# when there is none).
+start_wrapped() {
+  local log=$1
+  shift
+  (cd / && exec "$@") >"$log" 2>&1 &
+  runner=$!
+  pid=$(child_of "$runner")
+}
+
+# end_wrapped: SIGTERM to the program that start_wrapped started, which
+# must end within 30 s; then collects $runner.
+end_wrapped() {
+  kill -TERM "$pid"
+  wait_while 30 kill -0 "$pid" 2>/dev/null || fail "the program did not end after SIGTERM"
+  wait "$runner" 2>/dev/null || true
 }
 
 # child_of PROCESS: prints the process that PROCESS (runuser, say) started
@@ -20,17 +93,19 @@ child_of() {
   return 1
 }
 
-# end_with_signal PID SIGNAL: sends the signal and waits up to 30 s for the
-# process to end. Sets exit_status to its exit status, or to "still running"
-# when it had to be killed.
+# end_with_signal PID SIGNAL: sends the signal and waits for the process
+# to end, as await_end PID 30 does.
 end_with_signal() {
-  local pid=$1 signal=$2
-  kill -"$signal" "$pid"
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  kill -"$2" "$1"
+  await_end "$1" 30
+}
+
+# await_end PID SECONDS: waits up to SECONDS for the process to end. Sets
+# exit_status to its exit status, or to "still running" when it had to be
+# killed.
+await_end() {
+  local pid=$1
+  if ! wait_while "$2" kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
     exit_status="still running"
@@ -38,6 +113,42 @@ end_with_signal() {
   fi
   exit_status=0
   wait "$pid" || exit_status=$?
+}
+
+# kill_program: SIGKILL to the program in $pid, then collects it.
+kill_program() {
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# stop_program [WHAT]: SIGTERM to the program in $pid, which must end with
+# exit status 0; WHAT names the case in a failure.
+stop_program() {
+  end_with_signal "$pid" TERM
+  [ "$exit_status" = 0 ] || fail "${1:+$1: }the program ended after SIGTERM with '$exit_status', expected 0"
+}
+
+# ends_by_itself SECONDS WHAT: the program in $pid must end on its own
+# within SECONDS with exit status 0; WHAT, what ought to end it, names a
+# failure. False when it had to be killed.
+ends_by_itself() {
+  await_end "$pid" "$1"
+  if [ "$exit_status" = "still running" ]; then
+    fail "the program still ran $1 s after $2"
+    return 1
+  fi
+  [ "$exit_status" = 0 ] || fail "the program ended with '$exit_status' after $2, expected 0"
+}
+
+# running: true while the program in $pid runs.
+running() { kill -0 "$pid" 2>/dev/null; }
+
+# still_running WHAT: running, and a failed check when not; WHAT names the
+# moment.
+still_running() {
+  running && return 0
+  fail "$1: the program ended"
+  return 1
 }
 
 # What the X server and the window manager say about the program's windows.
@@ -133,10 +244,21 @@ balloon() {
   return 1
 }
 
-# options_dialog PID: prints the options dialog while it is on the screen.
-options_dialog() {
-  xdotool search --all --onlyvisible --pid "$1" --name '^TidewickReporter Options$' 2>/dev/null | head -n1 | grep .
+# program_windows PID [TITLE]: the program's windows on the screen titled
+# TITLE, the program's name when not given, one a line; false when there is
+# none.
+program_windows() {
+  xdotool search --all --onlyvisible --pid "$1" --name "^${2:-TidewickReporter}\$" 2>/dev/null
 }
+
+# program_window PID TITLE: prints the first of them.
+program_window() { program_windows "$1" "$2" | head -n1 | grep .; }
+
+# options_dialog PID: prints the options dialog while it is on the screen.
+options_dialog() { program_window "$1" 'TidewickReporter Options'; }
+
+# client_size WINDOW: prints "width height" of the window's client area.
+client_size() { xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd ' '; }
 
 # click_options_button WINDOW [OPENED_SIZE]: the "Options" button sits at
 # 119,3 (46x12 dialog units) in the main window's 220x210 template; the
@@ -144,12 +266,7 @@ options_dialog() {
 # size now) gives the size of a unit in pixels.
 click_options_button() {
   local width height
-  if [ -n "${2:-}" ]; then
-    read -r width height <<<"$2"
-  else
-    width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-    height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-  fi
+  read -r width height <<<"${2:-$(client_size "$1")}"
   xdotool mousemove --window "$1" $((142 * width / 220)) $((9 * height / 210)) click 1
 }
 

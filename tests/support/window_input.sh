@@ -1,8 +1,8 @@
-# Sourced by end-to-end scripts after program_run.sh: reading the program's
-# lists and driving its windows with the mouse and the keyboard, as a user
-# does. The main window's lists lie 11 pixels from the client area's left
-# edge and 29 from its top (the archive's below its search field), the tab
-# strip above them from 8 pixels down.
+# Sourced by end-to-end scripts: reading the program's lists and driving
+# its windows with the mouse and the keyboard, as a user does. The main
+# window's lists lie 11 pixels from the client area's left edge and 29 from
+# its top (the archive's below its search field), the tab strip above them
+# from 8 pixels down.
 # Reading a list needs $clipboard, the path of clipboard_text: a list copies
 # the text of its current row with Ctrl+C.
 
@@ -19,7 +19,7 @@ copied() {
 # nothing when no row is.
 highlighted_rows() {
   local height
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  read -r _ height <<<"$(client_size "$1")"
   import -window "$1" -crop "1x${height}+13+0" +repage txt:- 2>/dev/null |
     sed -n 's/^0,\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p' |
     awk '$4 - $2 > 16384 { if (top == "") top = $1; bottom = $1 }
@@ -79,7 +79,7 @@ tab_line=$(((8 + 29) / 2))
 click_first_tab() { xdotool mousemove --window "$1" 20 "$tab_line" click 1; }
 click_last_tab() {
   local width end
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  read -r width _ <<<"$(client_size "$1")"
   end=$(import -window "$1" -crop "$((110 * width / 220))x1+0+$tab_line" +repage txt:- 2>/dev/null |
     sed -n 's/^\([0-9]*\),0: *(\([0-9,]*\)).*/\1 \2/p' |
     awk 'NR == 1 { background = $2 } $2 != background { last = $1 } END { print last + 0 }')
@@ -91,7 +91,53 @@ click_last_tab() {
 # a template WIDTH x HEIGHT units large, scaled to the window's client area.
 click_in_template() {
   local width height
-  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  read -r width height <<<"$(client_size "$1")"
   xdotool mousemove --window "$1" $(($2 * width / $4)) $(($3 * height / $5)) click 1
+}
+
+# click_about_button WINDOW: "About" sits at 158,3 (42x12 dialog units) in
+# the main window's 220x210 template.
+click_about_button() { click_in_template "$1" 179 9 220 210; }
+
+# click_in_options X Y: a click at X,Y dialog units of the options dialog
+# in $dialog, from its 219x289 template.
+click_in_options() { click_in_template "$dialog" "$1" "$2" 219 289; }
+
+# click_middle WINDOW [ACTION...]: the mouse to the middle of the window,
+# then the xdotool actions given ("click 1", say).
+click_middle() {
+  local width height
+  read -r width height <<<"$(client_size "$1")"
+  xdotool mousemove --window "$1" $((width / 2)) $((height / 2)) "${@:2}"
+}
+
+# activate WINDOW: the window to the front with the keyboard focus, once
+# the window manager has done it (10 s at most); one that will not is left
+# to the checks that follow.
+activate() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true; }
+
+# focus WINDOW: activate, once the window manager has framed the window
+# (10 s at most); false when it got no frame.
+focus() {
+  local status=0
+  wait_until 10 framed "$1" || status=1
+  activate "$1"
+  return "$status"
+}
+
+# open_focused DIR [VARIABLE=VALUE...]: open_program, then the main window
+# framed and with the keyboard focus; a failed check when it got no frame.
+open_focused() {
+  open_program "$@" || return 1
+  focus "$window" || fail "the main window got no frame"
+}
+
+# open_options [OPENED_SIZE]: a click on the "Options" button of the main
+# window in $window (see click_options_button); sets dialog once the options
+# dialog is framed and has the focus, false when none opened.
+open_options() {
+  click_options_button "$window" "$@"
+  wait_until 10 options_dialog "$pid" >/dev/null || return 1
+  dialog=$(options_dialog "$pid")
+  focus "$dialog" || true
 }

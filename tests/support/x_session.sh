@@ -1,5 +1,6 @@
-# Sourced by end-to-end scripts: starts Xvfb on a free display with openbox,
-# exports DISPLAY, and stops both on exit. start_tray adds a system tray.
+# Sourced by end-to-end scripts: starts Xvfb on a free display with openbox
+# and exports DISPLAY; stop_x_session stops them. start_tray adds a system
+# tray.
 
 # start_x_session [WIDTHxHEIGHT]: the screen size defaults to 1280x1024.
 start_x_session() {
@@ -25,7 +26,6 @@ start_x_session() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
-  trap stop_x_session EXIT
 }
 
 # start_tray: trayer along the bottom edge, icons packed to the right;
@@ -57,28 +57,11 @@ tray_panel() {
   return 1
 }
 
+# stop_x_session: ends the tray, the window manager and the X server, those
+# that were started.
 stop_x_session() {
   kill ${TRAYER_PID:+"$TRAYER_PID"} "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
   wait 2>/dev/null || true
-}
-
-# start_test_session [tray] [WIDTHxHEIGHT]: an X session of that size, with
-# trayer when asked, and a new directory in $work. On exit the process in
-# $server_pid (a news site the script may start), the session and the
-# directory all go.
-start_test_session() {
-  local tray="" size="" argument
-  for argument in "$@"; do
-    case "$argument" in
-      tray) tray=1 ;;
-      *x*) size=$argument ;;
-    esac
-  done
-  start_x_session $size
-  work=$(mktemp -d)
-  server_pid=""
-  trap end_test_session EXIT
-  [ -z "$tray" ] || start_tray
 }
 
 # stop_server: ends the process in $server_pid, if any, and waits for it,
@@ -87,10 +70,4 @@ stop_server() {
   [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
   [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
   server_pid=""
-}
-
-end_test_session() {
-  stop_server
-  stop_x_session
-  rm -rf "$work"
 }

@@ -1,0 +1,50 @@
+# Sourced first by every end-to-end script: strict mode, $here (the
+# script's folder), $support (this one) with all the support functions, a
+# new directory in $work, and one cleanup on exit that ends what the script
+# started. A script names its arguments with `arguments`.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$support/x_session.sh"
+. "$support/program_run.sh"
+. "$support/window_input.sh"
+. "$support/news_pages.sh"
+. "$support/archive_bytes.sh"
+. "$support/desktop_opener.sh"
+. "$support/private_bus.sh"
+
+# Sourced without arguments, this file sees the script's own.
+script_arguments=("$@")
+
+# arguments NAME...: sets each variable NAME to the script's argument in
+# that place; NAME=VALUE names one that may be left out, VALUE then. A
+# missing argument ends the script with its usage.
+arguments() {
+  local spec i=0
+  for spec in "$@"; do
+    if [ "$i" -lt "${#script_arguments[@]}" ]; then
+      printf -v "${spec%%=*}" '%s' "${script_arguments[$i]}"
+    elif [[ $spec == *=* ]]; then
+      printf -v "${spec%%=*}" '%s' "${spec#*=}"
+    else
+      echo "usage: $0 $*" >&2
+      exit 2
+    fi
+    i=$((i + 1))
+  done
+}
+
+# end_test_session: the program in $pid, the fake desktop in $fake_pid
+# (woken first, should it be stopped), the news site in $server_pid, the X
+# session and the directory in $work all go.
+end_test_session() {
+  [ -z "$fake_pid" ] || kill -CONT "$fake_pid" 2>/dev/null || true
+  kill ${pid:+"$pid"} ${fake_pid:+"$fake_pid"} 2>/dev/null || true
+  stop_server
+  stop_x_session
+  rm -rf "$work"
+}
+
+work=$(mktemp -d)
+pid="" fake_pid="" server_pid=""
+trap end_test_session EXIT
