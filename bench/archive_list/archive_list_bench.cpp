@@ -93,7 +93,7 @@ void ShowArchive(benchmark::State& state, MainWindowHarness& window)
         std::unique_ptr<CLinkArray> links = OldestLinks(count);
         state.ResumeTiming();
 
-        window.Post(Message(WM_SHOW_ARCHIVE, std::move(links)));
+        window.Post<msg::ShowArchive>(std::move(links));
         list.viewport()->repaint();
 
         state.PauseTiming();
@@ -113,7 +113,7 @@ QTreeView& ListWithAMillion(MainWindowHarness& window)
     QTreeView& list = window.List(IDC_LIST_ARCHIVE);
     if (!list.isVisible() || list.model()->rowCount() != kMillion) {
         OpenArchiveTab(window);
-        window.Post(Message(WM_SHOW_ARCHIVE, OldestLinks(kMillion)));
+        window.Post<msg::ShowArchive>(OldestLinks(kMillion));
     }
     list.clearSelection();
     list.scrollToTop();

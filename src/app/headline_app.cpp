@@ -10,6 +10,7 @@
 #include "framework/http_get.h"
 #include "framework/instance_lock.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/message_box.h"
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
@@ -100,7 +101,7 @@ bool CHeadlineApp::InitInstance()
                             [&lockPath](const std::string& host) { return AskToTakeOverLock(host, lockPath); });
     if (!MayRun(lock))
         return false;
-    const SingleInstance instance(g_fileLocations.settingsDir, [] { g_pMainWnd.Post(Message(WM_SHOW_WINDOW)); });
+    const SingleInstance instance(g_fileLocations.settingsDir, [] { Post<msg::ShowWindow>(g_pMainWnd); });
     // What a killed save left behind; no save of this run has begun yet.
     RemoveLeftoverTemporaries(SettingsFilePath());
     RemoveLeftoverTemporaries(g_fileLocations.archiveDir + LoadString(IDS_ARCHIVE_FILE));

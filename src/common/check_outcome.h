@@ -9,7 +9,7 @@
 enum class CheckState { Started, Succeeded, Failed };
 
 // What the background worker tells the window about one check of the front
-// page (WM_CHECK_STATUS): once as it starts, once with how it ended.
+// page (msg::CheckStatus): once as it starts, once with how it ended.
 class CheckOutcome : public Payload {
 public:
     CheckState state = CheckState::Started;

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-// The window's "check now" (WM_CHECK_NOW). A check that ends after the
+// The window's "check now" (msg::CheckNow). A check that ends after the
 // request was made answers it, so a request made while the page is being
 // fetched starts no second download.
 class CheckRequest : public Payload {

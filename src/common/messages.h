@@ -1,25 +1,68 @@
 #pragma once
 
+#include "common/check_outcome.h"
+#include "common/check_request.h"
 #include "framework/message.h"
+#include "framework/message_of.h"
+#include "framework/window_registry.h"
 
-// The messages between the window and the workers. The payload, where there
-// is one, travels as the message's owned payload.
-inline constexpr unsigned WM_PAGE_LINKS = WM_APP + 0;         // background → foreground: CLinkArray
-inline constexpr unsigned WM_SHOW_CURRENT = WM_APP + 1;       // foreground → window: CLinkArray
-inline constexpr unsigned WM_TRAY_NOTIFY = WM_APP + 2;        // tray icon → window
-inline constexpr unsigned WM_LINK_SET = WM_APP + 3;           // window → foreground, foreground → archive: CLinkArray
-inline constexpr unsigned WM_LINKS_ARCHIVED = WM_APP + 4;     // foreground → window: CLinkArray
-inline constexpr unsigned WM_GET_ARCHIVE = WM_APP + 5;        // window → archive
-inline constexpr unsigned WM_SHOW_ARCHIVE = WM_APP + 6;       // archive → window: CLinkArray
-inline constexpr unsigned WM_OPEN_ARCHIVED = WM_APP + 8;      // window → archive: StringPayload
-inline constexpr unsigned WM_UPGRADE_AVAILABLE = WM_APP + 9;  // background → window
-inline constexpr unsigned WM_UPGRADE_STATUS = WM_APP + 10;    // background → upgrade dialog, sent: StringPayload
-inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;      // background → upgrade dialog (sent), then window
-inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;     // upgrade dialog → background: wParam = its HWND
-inline constexpr unsigned WM_FILE_UNREADABLE = WM_APP + 13;   // archive worker, start-up → window: StringPayload
-inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;       // a second start → window: restore and raise it
-inline constexpr unsigned WM_CHECK_STATUS = WM_APP + 15;      // background → window: CheckOutcome
-inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;         // window → background: CheckRequest
-inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;      // tray menu → window: wParam = TrayCommand
-inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;       // an opening's report → window: StringPayload
-inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;       // archive worker → window: StringPayload
+// The numbers of the messages between the window and the workers, all in
+// one place so that none is taken twice. Each message's declaration below,
+// or in model/link_messages.h for those that carry links, says what it
+// carries and how it is delivered; senders and receivers name the
+// declaration.
+inline constexpr unsigned WM_PAGE_LINKS = WM_APP + 0;
+inline constexpr unsigned WM_SHOW_CURRENT = WM_APP + 1;
+inline constexpr unsigned WM_TRAY_NOTIFY = WM_APP + 2;
+inline constexpr unsigned WM_LINK_SET = WM_APP + 3;
+inline constexpr unsigned WM_LINKS_ARCHIVED = WM_APP + 4;
+inline constexpr unsigned WM_GET_ARCHIVE = WM_APP + 5;
+inline constexpr unsigned WM_SHOW_ARCHIVE = WM_APP + 6;
+inline constexpr unsigned WM_OPEN_ARCHIVED = WM_APP + 8;
+inline constexpr unsigned WM_UPGRADE_AVAILABLE = WM_APP + 9;
+inline constexpr unsigned WM_UPGRADE_STATUS = WM_APP + 10;
+inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;
+inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;
+inline constexpr unsigned WM_FILE_UNREADABLE = WM_APP + 13;
+inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;
+inline constexpr unsigned WM_CHECK_STATUS = WM_APP + 15;
+inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;
+inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;
+inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;
+inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
+
+// The entries of the tray icon's menu, as msg::TrayCommand carries them.
+enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };
+
+namespace msg {
+// Tray icon, its balloon, or a click on a notice of ours → window: the mouse
+// event (system_tray.h).
+using TrayNotify = MessageOf<WM_TRAY_NOTIFY, void, Delivery::Posted, LPARAM>;
+// Window → archive: asks for a copy of the archive (ShowArchive).
+using GetArchive = MessageOf<WM_GET_ARCHIVE, void, Delivery::Posted>;
+// Window → archive: the headline of the archived link to open.
+using OpenArchived = MessageOf<WM_OPEN_ARCHIVED, StringPayload, Delivery::Posted>;
+// Background → window, once: a newer version is offered.
+using UpgradeAvailable = MessageOf<WM_UPGRADE_AVAILABLE, void, Delivery::Posted>;
+// Upgrade dialog → background: start the download; the dialog's handle.
+using StartUpgrade = MessageOf<WM_START_UPGRADE, void, Delivery::Posted, HWND>;
+// Background → upgrade dialog: a step's text, and whether it is the last.
+using UpgradeStatus = MessageOf<WM_UPGRADE_STATUS, StringPayload, Delivery::Sent, bool>;
+// Background → upgrade dialog (sent), then → window (posted): the installer
+// runs; both close.
+using UpgradeDone = MessageOf<WM_UPGRADE_DONE, void, Delivery::SentOrPosted>;
+// Archive worker or start-up → window: a file that cannot be read.
+using FileUnreadable = MessageOf<WM_FILE_UNREADABLE, StringPayload, Delivery::Posted>;
+// A second start → window: restore and raise it.
+using ShowWindow = MessageOf<WM_SHOW_WINDOW, void, Delivery::Posted>;
+// Background → window: a check of the front page started or ended.
+using CheckStatus = MessageOf<WM_CHECK_STATUS, CheckOutcome, Delivery::Posted>;
+// Window → background: check the front page now.
+using CheckNow = MessageOf<WM_CHECK_NOW, CheckRequest, Delivery::Posted>;
+// Tray menu → window: the entry chosen.
+using TrayCommand = MessageOf<WM_TRAY_COMMAND, void, Delivery::Posted, ::TrayCommand>;
+// An opening's report → window: the address and why it did not open.
+using OpenFailed = MessageOf<WM_OPEN_FAILED, StringPayload, Delivery::Posted>;
+// Archive worker → window: a write failed; nothing is lost yet.
+using SaveFailed = MessageOf<WM_SAVE_FAILED, StringPayload, Delivery::Posted>;
+}  // namespace msg

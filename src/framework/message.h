@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,9 +36,11 @@ public:
     std::string text;
 };
 
-// A message number with its parameters. The payload travels in place of a
-// pointer in wParam; a message that is dropped, never delivered or left in
-// a queue destroys it with itself.
+// A message number with its parameters: what posting and sending carry.
+// The payload travels in place of a pointer in wParam; a message that is
+// dropped, never delivered or left in a queue destroys it with itself. The
+// program's messages are declared with MessageOf (framework/message_of.h),
+// which packs and unpacks them.
 struct Message {
     unsigned id = 0;
     std::unique_ptr<Payload> payload;
@@ -45,8 +48,7 @@ struct Message {
     LPARAM lParam = 0;
 
     Message() = default;
-    explicit Message(unsigned id, std::unique_ptr<Payload> payload = {}, LPARAM lParam = 0)
-        : id(id), payload(std::move(payload)), lParam(lParam) {}
+    explicit Message(unsigned id, std::unique_ptr<Payload> payload = {}) : id(id), payload(std::move(payload)) {}
 
     // Hands the payload over as its concrete type; empty when the message
     // carries none or one of another type.
@@ -60,3 +62,7 @@ struct Message {
         return nullptr;
     }
 };
+
+// Where messages for a worker go when the sender holds no thread: the main
+// window's way to the workers, which tests replace with a record.
+using Mailbox = std::function<void(Message)>;

@@ -6,6 +6,7 @@
 #include "common/unreadable_file.h"
 #include "framework/atomic_file.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/message_box.h"
 #include "model/settings_file.h"
 
@@ -79,6 +80,6 @@ std::error_code SaveOptions()
 void TellIfSettingsUnreadable()
 {
     if (g_settingsUnreadable)
-        g_pMainWnd.Post(Message(WM_FILE_UNREADABLE, std::make_unique<StringPayload>(
-                                                        UnreadableFileText(SettingsFilePath(), g_settingsUnreadable))));
+        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
+                                                  UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));
 }

@@ -3,6 +3,7 @@
 #include "common/app_options.h"
 #include "common/messages.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/win_thread.h"
 #include "string_table.h"
 
@@ -105,5 +106,5 @@ void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl, const Ht
 {
     const CVersionPage page(pageUrl, {.aborted = [&worker] { return worker.QuitRequested(); }, .timeouts = timeouts});
     if (ReadVersionPage(page) && WaitForMainWindow(worker))
-        g_pMainWnd.Post(Message(WM_UPGRADE_AVAILABLE));
+        Post<msg::UpgradeAvailable>(g_pMainWnd);
 }

@@ -49,7 +49,7 @@ bool ReadVersionPage(const CVersionPage& page);
 
 // The whole version check, run once by the background worker's start step:
 // reads the page at `pageUrl` and, when it names a newer version, posts
-// WM_UPGRADE_AVAILABLE to the main window once the window exists. The
+// msg::UpgradeAvailable to the main window once the window exists. The
 // worker's quit request ends both the download and the wait.
 void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl,
                         const HttpTimeouts& timeouts = {.deadline = kVersionPageDeadline});

@@ -7,11 +7,13 @@
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
+#include "framework/post.h"
 #include "framework/shell_open.h"
 #include "framework/widgets/accessible_names.h"
 #include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
+#include "model/link_messages.h"
 #include "net/news_site.h"
 #include "ui/about_dlg.h"
 #include "ui/archive_search_row.h"
@@ -126,19 +128,19 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
 {
-    m_messages.On(WM_SHOW_CURRENT, &CHeadlineDlg::OnShowCurrent);
-    m_messages.On(WM_CHECK_STATUS, &CHeadlineDlg::OnCheckStatus);
-    m_messages.On(WM_LINKS_ARCHIVED, &CHeadlineDlg::OnLinksArchived);
-    m_messages.On(WM_SHOW_ARCHIVE, &CHeadlineDlg::OnShowArchive);
-    m_messages.On(WM_TRAY_NOTIFY, &CHeadlineDlg::OnTrayNotify);
-    m_messages.On(WM_TRAY_COMMAND, &CHeadlineDlg::OnTrayCommand);
-    m_messages.On(WM_UPGRADE_AVAILABLE, &CHeadlineDlg::OnUpgradeAvailable);
-    m_messages.On(WM_UPGRADE_DONE, &CHeadlineDlg::OnUpgradeDone);
-    m_messages.On(WM_SHOW_WINDOW, &CHeadlineDlg::OnShowWindow);
-    m_messages.On(WM_QUERYENDSESSION, &CHeadlineDlg::OnQueryEndSession);
-    m_messages.On(WM_FILE_UNREADABLE, &CHeadlineDlg::OnTellUser);
-    m_messages.On(WM_OPEN_FAILED, &CHeadlineDlg::OnTellUser);
-    m_messages.On(WM_SAVE_FAILED, &CHeadlineDlg::OnTellUser);
+    m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);
+    m_messages.On<msg::CheckStatus>(&CHeadlineDlg::OnCheckStatus);
+    m_messages.On<msg::LinksArchived>(&CHeadlineDlg::OnLinksArchived);
+    m_messages.On<msg::ShowArchive>(&CHeadlineDlg::OnShowArchive);
+    m_messages.On<msg::TrayNotify>(&CHeadlineDlg::OnTrayNotify);
+    m_messages.On<msg::TrayCommand>(&CHeadlineDlg::OnTrayCommand);
+    m_messages.On<msg::UpgradeAvailable>(&CHeadlineDlg::OnUpgradeAvailable);
+    m_messages.On<msg::UpgradeDone>(&CHeadlineDlg::OnUpgradeDone);
+    m_messages.On<msg::ShowWindow>(&CHeadlineDlg::OnShowWindow);
+    m_messages.On<msg::QueryEndSession>(&CHeadlineDlg::OnQueryEndSession);
+    m_messages.On<msg::FileUnreadable>(&CHeadlineDlg::OnTellUser);
+    m_messages.On<msg::OpenFailed>(&CHeadlineDlg::OnTellUser);
+    m_messages.On<msg::SaveFailed>(&CHeadlineDlg::OnTellUser);
 }
 
 CHeadlineDlg::~CHeadlineDlg() = default;
@@ -227,15 +229,13 @@ void CHeadlineDlg::CheckNow()
 {
     m_checkStatus.CheckRequested();
     ShowStatus(m_checkStatus.Text());
-    m_workers.background(Message(WM_CHECK_NOW, std::make_unique<CheckRequest>()));
+    Post<msg::CheckNow>(m_workers.background, std::make_unique<CheckRequest>());
 }
 
-void CHeadlineDlg::OnCheckStatus(Message message)
+void CHeadlineDlg::OnCheckStatus(std::unique_ptr<CheckOutcome> outcome)
 {
-    if (const auto outcome = message.Take<CheckOutcome>()) {
-        m_checkStatus.Take(*outcome);
-        ShowStatus(m_checkStatus.Text());
-    }
+    m_checkStatus.Take(*outcome);
+    ShowStatus(m_checkStatus.Text());
 }
 
 // The headline takes the width that the date and time leave. Above the list
@@ -318,11 +318,8 @@ void CHeadlineDlg::RefreshCurrentList()
     RedrawWindow();
 }
 
-void CHeadlineDlg::OnShowCurrent(Message message)
+void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
 {
-    const std::unique_ptr<CLinkArray> links = message.Take<CLinkArray>();
-    if (!links)
-        return;
     for (const LinkItem& link : *links)
         m_CurrentLinks.Add(link);
     RefreshCurrentList();
@@ -337,11 +334,8 @@ void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)
     m_tray->ShowNotice(MakeHeadlineNotice(links));
 }
 
-void CHeadlineDlg::OnLinksArchived(Message message)
+void CHeadlineDlg::OnLinksArchived(std::unique_ptr<CLinkArray> archived)
 {
-    const std::unique_ptr<CLinkArray> archived = message.Take<CLinkArray>();
-    if (!archived)
-        return;
     std::unordered_set<LinkKey, LinkKeyHash> gone;
     for (const LinkItem& link : *archived)
         gone.insert(LinkKey{link.url, link.headline});
@@ -355,11 +349,8 @@ void CHeadlineDlg::OnLinksArchived(Message message)
         m_currentRows.RemoveFirst(link.headline);
 }
 
-void CHeadlineDlg::OnShowArchive(Message message)
+void CHeadlineDlg::OnShowArchive(std::unique_ptr<CLinkArray> archive)
 {
-    const std::unique_ptr<CLinkArray> archive = message.Take<CLinkArray>();
-    if (!archive)
-        return;
     // Shown newest first: the link appended to the archive last is the top
     // row.
     m_archiveRows.Replace(std::move(*archive));
@@ -388,7 +379,7 @@ void CHeadlineDlg::OnTabChange(int index)
         m_archiveSearch->show();
         m_ListArchive->show();
         m_ListArchive->repaint();
-        m_workers.archive(Message(WM_GET_ARCHIVE));
+        Post<msg::GetArchive>(m_workers.archive);
     }
 }
 
@@ -408,14 +399,13 @@ void CHeadlineDlg::OnDblClickCurrent()
     ShellOpen(link->url, [window = GetSafeHwnd(), foreground = m_workers.foreground, link = *link,
                           archiveOnOpen = AppOptions.ArchiveImediate == 1](const OpenOutcome& outcome) {
         if (!outcome.opened) {
-            PostMessage(window, Message(WM_OPEN_FAILED,
-                                        std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason))));
+            Post<msg::OpenFailed>(window, std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason)));
             return;
         }
         if (archiveOnOpen) {
             auto opened = std::make_unique<CLinkArray>();
             opened->Add(link);
-            foreground(Message(WM_LINK_SET, std::move(opened)));
+            Post<msg::LinkSet>(foreground, std::move(opened));
         }
     });
 }
@@ -425,7 +415,7 @@ void CHeadlineDlg::OnDblClickArchive()
     const int row = FirstSelectedRow(*m_ListArchive);
     if (row < 0)
         return;
-    m_workers.archive(Message(WM_OPEN_ARCHIVED, std::make_unique<StringPayload>(m_archiveRows.Headline(row))));
+    Post<msg::OpenArchived>(m_workers.archive, std::make_unique<StringPayload>(m_archiveRows.Headline(row)));
 }
 
 void CHeadlineDlg::OnArchiveSearch()
@@ -471,15 +461,15 @@ void CHeadlineDlg::OnMinimize()
         Qt::QueuedConnection);
 }
 
-void CHeadlineDlg::OnTrayNotify(Message message)
+void CHeadlineDlg::OnTrayNotify(LPARAM mouseEvent)
 {
-    if (IsRestoreGesture(m_tray->Protocol(), message.lParam))
+    if (IsRestoreGesture(m_tray->Protocol(), mouseEvent))
         RestoreWindow();
 }
 
-void CHeadlineDlg::OnTrayCommand(Message message)
+void CHeadlineDlg::OnTrayCommand(TrayCommand command)
 {
-    switch (static_cast<TrayCommand>(message.wParam)) {
+    switch (command) {
     case TrayCommand::Show:
         RestoreWindow();
         break;
@@ -517,19 +507,19 @@ void CHeadlineDlg::OnAbout()
 
 // Runs while the version check's offer stands; the background worker ends
 // it when the installer has started, and then closes this window too.
-void CHeadlineDlg::OnUpgradeAvailable(Message)
+void CHeadlineDlg::OnUpgradeAvailable()
 {
     CUpgradeDlg upgrade(m_workers.background);
     upgrade.DoModal();
 }
 
 // A second start of the program asks this one to come forward instead.
-void CHeadlineDlg::OnShowWindow(Message)
+void CHeadlineDlg::OnShowWindow()
 {
     RestoreWindow();
 }
 
-void CHeadlineDlg::OnUpgradeDone(Message)
+void CHeadlineDlg::OnUpgradeDone()
 {
     OnCancel();
 }
@@ -537,15 +527,14 @@ void CHeadlineDlg::OnUpgradeDone(Message)
 // A file the program could not read and so leaves alone (the sender tells
 // once per file), a file it could not write (told once per run of
 // failures; the sender keeps trying), or a link the desktop could not open.
-void CHeadlineDlg::OnTellUser(Message message)
+void CHeadlineDlg::OnTellUser(std::unique_ptr<StringPayload> text)
 {
-    if (const auto text = message.Take<StringPayload>())
-        AfxMessageBox(text->text);
+    AfxMessageBox(text->text);
 }
 
 // The session may end: the position is stored as closing would store it,
 // and the window runs on.
-void CHeadlineDlg::OnQueryEndSession(Message)
+void CHeadlineDlg::OnQueryEndSession()
 {
     StoreWindowPosition();
 }

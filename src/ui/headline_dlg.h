@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/check_outcome.h"
+#include "common/messages.h"
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
@@ -56,17 +58,17 @@ private:
     void RedrawWindow();
     void StoreWindowPosition();
 
-    void OnShowCurrent(Message message);
-    void OnCheckStatus(Message message);
-    void OnLinksArchived(Message message);
-    void OnShowArchive(Message message);
-    void OnTrayNotify(Message message);
-    void OnTrayCommand(Message message);
-    void OnUpgradeAvailable(Message message);
-    void OnUpgradeDone(Message message);
-    void OnShowWindow(Message message);
-    void OnQueryEndSession(Message message);
-    void OnTellUser(Message message);
+    void OnShowCurrent(std::unique_ptr<CLinkArray> links);
+    void OnCheckStatus(std::unique_ptr<CheckOutcome> outcome);
+    void OnLinksArchived(std::unique_ptr<CLinkArray> archived);
+    void OnShowArchive(std::unique_ptr<CLinkArray> archive);
+    void OnTrayNotify(LPARAM mouseEvent);
+    void OnTrayCommand(TrayCommand command);
+    void OnUpgradeAvailable();
+    void OnUpgradeDone();
+    void OnShowWindow();
+    void OnQueryEndSession();
+    void OnTellUser(std::unique_ptr<StringPayload> text);
     void OnTabChange(int index);
     void OnDblClickCurrent();
     void OnDblClickArchive();

@@ -1,6 +1,7 @@
 #include "ui/system_tray.h"
 
 #include "common/messages.h"
+#include "framework/post.h"
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
 
@@ -132,7 +133,7 @@ QString FromUtf8(const std::string& text)
 
 void PostNoticeClick(HWND window)
 {
-    PostMessage(window, Message(WM_TRAY_NOTIFY, {}, NIN_BALLOONUSERCLICK));
+    Post<msg::TrayNotify>(window, NIN_BALLOONUSERCLICK);
 }
 
 // Qt docks the icon again by itself when a tray appears after the program
@@ -199,7 +200,7 @@ private:
         m_trayIcon->setContextMenu(m_menu.get());
         QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
                          [window](QSystemTrayIcon::ActivationReason reason) {
-                             PostMessage(window, Message(WM_TRAY_NOTIFY, {}, MouseEventFor(reason)));
+                             Post<msg::TrayNotify>(window, MouseEventFor(reason));
                          });
         // Only the XEmbed balloon is Qt's own: on D-Bus Qt reports a click on
         // any notice of the notification service, whoever sent it. Qt also
@@ -261,9 +262,7 @@ std::unique_ptr<QMenu> MakeTrayMenu(HWND window)
     for (const auto& entry : entries) {
         QObject::connect(menu->addAction(entry.text), &QAction::triggered, menu.get(),
                          [window, command = entry.command] {
-                             Message message(WM_TRAY_COMMAND);
-                             message.wParam = static_cast<WPARAM>(command);
-                             PostMessage(window, std::move(message));
+                             Post<msg::TrayCommand>(window, command);
                          });
     }
     return menu;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/messages.h"
 #include "framework/window_registry.h"
 
 #include <memory>
@@ -9,7 +10,7 @@ class QIcon;
 class QMenu;
 struct HeadlineNotice;
 
-// Mouse events over the icon, as WM_TRAY_NOTIFY carries them in lParam.
+// Mouse events over the icon, as msg::TrayNotify carries them.
 inline constexpr LPARAM WM_MOUSEMOVE = 0x200;
 inline constexpr LPARAM WM_LBUTTONUP = 0x202;
 inline constexpr LPARAM WM_LBUTTONDBLCLK = 0x203;
@@ -18,9 +19,6 @@ inline constexpr LPARAM WM_MBUTTONUP = 0x208;
 // The user clicked a notice of the program's, a balloon or one from the
 // desktop's notification service.
 inline constexpr LPARAM NIN_BALLOONUSERCLICK = 0x405;
-
-// The entries of the icon's menu, as WM_TRAY_COMMAND carries them in wParam.
-enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };
 
 // How the desktop's tray shows the icon. An XEmbed tray docks a window of
 // the program's and passes on every click; a StatusNotifierItem host (KDE
@@ -41,8 +39,8 @@ public:
     virtual ~SystemTray() = default;
 
     // Shows the icon with its tip and its menu; mouse events over it and
-    // clicks on its notices reach `window` as WM_TRAY_NOTIFY, its menu's
-    // entries as WM_TRAY_COMMAND. Returns at once: the icon shows when the
+    // clicks on its notices reach `window` as msg::TrayNotify, its menu's
+    // entries as msg::TrayCommand. Returns at once: the icon shows when the
     // desktop's tray has said which protocol it speaks, however long that
     // takes. Adding an icon that is shown or on its way does nothing.
     virtual void Add(HWND window) = 0;

@@ -2,16 +2,17 @@
 
 #include "common/messages.h"
 #include "dialog_templates.h"
+#include "framework/post.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
-CUpgradeDlg::CUpgradeDlg(std::function<void(Message)> toBackground)
+CUpgradeDlg::CUpgradeDlg(Mailbox toBackground)
     : CDialog(UpgradeDialogTemplate()), m_toBackground(std::move(toBackground))
 {
-    m_messages.On(WM_UPGRADE_STATUS, &CUpgradeDlg::OnUpgradeStatus);
-    m_messages.On(WM_UPGRADE_DONE, &CUpgradeDlg::OnUpgradeDone);
+    m_messages.On<msg::UpgradeStatus>(&CUpgradeDlg::OnUpgradeStatus);
+    m_messages.On<msg::UpgradeDone>(&CUpgradeDlg::OnUpgradeDone);
 }
 
 void CUpgradeDlg::DoDataExchange(bool saveAndValidate)
@@ -43,9 +44,7 @@ void CUpgradeDlg::OnYes()
     // The disabled buttons show before the worker's first text can arrive.
     Window()->repaint();
     Window()->setFocus();
-    Message start(WM_START_UPGRADE);
-    start.wParam = GetSafeHwnd();
-    m_toBackground(std::move(start));
+    Post<msg::StartUpgrade>(m_toBackground, GetSafeHwnd());
 }
 
 void CUpgradeDlg::OnCancel()
@@ -55,19 +54,17 @@ void CUpgradeDlg::OnCancel()
     CDialog::OnCancel();
 }
 
-void CUpgradeDlg::OnUpgradeStatus(Message message)
+void CUpgradeDlg::OnUpgradeStatus(std::unique_ptr<StringPayload> text, bool final)
 {
-    const std::unique_ptr<StringPayload> text = message.Take<StringPayload>();
-    if (text)
-        m_status->setText(QString::fromStdString(text->text));
-    if (message.lParam == 1) {
+    m_status->setText(QString::fromStdString(text->text));
+    if (final) {
         m_BtnNo->setEnabled(true);
         m_BtnNo->setFocus();
     }
 }
 
 // The upgrade is under way: the dialog ends even though No is disabled.
-void CUpgradeDlg::OnUpgradeDone(Message)
+void CUpgradeDlg::OnUpgradeDone()
 {
     CDialog::OnCancel();
 }

@@ -3,7 +3,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 
-#include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -13,8 +13,8 @@ class QPushButton;
 // closes the dialog; until it reports a failure the dialog cannot be closed.
 class CUpgradeDlg : public CDialog {
 public:
-    // `toBackground` takes WM_START_UPGRADE to the background worker.
-    explicit CUpgradeDlg(std::function<void(Message)> toBackground);
+    // `toBackground` takes msg::StartUpgrade to the background worker.
+    explicit CUpgradeDlg(Mailbox toBackground);
 
     // Yes, by its button or by Enter.
     void OnOK() override;
@@ -27,13 +27,13 @@ protected:
 
 private:
     void OnYes();
-    void OnUpgradeStatus(Message message);
-    void OnUpgradeDone(Message message);
+    void OnUpgradeStatus(std::unique_ptr<StringPayload> text, bool final);
+    void OnUpgradeDone();
 
     QLineEdit* m_status = nullptr;
     QPushButton* m_BtnNo = nullptr;
     QPushButton* m_BtnYes = nullptr;
 
-    std::function<void(Message)> m_toBackground;
+    Mailbox m_toBackground;
     MessageMap<CUpgradeDlg> m_messages;
 };

@@ -3,8 +3,9 @@
 #include "common/messages.h"
 #include "common/open_failure.h"
 #include "common/unreadable_file.h"
-#include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/shell_open.h"
+#include "model/link_messages.h"
 #include "string_table.h"
 
 #include <cstdio>
@@ -14,9 +15,9 @@
 CArchiveThread::CArchiveThread(std::string directory, WriteFunction write)
     : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_write(std::move(write))
 {
-    m_messages.On(WM_LINK_SET, &CArchiveThread::OnArchiveLinks);
-    m_messages.On(WM_GET_ARCHIVE, &CArchiveThread::OnGetArchive);
-    m_messages.On(WM_OPEN_ARCHIVED, &CArchiveThread::OnOpenArchived);
+    m_messages.On<msg::LinkSet>(&CArchiveThread::OnArchiveLinks);
+    m_messages.On<msg::GetArchive>(&CArchiveThread::OnGetArchive);
+    m_messages.On<msg::OpenArchived>(&CArchiveThread::OnOpenArchived);
 }
 
 bool CArchiveThread::InitInstance()
@@ -39,8 +40,8 @@ void CArchiveThread::LoadArchive()
         TellIfWriteFailed(m_file.Update(m_archive, m_write));
     if (loaded.outcome != ArchiveLoad::Outcome::Unreadable || !WaitForMainWindow(*this))
         return;
-    g_pMainWnd.Post(Message(WM_FILE_UNREADABLE,
-                            std::make_unique<StringPayload>(UnreadableFileText(m_file.Path(), loaded.error))));
+    Post<msg::FileUnreadable>(g_pMainWnd,
+                              std::make_unique<StringPayload>(UnreadableFileText(m_file.Path(), loaded.error)));
 }
 
 // The window has gone: the one place left to tell is standard error. The
@@ -67,18 +68,15 @@ void CArchiveThread::TellIfWriteFailed(const std::error_code& error)
     m_writeFailing = true;
     if (!WaitForMainWindow(*this))
         return;
-    g_pMainWnd.Post(Message(WM_SAVE_FAILED, std::make_unique<StringPayload>(
-                                                "Cannot save " + m_file.Path() + ": " + error.message()
-                                                + ".\nNothing archived is lost while the program runs: it tries "
-                                                  "again with the next links and when it ends.")));
+    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>(
+                                          "Cannot save " + m_file.Path() + ": " + error.message()
+                                          + ".\nNothing archived is lost while the program runs: it tries "
+                                            "again with the next links and when it ends."));
 }
 
 // Stored as received, duplicates included: the archive is a history.
-void CArchiveThread::OnArchiveLinks(Message message)
+void CArchiveThread::OnArchiveLinks(std::unique_ptr<CLinkArray> received)
 {
-    const auto received = message.Take<CLinkArray>();
-    if (!received)
-        return;
     for (const LinkItem& link : *received)
         m_archive.links.Add(link);
     // A failure leaves the file valid; the next batch or the end step tries
@@ -86,26 +84,23 @@ void CArchiveThread::OnArchiveLinks(Message message)
     TellIfWriteFailed(m_file.Update(m_archive, m_write));
 }
 
-void CArchiveThread::OnGetArchive(Message)
+void CArchiveThread::OnGetArchive()
 {
     if (!WaitForMainWindow(*this))
         return;
-    g_pMainWnd.Post(Message(WM_SHOW_ARCHIVE, std::make_unique<CLinkArray>(m_archive.links)));
+    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<CLinkArray>(m_archive.links));
 }
 
 // The oldest link with that headline wins; a failure to open is told in
 // the window.
-void CArchiveThread::OnOpenArchived(Message message)
+void CArchiveThread::OnOpenArchived(std::unique_ptr<StringPayload> headline)
 {
-    const auto headline = message.Take<StringPayload>();
-    if (!headline)
-        return;
     for (const LinkItem& link : m_archive.links) {
         if (link.headline == headline->text) {
             ShellOpen(link.url, [url = link.url](const OpenOutcome& outcome) {
                 if (!outcome.opened)
-                    g_pMainWnd.Post(
-                        Message(WM_OPEN_FAILED, std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason))));
+                    Post<msg::OpenFailed>(g_pMainWnd,
+                                          std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason)));
             });
             return;
         }

@@ -6,6 +6,7 @@
 #include "workers/my_archive.h"
 #include "workers/my_archive_file.h"
 
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -33,9 +34,9 @@ private:
     int SaveArchive();
     void TellIfWriteFailed(const std::error_code& error);
 
-    void OnArchiveLinks(Message message);
-    void OnGetArchive(Message message);
-    void OnOpenArchived(Message message);
+    void OnArchiveLinks(std::unique_ptr<CLinkArray> received);
+    void OnGetArchive();
+    void OnOpenArchived(std::unique_ptr<StringPayload> headline);
 
     CMyArchive m_archive;
     CMyArchiveFile m_file;

@@ -1,11 +1,10 @@
 #include "workers/background_thread.h"
 
 #include "common/app_options.h"
-#include "common/check_request.h"
 #include "common/globals.h"
 #include "common/messages.h"
-#include "framework/main_window_ref.h"
-#include "model/link_array.h"
+#include "framework/post.h"
+#include "model/link_messages.h"
 #include "net/download_page.h"
 #include "net/extract_links.h"
 #include "workers/foreground_thread.h"
@@ -27,8 +26,8 @@ HttpTimeouts WithDeadline(HttpTimeouts timeouts, std::chrono::milliseconds deadl
 CBackgroundThread::CBackgroundThread(BackgroundSources sources)
     : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl))
 {
-    m_messages.On(WM_CHECK_NOW, &CBackgroundThread::OnCheckNow);
-    m_messages.On(WM_START_UPGRADE, &CBackgroundThread::OnStartUpgrade);
+    m_messages.On<msg::CheckNow>(&CBackgroundThread::OnCheckNow);
+    m_messages.On<msg::StartUpgrade>(&CBackgroundThread::OnStartUpgrade);
 }
 
 bool CBackgroundThread::InitInstance()
@@ -91,8 +90,7 @@ void CBackgroundThread::Check()
         CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
         // Only a page the foreground got may be answered by "unchanged"
         // later.
-        const bool posted =
-            receiver != nullptr && receiver->PostThreadMessage(Message(WM_PAGE_LINKS, std::move(links)));
+        const bool posted = receiver != nullptr && Post<msg::PageLinks>(*receiver, std::move(links));
         m_frontPage = posted ? download.validators : PageValidators{};
         m_frontPageLinks = outcome->links;
     }
@@ -103,30 +101,28 @@ void CBackgroundThread::Check()
 
 void CBackgroundThread::Report(std::unique_ptr<CheckOutcome> outcome)
 {
-    Message message(WM_CHECK_STATUS, std::move(outcome));
     if (m_sources.statusReceiver) {
         if (CWinThread* receiver = m_sources.statusReceiver())
-            receiver->PostThreadMessage(std::move(message));
+            Post<msg::CheckStatus>(*receiver, std::move(outcome));
         return;
     }
     // The first check may end before the window is up; waiting for it keeps
     // that outcome from being lost. Later this returns at once.
     if (WaitForMainWindow(*this))
-        g_pMainWnd.Post(std::move(message));
+        Post<msg::CheckStatus>(g_pMainWnd, std::move(outcome));
 }
 
-void CBackgroundThread::OnCheckNow(Message message)
+void CBackgroundThread::OnCheckNow(std::unique_ptr<CheckRequest> request)
 {
-    const auto request = message.Take<CheckRequest>();
     // A check that ended after the request was made has answered it: the
     // request came while that check was fetching the page.
-    if (request == nullptr || request->made < m_lastCheckEnded)
+    if (request->made < m_lastCheckEnded)
         return;
     m_refresh.Restart();
     Check();
 }
 
-void CBackgroundThread::OnStartUpgrade(Message message)
+void CBackgroundThread::OnStartUpgrade(HWND dialog)
 {
     // The version check on this same thread wrote both options.
     UpgradeSource source{
@@ -138,5 +134,5 @@ void CBackgroundThread::OnStartUpgrade(Message message)
         .signatureDeadline = m_sources.deadlines.signature,
         .maxInstallerSize = m_sources.maxInstallerSize,
     };
-    CUpgradeDownload(*this, static_cast<HWND>(message.wParam), std::move(source)).Run();
+    CUpgradeDownload(*this, dialog, std::move(source)).Run();
 }

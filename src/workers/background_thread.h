@@ -2,6 +2,7 @@
 
 #include "builtin_settings.h"
 #include "common/check_outcome.h"
+#include "common/check_request.h"
 #include "common/globals.h"
 #include "framework/clock.h"
 #include "framework/http_get.h"
@@ -59,11 +60,11 @@ struct BackgroundSources {
 
 // Does all network access of the program: the version check at its start
 // (in builds that upgrade themselves), then the front page at the interval
-// the user chose, or at once on the window's WM_CHECK_NOW, its links posted
-// to the foreground worker as WM_PAGE_LINKS (nothing when the server says
+// the user chose, or at once on the window's msg::CheckNow, its links posted
+// to the foreground worker as msg::PageLinks (nothing when the server says
 // the page has not changed since the last) and each check's start and end
-// to the window as WM_CHECK_STATUS, and the upgrade download when the
-// upgrade dialog asks for it with WM_START_UPGRADE.
+// to the window as msg::CheckStatus, and the upgrade download when the
+// upgrade dialog asks for it with msg::StartUpgrade.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
@@ -79,10 +80,9 @@ private:
     // and its end.
     void Check();
     void Report(std::unique_ptr<CheckOutcome> outcome);
-    // Payload: CheckRequest.
-    void OnCheckNow(Message message);
-    // wParam: the upgrade dialog, which gets every status text.
-    void OnStartUpgrade(Message message);
+    void OnCheckNow(std::unique_ptr<CheckRequest> request);
+    // `dialog` gets every status text.
+    void OnStartUpgrade(HWND dialog);
 
     BackgroundSources m_sources;
     std::string m_host;

@@ -2,8 +2,8 @@
 
 #include "common/app_options.h"
 #include "common/globals.h"
-#include "common/messages.h"
-#include "framework/main_window_ref.h"
+#include "framework/post.h"
+#include "model/link_messages.h"
 #include "net/news_site.h"
 #include "workers/archive_thread.h"
 
@@ -18,15 +18,20 @@ constexpr std::chrono::milliseconds kHousekeepingPause{1000};
 // payload once it has closed) and to the archive worker.
 class PostingSink : public PassSink {
 public:
-    void PostToWindow(unsigned id, std::unique_ptr<CLinkArray> links) override
+    void PostShowCurrent(std::unique_ptr<CLinkArray> links) override
     {
-        g_pMainWnd.Post(Message(id, std::move(links)));
+        Post<msg::ShowCurrent>(g_pMainWnd, std::move(links));
+    }
+
+    void PostLinksArchived(std::unique_ptr<CLinkArray> links) override
+    {
+        Post<msg::LinksArchived>(g_pMainWnd, std::move(links));
     }
 
     void PostToArchive(std::unique_ptr<CLinkArray> links) override
     {
         if (g_pArchiveThread)
-            g_pArchiveThread->PostThreadMessage(Message(WM_LINK_SET, std::move(links)));
+            Post<msg::LinkSet>(*g_pArchiveThread, std::move(links));
     }
 };
 
@@ -37,8 +42,8 @@ CForegroundThread::CForegroundThread() : CForegroundThread(SiteBaseUrl(), System
 CForegroundThread::CForegroundThread(std::string siteBase, Clock clock)
     : m_tracker(std::move(siteBase), std::move(clock))
 {
-    m_messages.On(WM_PAGE_LINKS, &CForegroundThread::OnPageLinks);
-    m_messages.On(WM_LINK_SET, &CForegroundThread::OnLinksOpened);
+    m_messages.On<msg::PageLinks>(&CForegroundThread::OnPageLinks);
+    m_messages.On<msg::LinkSet>(&CForegroundThread::OnLinksOpened);
 }
 
 bool CForegroundThread::InitInstance()
@@ -54,14 +59,12 @@ bool CForegroundThread::OnIdle()
     return true;
 }
 
-void CForegroundThread::OnPageLinks(Message message)
+void CForegroundThread::OnPageLinks(std::unique_ptr<CLinkArray> page)
 {
-    if (auto page = message.Take<CLinkArray>())
-        m_tracker.TakePage(std::move(*page));
+    m_tracker.TakePage(std::move(*page));
 }
 
-void CForegroundThread::OnLinksOpened(Message message)
+void CForegroundThread::OnLinksOpened(std::unique_ptr<CLinkArray> opened)
 {
-    if (const auto opened = message.Take<CLinkArray>())
-        m_tracker.MarkOpened(*opened);
+    m_tracker.MarkOpened(*opened);
 }

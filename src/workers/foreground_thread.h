@@ -5,6 +5,7 @@
 #include "framework/win_thread.h"
 #include "workers/link_tracker.h"
 
+#include <memory>
 #include <string>
 
 // Keeps the current links; no other thread touches them. Its loop starts
@@ -26,8 +27,8 @@ protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
-    void OnPageLinks(Message message);
-    void OnLinksOpened(Message message);
+    void OnPageLinks(std::unique_ptr<CLinkArray> page);
+    void OnLinksOpened(std::unique_ptr<CLinkArray> opened);
 
     LinkTracker m_tracker;
     MessageMap<CForegroundThread> m_messages;

@@ -1,6 +1,5 @@
 #include "workers/link_tracker.h"
 
-#include "common/messages.h"
 #include "workers/complete_url.h"
 
 #include <algorithm>
@@ -108,7 +107,7 @@ void LinkTracker::RunPass(const CAppOptions& options, std::mutex& filterLock, Pa
         filteredShown = ApplyFilters(options.Filters);
     }
     if (filteredShown)
-        sink.PostToWindow(WM_LINKS_ARCHIVED, std::move(filteredShown));
+        sink.PostLinksArchived(std::move(filteredShown));
 
     if (options.AutoArchive.load() == 1)
         MarkAgedLinks(ArchiveAgeMinutes(options.ArchiveTime.load(), options.ArchiveUnits.load()));
@@ -177,7 +176,7 @@ void LinkTracker::HandOffPending(PassSink& sink)
     }
     if (toWindow->GetSize() == 0)
         return;
-    sink.PostToWindow(WM_LINKS_ARCHIVED, std::move(toWindow));
+    sink.PostLinksArchived(std::move(toWindow));
     sink.PostToArchive(std::move(toArchive));
 }
 
@@ -191,7 +190,7 @@ void LinkTracker::AnnounceNew(PassSink& sink)
         link.isNew = 0;
     }
     if (fresh->GetSize() > 0)
-        sink.PostToWindow(WM_SHOW_CURRENT, std::move(fresh));
+        sink.PostShowCurrent(std::move(fresh));
 }
 
 void LinkTracker::PurgeArchivedGone()

@@ -15,11 +15,13 @@
 #include <vector>
 
 // Where a housekeeping pass sends what it reports, in the order it reports
-// it. The worker posts; tests record.
+// it: to the window as msg::ShowCurrent and msg::LinksArchived, to the
+// archive as msg::LinkSet. The worker posts; tests record.
 class PassSink {
 public:
     virtual ~PassSink() = default;
-    virtual void PostToWindow(unsigned id, std::unique_ptr<CLinkArray> links) = 0;
+    virtual void PostShowCurrent(std::unique_ptr<CLinkArray> links) = 0;
+    virtual void PostLinksArchived(std::unique_ptr<CLinkArray> links) = 0;
     virtual void PostToArchive(std::unique_ptr<CLinkArray> links) = 0;
 };
 

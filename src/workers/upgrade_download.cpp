@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/start_detached.h"
 #include "framework/win_thread.h"
 #include "net/installer_signature.h"
@@ -153,15 +154,15 @@ void CUpgradeDownload::Launch()
     // request merely shortens the pauses.
     SendStatus("Shutting Down...");
     m_worker.Pause(250ms);
-    SendMessage(m_dialog, Message(WM_UPGRADE_DONE));
+    Send<msg::UpgradeDone>(m_dialog);
     m_worker.Pause(100ms);
-    g_pMainWnd.Post(Message(WM_UPGRADE_DONE));
+    Post<msg::UpgradeDone>(g_pMainWnd);
 }
 
 void CUpgradeDownload::SendStatus(const std::string& text, bool final) const
 {
     // A dialog that is gone makes the send fail and the text go with it.
-    SendMessage(m_dialog, Message(WM_UPGRADE_STATUS, std::make_unique<StringPayload>(text), final ? 1 : 0));
+    Send<msg::UpgradeStatus>(m_dialog, std::make_unique<StringPayload>(text), final);
 }
 
 void CUpgradeDownload::Fail() const

@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned kRecorded = WM_APP + 100;
 constexpr unsigned kUnknown = WM_APP + 101;
+using Recorded = MessageOf<kRecorded, CountedPayload, Delivery::Posted>;
 
 // A worker that logs its steps. Its log is read only after Wait(), when the
 // thread has ended.
@@ -34,7 +35,7 @@ public:
 
     explicit RecordingThread(Steps steps) : m_steps(std::move(steps))
     {
-        m_messages.On(kRecorded, &RecordingThread::OnRecorded);
+        m_messages.On<Recorded>(&RecordingThread::OnRecorded);
     }
 
     using CWinThread::PauseUntilMessage;
@@ -59,9 +60,9 @@ protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
-    void OnRecorded(Message message)
+    void OnRecorded(std::unique_ptr<CountedPayload> payload)
     {
-        const int value = message.Take<CountedPayload>()->value;
+        const int value = payload->value;
         log.push_back("message " + std::to_string(value));
         handled.push_back(value);
         m_steps.onRecorded(*this, value);

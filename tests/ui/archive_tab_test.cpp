@@ -58,7 +58,7 @@ std::unique_ptr<CLinkArray> FourLinks()
 void OpenArchive(MainWindowHarness& h, std::unique_ptr<CLinkArray> links)
 {
     h.SelectTab(1);
-    h.Post(Message(WM_SHOW_ARCHIVE, std::move(links)));
+    h.Post<msg::ShowArchive>(std::move(links));
 }
 
 TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextNewestFirst)
@@ -102,7 +102,7 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
         EXPECT_EQ(SearchField(h).placeholderText(), "Search the archive");
         EXPECT_TRUE(SearchField(h).isClearButtonEnabled());
         EXPECT_EQ(CountText(h), "");
-        h.Post(Message(WM_SHOW_ARCHIVE, Links(std::move(links))));
+        h.Post<msg::ShowArchive>(Links(std::move(links)));
         EXPECT_EQ(CountText(h), "1,234 of 1,234");
         SearchField(h).setText("headline 99");
         EXPECT_EQ(CountText(h), "11 of 1,234");  // 99 and 990 to 999
@@ -121,7 +121,7 @@ TEST_F(ArchiveTabTest, AReloadShowsLoadingAndThenKeepsTheSearchApplied)
         EXPECT_EQ(h.Rows(1019), (Rows{"Loading Archive..."}));
         std::unique_ptr<CLinkArray> grown = FourLinks();
         grown->Add(NewLink("http://n.test/weather/e", "Fog"));
-        h.Post(Message(WM_SHOW_ARCHIVE, std::move(grown)));
+        h.Post<msg::ShowArchive>(std::move(grown));
         EXPECT_EQ(SearchField(h).text(), "weather");
         EXPECT_EQ(h.Rows(1019), (Rows{"Fog", "Harbour reopens", "Storm warning for the coast"}));
         EXPECT_EQ(CountText(h), "3 of 5");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/post.h"
 #include "framework/window_registry.h"
 #include "support/qt_app.h"
 
@@ -62,12 +63,13 @@ inline void WhenShown(const QString& title, std::function<void(QWidget&)> whileO
 
 // Sends from a thread of its own, as the background worker does, while the
 // main thread goes on handling its events; returns the send's result.
-inline bool SendFromWorker(HWND window, Message message)
+template <class M, class... Args>
+bool SendFromWorker(HWND window, Args... args)
 {
     std::atomic<bool> done = false;
     bool delivered = false;
     std::thread worker([&] {
-        delivered = SendMessage(window, std::move(message));
+        delivered = Send<M>(window, std::move(args)...);
         done = true;
     });
     const bool returned = ProcessEventsUntil([&] { return done.load(); });

@@ -119,7 +119,7 @@ TEST_F(HeadlineDlgTest, TheStatusLineFollowsTheChecksAndF5AsksForOne)
         outcome->state = CheckState::Failed;
         outcome->host = "news.test";
         outcome->reason = "connection refused";
-        h.Post(Message(WM_CHECK_STATUS, std::move(outcome)));
+        h.Post<msg::CheckStatus>(std::move(outcome));
         EXPECT_TRUE(status.text().startsWith(QStringLiteral("Cannot reach news.test: connection refused (since ")))
             << status.text().toStdString();
         QTest::keyClick(&h.Window(), Qt::Key_F5);
@@ -150,7 +150,7 @@ TEST_F(HeadlineDlgTest, TheScrollBarsThumbShowsWhereTheListIs)
         // track.
         for (int i = 0; i < 30; ++i)
             links.push_back(NewLink("http://n.test/" + std::to_string(i), "Headline " + std::to_string(i)));
-        h.Post(Message(WM_SHOW_CURRENT, Links(std::move(links))));
+        h.Post<msg::ShowCurrent>(Links(std::move(links)));
         QTreeView& list = h.List(1001);
         QScrollBar& bar = *list.verticalScrollBar();
         // The view lays out its rows, and shows its bar, from a timer.
@@ -202,13 +202,13 @@ TEST(ScrollThumb, StandsApartFromItsTrackUnderLightAndDarkPalettes)
 TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
 {
     harness.Run([](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/k", "K"), NewLink("http://n.test/l", "L")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/k", "K"), NewLink("http://n.test/l", "L")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"K", "L"}));
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/m", "M"), NewLink("http://n.test/n", "N")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/m", "M"), NewLink("http://n.test/n", "N")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"M", "N", "K", "L"}));
         // A link that arrives already archived takes the first row with its
         // headline away again.
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/k", "K", LINK_ARCHIVED)})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/k", "K", LINK_ARCHIVED)}));
         EXPECT_EQ(h.Rows(1001), (Rows{"O", "K", "M", "N", "L"}));
     });
 }
@@ -217,14 +217,14 @@ TEST_F(HeadlineDlgTest, ArchivedLinksTakeAwayTheRowWithTheirExactTextAndOnlyThei
 {
     AppOptions.ArchiveImediate = 0;
     harness.Run([](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/b", "STORM"),
-                                               NewLink("http://n.test/c", "Storm"), NewLink("http://n.test/d", "Calm")})));
-        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/gone", "Not listed")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/b", "STORM"),
+                                               NewLink("http://n.test/c", "Storm"), NewLink("http://n.test/d", "Calm")}));
+        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/gone", "Not listed")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"STORM", "Storm", "Calm"}));
         // The remaining "Storm" row now belongs to the link that stayed.
         h.SelectRows(1001, {1});
         h.DoubleClickBelowTheRows(1001);
-        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/d", "Calm")})));
+        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/d", "Calm")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"STORM", "Storm"}));
     });
     EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/c"});
@@ -236,8 +236,8 @@ TEST_F(HeadlineDlgTest, DoubleClickOpensTheFirstArrivalAndArchivesItOnlyWhenAske
         AppOptions.ArchiveImediate = archiveImmediately;
         MainWindowHarness h;
         h.Run([](MainWindowHarness& h) {
-            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/first", "Same"), NewLink("http://n.test/other", "Other")})));
-            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/second", "Same")})));
+            h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/first", "Same"), NewLink("http://n.test/other", "Other")}));
+            h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/second", "Same")}));
             ASSERT_EQ(h.Rows(1001), (Rows{"Same", "Same", "Other"}));
             // Nothing selected: nothing happens.
             h.DoubleClickBelowTheRows(1001);
@@ -268,7 +268,7 @@ TEST_F(HeadlineDlgTest, AFailedOpeningIsToldAndTheLinkStaysInTheList)
     harness.openSucceeds = false;
     harness.Run({
         [](MainWindowHarness& h) {
-            h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "Alpha")})));
+            h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "Alpha")}));
             h.SelectRows(1001, {0});
             h.DoubleClickBelowTheRows(1001);
         },
@@ -283,7 +283,7 @@ TEST_F(HeadlineDlgTest, EnterOnARowOpensItAndTheWindowStaysOpen)
 {
     bool openAfterEnter = false;
     harness.Run([&](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")}));
         h.SelectRows(1001, {1});
         h.List(1001).setFocus();
         QTest::keyClick(&h.List(1001), Qt::Key_Return);
@@ -362,7 +362,7 @@ TEST_F(HeadlineDlgTest, TabStopsAtTheTabsBetweenTheListAndTheButtons)
 TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
 {
     harness.Run([](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B")}));
         QTreeView& current = h.List(1001);
         // Tabbed into, the list puts its focus on the first row and
         // selects nothing.
@@ -375,8 +375,8 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
         EXPECT_EQ(h.opened, std::vector<std::string>({"http://n.test/a", "http://n.test/b"}));
 
         h.SelectTab(1);
-        h.Post(Message(WM_SHOW_ARCHIVE, Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
-                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
+        h.Post<msg::ShowArchive>(Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
+                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)}));
         QTreeView& archive = h.List(1019);
         archive.setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(archive.selectionModel()->hasSelection());
@@ -390,8 +390,8 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
 TEST_F(HeadlineDlgTest, TheFocusedRowStandsOutFromTheRowsAroundItUnderLightAndDarkPalettes)
 {
     harness.Run([](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B"),
-                                               NewLink("http://n.test/c", "C")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B"),
+                                               NewLink("http://n.test/c", "C")}));
         QTreeView& list = h.List(1001);
         list.setFocus(Qt::TabFocusReason);
         for (const auto& [name, palette] : LightAndDarkPalettes()) {
@@ -426,7 +426,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
         ASSERT_EQ(h.toArchive.size(), 1u);
         EXPECT_EQ(h.toArchive[0].id, WM_GET_ARCHIVE);
 
-        h.Post(Message(WM_SHOW_ARCHIVE, Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")})));
+        h.Post<msg::ShowArchive>(Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")}));
         EXPECT_EQ(h.Rows(1019), (Rows{"Z", "Y", "X"}));
 
         // A double-click hands the row's text to the archive worker.
@@ -440,7 +440,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
         EXPECT_TRUE(h.List(1001).isVisible());
         EXPECT_FALSE(h.List(1019).isVisible());
         // The archive list follows the archive worker whichever tab is shown.
-        h.Post(Message(WM_SHOW_ARCHIVE, Links({})));
+        h.Post<msg::ShowArchive>(Links({}));
         EXPECT_TRUE(h.Rows(1019).empty());
     });
 }
@@ -449,11 +449,11 @@ TEST_F(HeadlineDlgTest, HeadlinesShowAsUtf8AndAreMatchedAsBytes)
 {
     const std::string invalid = "Caf\xe9 news";
     harness.Run([&](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/valid", "Caf\xc3\xa9 news"), NewLink("http://n.test/invalid", invalid)})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/valid", "Caf\xc3\xa9 news"), NewLink("http://n.test/invalid", invalid)}));
         EXPECT_EQ(h.Rows(1001), (Rows{QString::fromUtf8("Caf\xc3\xa9 news"), QStringLiteral("Caf\uFFFD news")}));
         h.SelectRows(1001, {1});
         h.DoubleClickBelowTheRows(1001);
-        h.Post(Message(WM_LINKS_ARCHIVED, Links({NewLink("http://n.test/invalid", invalid)})));
+        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/invalid", invalid)}));
         EXPECT_EQ(h.Rows(1001), (Rows{QString::fromUtf8("Caf\xc3\xa9 news")}));
     });
     EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/invalid"});
@@ -522,7 +522,7 @@ TEST_F(HeadlineDlgTest, UpgradeDoneClosesTheWindowTheOrdinaryWay)
     AppOptions.WindowY = 9;
     harness.Run([](MainWindowHarness& h) {
         h.Window().move(30, 40);
-        h.Post(Message(WM_UPGRADE_DONE));
+        h.Post<msg::UpgradeDone>();
         EXPECT_FALSE(g_pMainWnd.IsSet() && h.Window().isVisible());
     });
     EXPECT_EQ(QPoint(AppOptions.WindowX, AppOptions.WindowY), QPoint(30, 40));
@@ -533,8 +533,8 @@ TEST_F(HeadlineDlgTest, AFileThatCannotBeReadOrSavedIsShownInAMessageBoxWithItsT
 {
     MessageBoxRecorder boxes;
     harness.Run([](MainWindowHarness& h) {
-        h.Post(Message(WM_FILE_UNREADABLE, std::make_unique<StringPayload>("Cannot read /p/tw.bin: Permission denied.")));
-        h.Post(Message(WM_SAVE_FAILED, std::make_unique<StringPayload>("Cannot save /p/archive.tw: Disk full.")));
+        h.Post<msg::FileUnreadable>(std::make_unique<StringPayload>("Cannot read /p/tw.bin: Permission denied."));
+        h.Post<msg::SaveFailed>(std::make_unique<StringPayload>("Cannot save /p/archive.tw: Disk full."));
     });
     EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read /p/tw.bin: Permission denied.",
                                                      "Cannot save /p/archive.tw: Disk full."}));

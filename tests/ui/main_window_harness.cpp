@@ -32,12 +32,6 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
     return ran;
 }
 
-void MainWindowHarness::Post(Message message)
-{
-    g_pMainWnd.Post(std::move(message));
-    Settle();
-}
-
 // The window's queue is the main thread's: a marker queued behind whatever
 // is waiting now arrives once all of it has been handled.
 void MainWindowHarness::Settle()

@@ -2,8 +2,10 @@
 
 #include "common/app_options.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/shell_open.h"
 #include "model/link_array.h"
+#include "model/link_messages.h"
 #include "ui/headline_dlg.h"
 #include "ui/headline_notice.h"
 #include "ui/system_tray.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the window asked of its tray icon.
@@ -94,7 +97,12 @@ public:
     }
 
     // Posts to the window as a worker does and lets the window handle it.
-    void Post(Message message);
+    template <class M, class... Args>
+    void Post(Args&&... args)
+    {
+        ::Post<M>(g_pMainWnd, std::forward<Args>(args)...);
+        Settle();
+    }
     // Handles what is already queued, such as the layouts and repaints an
     // earlier step asked for.
     void Settle();

@@ -158,10 +158,10 @@ TEST_F(ProgramEndTest, AnUpgradeUnderWayEndsTooAndTheWorkerCanNoLongerReachIt)
                 CloseProgram();
             },
             [](QWidget& dialog) { dialog.close(); });
-        h.Post(Message(WM_UPGRADE_AVAILABLE));
+        h.Post<msg::UpgradeAvailable>();
     });
     EXPECT_TRUE(noWasDisabled);
-    EXPECT_FALSE(SendFromWorker(upgrade, Message(WM_UPGRADE_STATUS, std::make_unique<StringPayload>("Late"))));
+    EXPECT_FALSE(SendFromWorker<msg::UpgradeStatus>(upgrade, std::make_unique<StringPayload>("Late"), false));
     EXPECT_EQ(harness.tray.removes, 1);
 }
 
@@ -201,9 +201,9 @@ TEST_F(ProgramEndTest, MessagesQueuedBehindTheCloseDoNotReachTheClosedWindow)
             });
             const HWND window = g_pMainWnd.Handle();
             EXPECT_TRUE(PostMessage(window, Message(WM_CLOSE)));
-            EXPECT_TRUE(PostMessage(window, Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/late", "Late")}))));
-            EXPECT_TRUE(PostMessage(window, Message(WM_TRAY_NOTIFY, {}, WM_LBUTTONDBLCLK)));
-            EXPECT_TRUE(PostMessage(window, Message(WM_SHOW_WINDOW)));
+            EXPECT_TRUE(Post<msg::ShowCurrent>(window, Links({NewLink("http://n.test/late", "Late")})));
+            EXPECT_TRUE(Post<msg::TrayNotify>(window, WM_LBUTTONDBLCLK));
+            EXPECT_TRUE(Post<msg::ShowWindow>(window));
         },
     });
     EXPECT_TRUE(harness.tray.balloons.empty());
@@ -240,7 +240,7 @@ TEST_F(ProgramEndTest, ASecondStartBringsTheWindowBackFromTheTray)
             ASSERT_TRUE(h.Window().isHidden());
         },
         [](MainWindowHarness& h) {
-            h.Post(Message(WM_SHOW_WINDOW));
+            h.Post<msg::ShowWindow>();
             EXPECT_TRUE(h.Window().isVisible());
             EXPECT_FALSE(h.Window().isMinimized());
         },

@@ -134,10 +134,10 @@ TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilTheTraysRestoreGestureBringsItBack
             [&](MainWindowHarness& h) {
                 ASSERT_TRUE(h.Window().isHidden());
                 for (const LPARAM event : c.ignored) {
-                    h.Post(Message(WM_TRAY_NOTIFY, {}, event));
+                    h.Post<msg::TrayNotify>(event);
                     EXPECT_TRUE(h.Window().isHidden()) << "case " << (&c - cases) << " event " << event;
                 }
-                h.Post(Message(WM_TRAY_NOTIFY, {}, c.restore));
+                h.Post<msg::TrayNotify>(c.restore);
                 EXPECT_TRUE(h.Window().isVisible()) << "case " << (&c - cases);
                 EXPECT_FALSE(h.Window().isMinimized()) << "case " << (&c - cases);
             },
@@ -220,12 +220,12 @@ TEST_F(TrayTest, OneNoticePerBatchOnlyWhileMinimisedToTheTray)
 {
     AppOptions.MinToTray = 1;
     harness.Run([&](MainWindowHarness& h) {
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/shown", "While shown")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/shown", "While shown")}));
         Minimise(h);
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/1", "First"), NewLink("http://n.test/2", "Second")})));
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/3", "Short")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/1", "First"), NewLink("http://n.test/2", "Second")}));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/3", "Short")}));
         AppOptions.MinToTray = 0;
-        h.Post(Message(WM_SHOW_CURRENT, Links({NewLink("http://n.test/4", "Tray switched off")})));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/4", "Tray switched off")}));
     });
     ASSERT_EQ(harness.tray.balloons.size(), 2u);
     EXPECT_EQ(harness.tray.balloons[0].serviceText, "First\nand 1 more");
@@ -264,13 +264,6 @@ TEST(TrayMenu, EachOfTheFourEntriesPostsItsCommandToTheWindow)
     }
 }
 
-Message TrayCommandMessage(TrayCommand command)
-{
-    Message message(WM_TRAY_COMMAND);
-    message.wParam = static_cast<WPARAM>(command);
-    return message;
-}
-
 TEST_F(TrayTest, ShowFromTheMenuBringsBackTheWindowFromTheTray)
 {
     AppOptions.MinToTray = 1;
@@ -278,7 +271,7 @@ TEST_F(TrayTest, ShowFromTheMenuBringsBackTheWindowFromTheTray)
         [](MainWindowHarness& h) { Minimise(h); },
         [](MainWindowHarness& h) {
             ASSERT_TRUE(h.Window().isHidden());
-            h.Post(TrayCommandMessage(TrayCommand::Show));
+            h.Post<msg::TrayCommand>(TrayCommand::Show);
             EXPECT_TRUE(h.Window().isVisible());
             EXPECT_FALSE(h.Window().isMinimized());
         },
@@ -305,10 +298,10 @@ TEST_F(TrayTest, OptionsFromTheMenuRunsTheOptionsDialogOnceEvenWhenItIsOpenAlrea
         QTimer::singleShot(0, [&] {
             // From inside the options dialog, as a StatusNotifierItem's menu
             // still works there; a second dialog would run the count.
-            g_pMainWnd.Post(TrayCommandMessage(TrayCommand::Options));
+            Post<msg::TrayCommand>(g_pMainWnd, TrayCommand::Options);
             QTimer::singleShot(0, [&] { optionsRunning = CancelEveryOptionsDialog(); });
         });
-        h.Post(TrayCommandMessage(TrayCommand::Options));
+        h.Post<msg::TrayCommand>(TrayCommand::Options);
     });
     EXPECT_EQ(optionsRunning, 1);
 }
@@ -339,7 +332,7 @@ TEST_F(TrayTest, TheOptionsDialogIsTransientForTheMainWindowAlsoWhileItIsInTheTr
                 options->findChild<QPushButton*>("control2")->click();
             });
             poll.start(0);
-            h.Post(TrayCommandMessage(TrayCommand::Options));
+            h.Post<msg::TrayCommand>(TrayCommand::Options);
         });
         EXPECT_EQ(hidden, inTray);
         EXPECT_EQ(transientParent, mainWindow) << (inTray ? "opened from the tray" : "opened over the window");
@@ -357,10 +350,10 @@ TEST_F(TrayTest, QuitFromTheMenuClosesAsTheCloseBoxDoesFromWhereverTheWindowStan
         const std::size_t ran = h.Run({
             [&](MainWindowHarness& h) {
                 if (c.insideOptions) {
-                    QTimer::singleShot(0, [&] { h.Post(TrayCommandMessage(TrayCommand::Quit)); });
+                    QTimer::singleShot(0, [&] { h.Post<msg::TrayCommand>(TrayCommand::Quit); });
                     h.Window().findChild<QPushButton*>("control1012")->click();
                 } else {
-                    h.Post(TrayCommandMessage(TrayCommand::Quit));
+                    h.Post<msg::TrayCommand>(TrayCommand::Quit);
                 }
             },
             [](MainWindowHarness&) { ADD_FAILURE() << "the window ran on after Quit"; },

@@ -35,15 +35,15 @@ TEST_F(UpgradeAboutWindowTest, AnOfferRunsTheUpgradeDialogUntilTheWorkerClosesIt
                 ASSERT_EQ(h.toBackground[0].id, WM_START_UPGRADE);
                 const HWND upgrade = h.toBackground[0].wParam;
                 EXPECT_TRUE(IsWindow(upgrade));
-                EXPECT_TRUE(SendFromWorker(upgrade, Message(WM_UPGRADE_STATUS,
-                                                            std::make_unique<StringPayload>("Shutting Down..."))));
+                EXPECT_TRUE(SendFromWorker<msg::UpgradeStatus>(
+                    upgrade, std::make_unique<StringPayload>("Shutting Down..."), false));
                 lastStatus = Control<QLineEdit>(dialog, kUpgradeStatusLine).text();
-                EXPECT_TRUE(SendFromWorker(upgrade, Message(WM_UPGRADE_DONE)));
+                EXPECT_TRUE(SendFromWorker<msg::UpgradeDone>(upgrade));
                 EXPECT_EQ(ShownWindow(kUpgradeTitle), nullptr);
-                EXPECT_TRUE(g_pMainWnd.Post(Message(WM_UPGRADE_DONE)));
+                EXPECT_TRUE(Post<msg::UpgradeDone>(g_pMainWnd));
             },
             [](QWidget& dialog) { dialog.close(); });
-        h.Post(Message(WM_UPGRADE_AVAILABLE));
+        h.Post<msg::UpgradeAvailable>();
     });
     EXPECT_EQ(ran, 1U);
     EXPECT_EQ(lastStatus, "Shutting Down...");
@@ -59,7 +59,7 @@ TEST_F(UpgradeAboutWindowTest, NoEndsTheOfferAndTheWindowRunsOn)
                 kUpgradeTitle,
                 [](QWidget& dialog) { QTest::mouseClick(&Control<QPushButton>(dialog, 2), Qt::LeftButton); },
                 [](QWidget& dialog) { dialog.close(); });
-            h.Post(Message(WM_UPGRADE_AVAILABLE));
+            h.Post<msg::UpgradeAvailable>();
         },
         [&](MainWindowHarness& h) {
             EXPECT_TRUE(h.Window().isVisible());

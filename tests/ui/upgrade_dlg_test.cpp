@@ -37,9 +37,10 @@ private:
     static inline std::atomic<int> s_live{0};
 };
 
-Message Status(std::string text, LPARAM final = 0)
+// Sends a status text from a thread of its own, as the background worker does.
+bool SendStatus(HWND dialog, std::string text, bool final = false)
 {
-    return Message(WM_UPGRADE_STATUS, std::make_unique<CountedStatus>(std::move(text)), final);
+    return SendFromWorker<msg::UpgradeStatus>(dialog, std::make_unique<CountedStatus>(std::move(text)), final);
 }
 
 // The upgrade dialog with its requests to the background worker recorded.
@@ -55,7 +56,7 @@ protected:
     int Run(std::function<void(QWidget&)> whileOpen)
     {
         WhenShown(kTitle, std::move(whileOpen),
-                  [this](QWidget&) { SendMessage(dialog.GetSafeHwnd(), Message(WM_UPGRADE_DONE)); });
+                  [this](QWidget&) { Send<msg::UpgradeDone>(dialog.GetSafeHwnd()); });
         return dialog.DoModal();
     }
 
@@ -155,7 +156,7 @@ TEST_F(UpgradeDlgTest, YesDisablesBothButtonsAsksTheWorkerOnceAndNothingClosesTh
         EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }), 1);
         EXPECT_EQ(toBackground.size(), 1U);
 
-        EXPECT_TRUE(SendFromWorker(handle, Message(WM_UPGRADE_DONE)));
+        EXPECT_TRUE(SendFromWorker<msg::UpgradeDone>(handle));
         EXPECT_EQ(ShownWindow(kTitle), nullptr);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -165,14 +166,14 @@ TEST_F(UpgradeDlgTest, StatusTextsReplaceEachOtherAndOnlyAFinalOneGivesNoBackWit
 {
     Run([this](QWidget& window) {
         StartUpgrade(window);
-        EXPECT_TRUE(SendFromWorker(handle, Status("Connecting...")));
+        EXPECT_TRUE(SendStatus(handle, "Connecting..."));
         EXPECT_EQ(StatusLine(window), "Connecting...");
-        EXPECT_TRUE(SendFromWorker(handle, Status("Downloading Upgrade 1 KB")));
+        EXPECT_TRUE(SendStatus(handle, "Downloading Upgrade 1 KB"));
         EXPECT_EQ(StatusLine(window), "Downloading Upgrade 1 KB");
         EXPECT_FALSE(YesEnabled(window));
         EXPECT_FALSE(NoEnabled(window));
 
-        EXPECT_TRUE(SendFromWorker(handle, Status("The Upgrade Failed.", 1)));
+        EXPECT_TRUE(SendStatus(handle, "The Upgrade Failed.", true));
         EXPECT_EQ(StatusLine(window), "The Upgrade Failed.");
         EXPECT_FALSE(YesEnabled(window));
         EXPECT_TRUE(NoEnabled(window));
@@ -190,7 +191,7 @@ TEST_F(UpgradeDlgTest, EscapeClosesAfterAFailure)
 {
     Run([this](QWidget& window) {
         StartUpgrade(window);
-        EXPECT_TRUE(SendFromWorker(handle, Status("Download Failed : 404", 1)));
+        EXPECT_TRUE(SendStatus(handle, "Download Failed : 404", true));
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_EQ(ShownWindow(kTitle), nullptr);
     });
@@ -203,8 +204,8 @@ TEST_F(UpgradeDlgTest, TextsSentAfterTheDialogHasGoneAreFreedAndTheSenderGoesOnA
         QTest::keyClick(&window, Qt::Key_Escape);
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SendFromWorker(handle, Status("Connecting...")));
-    EXPECT_FALSE(SendFromWorker(handle, Message(WM_UPGRADE_DONE)));
+    EXPECT_FALSE(SendStatus(handle, "Connecting..."));
+    EXPECT_FALSE(SendFromWorker<msg::UpgradeDone>(handle));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(CountedStatus::Live(), 0);
 }

@@ -4,9 +4,11 @@
 #include "common/messages.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
 #include "model/link_array.h"
+#include "model/link_messages.h"
 #include "string_table.h"
 #include "support/local_http_server.h"
 #include "support/offer_counter.h"
@@ -69,8 +71,8 @@ class Recorder : public CWinThread {
 public:
     Recorder()
     {
-        m_messages.On(WM_PAGE_LINKS, &Recorder::OnPageLinks);
-        m_messages.On(WM_CHECK_STATUS, &Recorder::OnCheckStatus);
+        m_messages.On<msg::PageLinks>(&Recorder::OnPageLinks);
+        m_messages.On<msg::CheckStatus>(&Recorder::OnCheckStatus);
     }
 
     std::vector<std::vector<LinkItem>> Pages() const
@@ -88,17 +90,13 @@ protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
 
 private:
-    void OnPageLinks(Message message)
+    void OnPageLinks(std::unique_ptr<CLinkArray> links)
     {
-        const auto links = message.Take<CLinkArray>();
-        ASSERT_NE(links, nullptr);
         std::lock_guard lock(m_mutex);
         m_pages.emplace_back(links->begin(), links->end());
     }
-    void OnCheckStatus(Message message)
+    void OnCheckStatus(std::unique_ptr<CheckOutcome> outcome)
     {
-        const auto outcome = message.Take<CheckOutcome>();
-        ASSERT_NE(outcome, nullptr);
         std::lock_guard lock(m_mutex);
         m_reports.push_back(*outcome);
     }
@@ -503,7 +501,7 @@ protected:
             .clock = [] { return kNow; },
         });
     }
-    void CheckNow() { m_background->PostThreadMessage(Message(WM_CHECK_NOW, std::make_unique<CheckRequest>())); }
+    void CheckNow() { Post<msg::CheckNow>(*m_background.get(), std::make_unique<CheckRequest>()); }
     bool ReportsReach(std::size_t count)
     {
         return WaitFor([&] { return m_recorder->Reports().size() >= count; });

@@ -1,6 +1,5 @@
 #include "literal_tracker.h"
 
-#include "common/messages.h"
 #include "workers/complete_url.h"
 
 #include <memory>
@@ -95,7 +94,7 @@ void LiteralTracker::RunPass(const CAppOptions& options, std::mutex& filterLock,
         }
     }
     if (filtered->GetSize() > 0)
-        sink.PostToWindow(WM_LINKS_ARCHIVED, std::move(filtered));
+        sink.PostLinksArchived(std::move(filtered));
 
     if (options.AutoArchive == 1) {
         std::int64_t archiveAge = options.ArchiveTime;
@@ -122,7 +121,7 @@ void LiteralTracker::RunPass(const CAppOptions& options, std::mutex& filterLock,
         }
     }
     if (toWindow->GetSize() > 0) {
-        sink.PostToWindow(WM_LINKS_ARCHIVED, std::move(toWindow));
+        sink.PostLinksArchived(std::move(toWindow));
         sink.PostToArchive(std::move(toArchive));
     }
 
@@ -135,7 +134,7 @@ void LiteralTracker::RunPass(const CAppOptions& options, std::mutex& filterLock,
         }
     }
     if (fresh->GetSize() > 0)
-        sink.PostToWindow(WM_SHOW_CURRENT, std::move(fresh));
+        sink.PostShowCurrent(std::move(fresh));
 
     for (std::int32_t i = 0; i < m_currentLinks.GetSize();) {
         if (m_currentLinks[i].gone == 1 && m_currentLinks[i].state == LINK_ARCHIVED)

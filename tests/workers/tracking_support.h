@@ -46,9 +46,13 @@ struct PassPost {
 
 class RecordingSink : public PassSink {
 public:
-    void PostToWindow(unsigned id, std::unique_ptr<CLinkArray> links) override
+    void PostShowCurrent(std::unique_ptr<CLinkArray> links) override
     {
-        posts.push_back({PassPost::Window, id, std::move(*links)});
+        posts.push_back({PassPost::Window, WM_SHOW_CURRENT, std::move(*links)});
+    }
+    void PostLinksArchived(std::unique_ptr<CLinkArray> links) override
+    {
+        posts.push_back({PassPost::Window, WM_LINKS_ARCHIVED, std::move(*links)});
     }
     void PostToArchive(std::unique_ptr<CLinkArray> links) override
     {

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "framework/http_get.h"
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
 #include "support/local_http_server.h"
@@ -231,9 +232,7 @@ protected:
         });
         ASSERT_TRUE(ProcessEventsUntil([&] { return !m_main.received.empty(); }));
         ASSERT_EQ(m_main.received, Texts{"<offer>"});
-        Message start(WM_START_UPGRADE);
-        start.wParam = m_dialogEndpoint.Handle();
-        m_worker->PostThreadMessage(std::move(start));
+        Post<msg::StartUpgrade>(*m_worker.get(), m_dialogEndpoint.Handle());
     }
 
     // The installer goes into a directory of its own where the program

@@ -1,5 +1,6 @@
 #include "framework/widgets/dialog.h"
 
+#include "framework/message_of.h"
 #include "framework/widgets/accessible_names.h"
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/group_box.h"
@@ -383,6 +384,6 @@ void CDialog::EndDialog(int result)
 
 void CDialog::WindowProc(Message message)
 {
-    if (message.id == WM_CLOSE)
+    if (message.id == msg::Close::id)
         OnCancel();
 }

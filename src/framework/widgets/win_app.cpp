@@ -1,6 +1,7 @@
 #include "framework/widgets/win_app.h"
 
 #include "framework/main_window_ref.h"
+#include "framework/post.h"
 #include "framework/message_box.h"
 #include "framework/platform_choice.h"
 #include "framework/termination_signals.h"
@@ -64,7 +65,7 @@ void CloseProgram()
         // Sent, not posted: the window has closed before any dialog's caller
         // goes on, so none of them acts on a window that is closing.
         EndModalRunsInside(g_pMainWnd.Handle());
-        g_pMainWnd.Send(Message(WM_CLOSE));
+        Send<msg::Close>(g_pMainWnd);
         break;
     case MainWindowState::NotYetSet:
         // A message box before the window, then the window once it is up.
@@ -80,7 +81,7 @@ void CloseProgram()
 
 void CommitSessionData(CWinApp& app)
 {
-    g_pMainWnd.Send(Message(WM_QUERYENDSESSION));
+    Send<msg::QueryEndSession>(g_pMainWnd);
     app.SaveAllModified();
 }
 
