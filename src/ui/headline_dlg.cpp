@@ -202,16 +202,16 @@ void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
 // read it as the window's text.
 void CHeadlineDlg::SetUpStatusLine()
 {
-    m_StatusLine = new QStatusBar(Window());
-    m_StatusLine->setObjectName(QStringLiteral("statusLine"));
-    m_StatusLine->setAccessibleName(QStringLiteral("Status"));
-    m_StatusText = new QLabel(m_StatusLine);
-    m_StatusText->setObjectName(QStringLiteral("statusText"));
+    m_statusLine = new QStatusBar(Window());
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setAccessibleName(QStringLiteral("Status"));
+    m_statusText = new QLabel(m_statusLine);
+    m_statusText->setObjectName(QStringLiteral("statusText"));
     // A long host name or reason is cut at the window's edge rather than
     // widening the window.
-    m_StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_StatusText->setTextFormat(Qt::PlainText);
-    m_StatusLine->addWidget(m_StatusText, 1);
+    m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusText->setTextFormat(Qt::PlainText);
+    m_statusLine->addWidget(m_statusText, 1);
     ShowStatus(m_checkStatus.Text());
     // F5 checks at once, as in every program that shows what it fetched.
     auto* checkNow = new QShortcut(QKeySequence::Refresh, Window());
@@ -220,8 +220,8 @@ void CHeadlineDlg::SetUpStatusLine()
 
 void CHeadlineDlg::ShowStatus(const QString& text)
 {
-    m_StatusText->setText(text);
-    m_StatusText->setToolTip(text);
+    m_statusText->setText(text);
+    m_statusText->setToolTip(text);
     m_tray->SetStatus(text.toStdString());
 }
 
@@ -278,8 +278,8 @@ void CHeadlineDlg::OnSize()
     const QSize client = Window()->size();
     // The status line takes its height from the bottom; above it everything
     // keeps its margins.
-    const int statusHeight = std::min(client.height(), m_StatusLine->sizeHint().height());
-    m_StatusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
+    const int statusHeight = std::min(client.height(), m_statusLine->sizeHint().height());
+    m_statusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
     const QSize above(client.width(), client.height() - statusHeight);
     m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
     // A tab strip taller than the classic one (a larger font) moves the lists

@@ -84,8 +84,8 @@ private:
     QIcon m_hIcon;
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
-    QStatusBar* m_StatusLine = nullptr;
-    QLabel* m_StatusText = nullptr;
+    QStatusBar* m_statusLine = nullptr;
+    QLabel* m_statusText = nullptr;
     ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was

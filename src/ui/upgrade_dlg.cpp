@@ -20,8 +20,8 @@ void CUpgradeDlg::DoDataExchange(bool saveAndValidate)
     if (saveAndValidate)
         return;
     m_status = GetDlgItem<QLineEdit>(IDC_UPGRADE_STATUS);
-    m_BtnNo = GetDlgItem<QPushButton>(IDCANCEL);
-    m_BtnYes = GetDlgItem<QPushButton>(IDOK);
+    m_noButton = GetDlgItem<QPushButton>(IDCANCEL);
+    m_yesButton = GetDlgItem<QPushButton>(IDOK);
 }
 
 void CUpgradeDlg::WindowProc(Message message)
@@ -37,10 +37,10 @@ void CUpgradeDlg::OnOK()
 
 void CUpgradeDlg::OnYes()
 {
-    if (!m_BtnYes->isEnabled())
+    if (!m_yesButton->isEnabled())
         return;
-    m_BtnYes->setEnabled(false);
-    m_BtnNo->setEnabled(false);
+    m_yesButton->setEnabled(false);
+    m_noButton->setEnabled(false);
     // The disabled buttons show before the worker's first text can arrive.
     Window()->repaint();
     Window()->setFocus();
@@ -49,7 +49,7 @@ void CUpgradeDlg::OnYes()
 
 void CUpgradeDlg::OnCancel()
 {
-    if (m_BtnNo && !m_BtnNo->isEnabled())
+    if (m_noButton && !m_noButton->isEnabled())
         return;
     CDialog::OnCancel();
 }
@@ -58,8 +58,8 @@ void CUpgradeDlg::OnUpgradeStatus(std::unique_ptr<StringPayload> text, bool fina
 {
     m_status->setText(QString::fromStdString(text->text));
     if (final) {
-        m_BtnNo->setEnabled(true);
-        m_BtnNo->setFocus();
+        m_noButton->setEnabled(true);
+        m_noButton->setFocus();
     }
 }
 

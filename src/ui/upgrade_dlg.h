@@ -31,8 +31,8 @@ private:
     void OnUpgradeDone();
 
     QLineEdit* m_status = nullptr;
-    QPushButton* m_BtnNo = nullptr;
-    QPushButton* m_BtnYes = nullptr;
+    QPushButton* m_noButton = nullptr;
+    QPushButton* m_yesButton = nullptr;
 
     Mailbox m_toBackground;
     MessageMap<CUpgradeDlg> m_messages;
