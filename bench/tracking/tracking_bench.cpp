@@ -1,6 +1,6 @@
 #include "framework/clock.h"
 #include "literal_tracker.h"
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 #include "workers/my_archive.h"
 #include "workers/my_archive_file.h"
 

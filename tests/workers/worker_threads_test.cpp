@@ -8,7 +8,7 @@
 #include "support/failing_io.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
-#include "tracking_support.h"
+#include "support/tracking_support.h"
 #include "workers/archive_thread.h"
 #include "workers/foreground_thread.h"
 #include "workers/my_archive.h"

@@ -1,7 +1,7 @@
 #include "literal_tracker.h"
 
 #include "common/messages.h"
-#include "workers/complete_url.h"
+#include "model/complete_url.h"
 
 #include <memory>
 #include <utility>

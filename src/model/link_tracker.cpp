@@ -1,7 +1,7 @@
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 
 #include "common/messages.h"
-#include "workers/complete_url.h"
+#include "model/complete_url.h"
 
 #include <algorithm>
 #include <unordered_set>
