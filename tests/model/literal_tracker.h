@@ -9,8 +9,9 @@
 #include <string>
 
 // The tracking rules written as plainly as they read: every match is a scan
-// of the whole list, every removal a RemoveAt. Slow on purpose; LinkTracker
-// must give exactly the same list and the same reports.
+// of the whole list, every removal moves the rest of the list down one place.
+// Slow on purpose; LinkTracker must give exactly the same list and the same
+// reports.
 class LiteralTracker {
 public:
     LiteralTracker(std::string siteBase, Clock clock);
