@@ -2,7 +2,8 @@
 
 #include "archive_links.h"
 #include "framework/atomic_file.h"
-#include "workers/my_archive.h"
+#include "model/archive_format.h"
+#include "workers/archive_file.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "framework/clock.h"
 #include "literal_tracker.h"
-#include "workers/link_tracker.h"
-#include "workers/my_archive.h"
-#include "workers/my_archive_file.h"
+#include "model/archive_format.h"
+#include "model/link_tracker.h"
+#include "workers/archive_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "workers/my_archive.h"
+#include "model/archive_format.h"
 
 #include <algorithm>
 #include <cstddef>

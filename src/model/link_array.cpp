@@ -54,19 +54,6 @@ std::int32_t CLinkArray::Add(const LinkItem& item)
     return GetSize() - 1;
 }
 
-void CLinkArray::SetAtGrow(std::int32_t index, const LinkItem& item)
-{
-    if (index < 0)
-        throw std::invalid_argument("CLinkArray: negative index");
-    LinkItem copy(item);
-    const auto slot = static_cast<std::size_t>(index);
-    if (slot >= m_items.size()) {
-        m_items.reserve(CapacityFor(std::int64_t{index} + 1));
-        m_items.resize(slot + 1);
-    }
-    m_items[slot] = std::move(copy);
-}
-
 void CLinkArray::SetSize(std::int32_t size)
 {
     if (size < 0)
@@ -77,12 +64,6 @@ void CLinkArray::SetSize(std::int32_t size)
     }
     m_items.reserve(CapacityFor(size));
     m_items.resize(static_cast<std::size_t>(size));
-}
-
-void CLinkArray::RemoveAt(std::int32_t index)
-{
-    CheckIndex(index);
-    m_items.erase(m_items.begin() + index);
 }
 
 void CLinkArray::RemoveAll()

@@ -36,11 +36,7 @@ public:
 
     // Returns the index of the new element.
     std::int32_t Add(const LinkItem& item);
-    // Grows the array to index + 1 elements first when index is past the end.
-    void SetAtGrow(std::int32_t index, const LinkItem& item);
     void SetSize(std::int32_t size);
-    // Later elements move down by one; the capacity stays.
-    void RemoveAt(std::int32_t index);
     // Destroys every element and releases the storage.
     void RemoveAll();
     // Makes this array an independent copy of `other`.

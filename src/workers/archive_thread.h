@@ -3,8 +3,8 @@
 #include "common/globals.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
-#include "workers/my_archive.h"
-#include "workers/my_archive_file.h"
+#include "model/archive_format.h"
+#include "workers/archive_file.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "framework/clock.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 
 #include <memory>
 #include <string>

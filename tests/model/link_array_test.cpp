@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <map>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -101,7 +99,7 @@ TEST(LinkArrayGrowth, StepIsCappedAt1024From8192ElementsOn)
     EXPECT_EQ(growths.rbegin()->first, 9704);
 }
 
-TEST(LinkArrayGrowth, SetSizeAndSetAtGrowFollowTheSameRule)
+TEST(LinkArrayGrowth, SetSizeFollowsTheSameRule)
 {
     CLinkArray links;
     links.SetSize(10);
@@ -112,44 +110,10 @@ TEST(LinkArrayGrowth, SetSizeAndSetAtGrowFollowTheSameRule)
     EXPECT_EQ(links.GetCapacity(), 100);  // a request beyond the step wins
     links.SetSize(50);
     EXPECT_EQ(links.GetCapacity(), 100);  // shrinking keeps the storage
-    links.SetAtGrow(100, Link("far"));
-    EXPECT_EQ(links.GetSize(), 101);
+    links.SetSize(101);
     EXPECT_EQ(links.GetCapacity(), 106);  // the step comes from the size, 50 / 8
     links.SetSize(0);
     EXPECT_EQ(links.GetCapacity(), 0);
-}
-
-TEST(LinkArrayEdit, SetAtGrowPastTheEndFillsDefaultRecords)
-{
-    CLinkArray links = LinksOf({"a"});
-    links.SetAtGrow(3, Link("d"));
-
-    ASSERT_EQ(links.GetSize(), 4);
-    EXPECT_EQ(links[0], Link("a"));
-    EXPECT_EQ(links[1], LinkItem{});
-    EXPECT_EQ(links[2], LinkItem{});
-    EXPECT_EQ(links[3], Link("d"));
-
-    links.SetAtGrow(1, Link("b"));
-    EXPECT_EQ(Headlines(links), (std::vector<std::string>{"a", "b", "", "d"}));
-}
-
-TEST(LinkArrayEdit, RemoveAtKeepsOrderRecordsAndCapacity)
-{
-    CLinkArray links = LinksOf({"a", "b", "c", "d"});
-    links[2].gone = 1;
-    const std::int32_t capacity = links.GetCapacity();
-
-    links.RemoveAt(0);
-    EXPECT_EQ(Headlines(links), (std::vector<std::string>{"b", "c", "d"}));
-    EXPECT_EQ(links[0], Link("b"));
-    EXPECT_EQ(links[1].gone, 1);
-    EXPECT_EQ(links[1].url, "http://news.example/c");
-
-    links.RemoveAt(2);
-    links.RemoveAt(0);
-    EXPECT_EQ(Headlines(links), (std::vector<std::string>{"c"}));
-    EXPECT_EQ(links.GetCapacity(), capacity);
 }
 
 TEST(LinkArrayEdit, RemoveAllReleasesStorageAndStartsOverWithOneSlot)
@@ -204,9 +168,6 @@ TEST(LinkArrayErrors, InvalidIndexOrSizeThrowsAndChangesNothing)
         {"ElementAt(size)", [](CLinkArray& a) { a.ElementAt(3); }},
         {"const ElementAt(size)", [](CLinkArray& a) { std::as_const(a).ElementAt(3); }},
         {"operator[](size)", [](CLinkArray& a) { a[3]; }},
-        {"RemoveAt(-1)", [](CLinkArray& a) { a.RemoveAt(-1); }},
-        {"RemoveAt(size)", [](CLinkArray& a) { a.RemoveAt(3); }},
-        {"SetAtGrow(-1)", [](CLinkArray& a) { a.SetAtGrow(-1, Link("x")); }},
         {"SetSize(-1)", [](CLinkArray& a) { a.SetSize(-1); }},
     };
     for (const auto& [name, misuse] : misuses) {
@@ -218,15 +179,6 @@ TEST(LinkArrayErrors, InvalidIndexOrSizeThrowsAndChangesNothing)
         EXPECT_EQ(Headlines(links), (std::vector<std::string>{"a", "b", "c"}));
         EXPECT_EQ(links.GetCapacity(), capacity);
     }
-}
-
-TEST(LinkArrayErrors, SizeBeyond32BitsIsOutOfMemoryAndChangesNothing)
-{
-    CLinkArray links = LinksOf({"a"});
-
-    EXPECT_THROW(links.SetAtGrow(std::numeric_limits<std::int32_t>::max(), Link("x")), std::bad_alloc);
-    EXPECT_EQ(Headlines(links), (std::vector<std::string>{"a"}));
-    EXPECT_EQ(links.GetCapacity(), 1);
 }
 
 }  // namespace

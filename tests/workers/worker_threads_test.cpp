@@ -5,13 +5,14 @@
 #include "framework/shell_open.h"
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
+#include "model/archive_format.h"
 #include "support/failing_io.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
-#include "tracking_support.h"
+#include "support/tracking_support.h"
+#include "workers/archive_file.h"
 #include "workers/archive_thread.h"
 #include "workers/foreground_thread.h"
-#include "workers/my_archive.h"
 
 #include <gtest/gtest.h>
 

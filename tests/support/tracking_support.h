@@ -3,7 +3,7 @@
 #include "common/messages.h"
 #include "framework/clock.h"
 #include "model/link_array.h"
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 
 #include <algorithm>
 #include <atomic>

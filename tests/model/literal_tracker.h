@@ -3,14 +3,15 @@
 #include "common/app_options.h"
 #include "framework/clock.h"
 #include "model/link_array.h"
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 
 #include <mutex>
 #include <string>
 
 // The tracking rules written as plainly as they read: every match is a scan
-// of the whole list, every removal a RemoveAt. Slow on purpose; LinkTracker
-// must give exactly the same list and the same reports.
+// of the whole list, every removal moves the rest of the list down one place.
+// Slow on purpose; LinkTracker must give exactly the same list and the same
+// reports.
 class LiteralTracker {
 public:
     LiteralTracker(std::string siteBase, Clock clock);

@@ -1,9 +1,21 @@
 #include "literal_tracker.h"
 
-#include "workers/complete_url.h"
+#include "model/complete_url.h"
 
 #include <memory>
 #include <utility>
+
+namespace {
+
+// The link at `index` leaves; every later one moves down one place.
+void RemoveAt(CLinkArray& links, std::int32_t index)
+{
+    for (std::int32_t i = index + 1; i < links.GetSize(); ++i)
+        links[i - 1] = std::move(links[i]);
+    links.SetSize(links.GetSize() - 1);
+}
+
+}  // namespace
 
 LiteralTracker::LiteralTracker(std::string siteBase, Clock clock)
     : m_siteBase(std::move(siteBase)), m_clock(std::move(clock))
@@ -90,7 +102,7 @@ void LiteralTracker::RunPass(const CAppOptions& options, std::mutex& filterLock,
             }
             if (link.isNew == 0)
                 filtered->Add(link);
-            m_currentLinks.RemoveAt(i);
+            RemoveAt(m_currentLinks, i);
         }
     }
     if (filtered->GetSize() > 0)
@@ -138,7 +150,7 @@ void LiteralTracker::RunPass(const CAppOptions& options, std::mutex& filterLock,
 
     for (std::int32_t i = 0; i < m_currentLinks.GetSize();) {
         if (m_currentLinks[i].gone == 1 && m_currentLinks[i].state == LINK_ARCHIVED)
-            m_currentLinks.RemoveAt(i);
+            RemoveAt(m_currentLinks, i);
         else
             ++i;
     }

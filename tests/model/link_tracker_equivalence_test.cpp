@@ -1,6 +1,6 @@
 #include "literal_tracker.h"
-#include "tracking_support.h"
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
+#include "support/tracking_support.h"
 
 #include <gtest/gtest.h>
 

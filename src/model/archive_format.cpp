@@ -1,57 +1,15 @@
-#include "workers/my_archive.h"
+#include "model/archive_format.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kLoadBufferSize = 64 * 1024;
 // Large pieces keep the writes few; small enough that nothing large is held.
 constexpr std::size_t kStoreChunkSize = 1024 * 1024;
-
-// An open archive file, read from its start. Its size is taken once; bytes
-// that appear later are not counted on. A read error ends the bytes and is
-// kept, so the load can tell an unreadable file from a damaged one.
-class FileSource : public ByteSource {
-public:
-    FileSource(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
-
-    std::size_t Read(char* data, std::size_t size) override
-    {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::read(m_fd, data + done, size - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                m_error = {errno, std::generic_category()};
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
-
-    std::uint64_t Size() const override { return m_size; }
-
-    void Seek(std::uint64_t offset) override
-    {
-        if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-            m_error = {errno, std::generic_category()};
-    }
-
-    const std::error_code& Error() const { return m_error; }
-
-private:
-    int m_fd;
-    std::uint64_t m_size;
-    std::error_code m_error;
-};
 
 void WriteString(ArchiveStream& ar, const std::string& text)
 {
@@ -334,58 +292,4 @@ std::string ArchiveCount(std::int32_t count)
     ArchiveStream ar = ArchiveStream::Storing(bytes);
     ar.WriteInt32(count);
     return bytes;
-}
-
-ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive)
-{
-    ArchiveLoad result;
-    std::error_code error;
-    const int fd = OpenForLoading(path, error);
-    if (fd < 0) {
-        if (error != std::errc::no_such_file_or_directory) {
-            result.outcome = ArchiveLoad::Outcome::Unreadable;
-            result.error = error;
-        }
-        return result;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        result.outcome = ArchiveLoad::Outcome::Unreadable;
-        result.error = {errno, std::generic_category()};
-    } else if (status.st_size > 0) {
-        FileSource source(fd, static_cast<std::uint64_t>(status.st_size));
-        ArchiveStream ar = ArchiveStream::Loading(source);
-        const bool whole = archive.Serialize(ar);
-        if (source.Error()) {
-            result.outcome = ArchiveLoad::Outcome::Unreadable;
-            result.error = source.Error();
-        } else if (whole) {
-            result.outcome = ArchiveLoad::Outcome::Whole;
-            result.recordsEnd = ar.Consumed();
-        } else {
-            result.outcome = ArchiveLoad::Outcome::Damaged;
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write,
-                                std::uint64_t* recordsEnd)
-{
-    std::uint64_t written = 0;
-    const std::error_code error = WriteFileAtomically(
-        path,
-        [&archive, &written](const ContentsSink& sink) {
-            ArchiveStream ar = ArchiveStream::Storing([&sink, &written](std::string& bytes) {
-                written += bytes.size();
-                return sink(bytes);
-            });
-            archive.Serialize(ar);
-            return ar.Finish();
-        },
-        write);
-    if (!error && recordsEnd)
-        *recordsEnd = written;
-    return error;
 }

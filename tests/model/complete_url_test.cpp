@@ -1,4 +1,4 @@
-#include "workers/complete_url.h"
+#include "model/complete_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "workers/link_tracker.h"
+#include "model/link_tracker.h"
 
-#include "workers/complete_url.h"
+#include "model/complete_url.h"
 
 #include <algorithm>
 #include <unordered_set>

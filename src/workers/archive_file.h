@@ -1,12 +1,36 @@
 #pragma once
 
 #include "framework/atomic_file.h"
-#include "workers/my_archive.h"
+#include "model/archive_format.h"
 
 #include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
+
+// What a load found on disk.
+struct ArchiveLoad {
+    enum class Outcome {
+        Whole,       // a count and every record it names; the rest is ignored
+        Empty,       // no bytes at all: missing (and created) or empty
+        Damaged,     // the load stopped early; the file holds more than was read
+        Unreadable,  // the file exists but cannot be read
+    };
+    Outcome outcome = Outcome::Empty;
+    std::error_code error;         // why an Unreadable file could not be read
+    std::uint64_t recordsEnd = 0;  // Whole: the offset just past the last record
+};
+
+// Appends the records of the file at `path` to `archive`. A missing file is
+// created empty; an existing one is never shortened. Failures end the load
+// quietly, keeping the records read so far; the result tells what was found.
+ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive);
+
+// Replaces the file at `path` with the whole archive, streamed to disk; a
+// failed save leaves the previous file as it was. `recordsEnd`, when given,
+// receives the size of the new file.
+std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write = {},
+                                std::uint64_t* recordsEnd = nullptr);
 
 // The archive file on disk and what is known of it: how many of the
 // archive's records it holds whole, or that it must be rewritten, or that it

@@ -1,0 +1,81 @@
+#include "support/archive_records.h"
+
+#include "model/archive_format.h"
+
+#include <limits>
+
+std::string Int32(std::int32_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF));
+    return bytes;
+}
+
+namespace {
+
+std::string Int64(std::int64_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 64; shift += 8)
+        bytes.push_back(static_cast<char>((static_cast<std::uint64_t>(value) >> shift) & 0xFF));
+    return bytes;
+}
+
+std::string Text(const std::string& text)
+{
+    return Int32(static_cast<std::int32_t>(text.size())) + text;
+}
+
+}  // namespace
+
+std::string Record(const LinkItem& link)
+{
+    return Text(link.url) + Text(link.headline) + std::string(1, static_cast<char>(link.isNew))
+        + std::string(1, static_cast<char>(link.gone)) + Int32(link.state) + Int64(link.firstSeen);
+}
+
+const LinkItem kExampleLink{"a/b", "Hi", 0, 1, LINK_ARCHIVE_PENDING, 1120435200};
+const LinkItem kSecondLink{"u2", "Second", 1, 0, LINK_ARCHIVE_PENDING, -5};
+
+std::string WorkedExample()
+{
+    const unsigned char bytes[] = {0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x61, 0x2F, 0x62,
+                                   0x02, 0x00, 0x00, 0x00, 0x48, 0x69, 0x00, 0x01, 0x01, 0x00, 0x00,
+                                   0x00, 0x00, 0x7C, 0xC8, 0x42, 0x00, 0x00, 0x00, 0x00};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+std::string Stored(CMyArchive& archive)
+{
+    std::string bytes;
+    ArchiveStream ar = ArchiveStream::Storing(bytes);
+    archive.Serialize(ar);
+    return bytes;
+}
+
+std::vector<DamagedFile> DamagedFiles()
+{
+    const std::string first = Record(kExampleLink);
+    const std::string second = Record(kSecondLink);
+    const std::vector<LinkItem> firstOnly{kExampleLink};
+    std::vector<DamagedFile> files = {
+        {"empty file", "", {}, false},
+        {"shorter than the count", Int32(1).substr(0, 3), {}, false},
+        {"count zero", Int32(0) + first, {}, true},
+        {"negative count", Int32(-1) + first, {}, false},
+        {"count larger than the records", Int32(3) + first + second, {kExampleLink, kSecondLink}, false},
+        {"huge count in a small file", Int32(std::numeric_limits<std::int32_t>::max()) + first, firstOnly, false},
+        {"bytes after the last record", Int32(1) + first + second, firstOnly, true},
+        {"negative url length", Int32(2) + first + Int32(-1) + second, firstOnly, false},
+        {"headline longer than what is left", Int32(2) + first + Text("u2") + Int32(1000) + "Second", firstOnly,
+         false},
+        {"huge length in a small file", Int32(1) + Int32(std::numeric_limits<std::int32_t>::max()) + "abc", {}, false},
+        {"zero byte ends a string", Int32(1) + Record({std::string("a\0b", 3), std::string("H\0i", 3), 0, 1, 1, 9}),
+         {LinkItem{"a", "H", 0, 1, 1, 9}}, true},
+    };
+    // A second record cut inside any of its fields.
+    for (std::size_t cut = 0; cut < second.size(); ++cut)
+        files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly, false});
+    return files;
+}
