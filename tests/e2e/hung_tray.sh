@@ -28,6 +28,7 @@ run_checks() {
   start_program "$dir"
   wait_until 30 mapped || { fail "the main window did not appear: $(tr '\n' ' ' <"$dir/output.log")"; finish; }
   shown_after=$(($(microseconds) - started))
+  echo "the window showed ${shown_after} µs after the start"
   [ "$shown_after" -le "$shown_within_microseconds" ] ||
     fail "the window showed ${shown_after} µs after the start while the tray's watcher was stopped"
   grep -q '^item' "$work/desktop.log" && fail "an item registered with a stopped watcher"
