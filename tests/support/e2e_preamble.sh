@@ -20,12 +20,12 @@ script_arguments=("$@")
 # that place; NAME=VALUE names one that may be left out, VALUE then. A
 # missing argument ends the script with its usage.
 arguments() {
-  local spec i=0
-  for spec in "$@"; do
+  local named i=0
+  for named in "$@"; do
     if [ "$i" -lt "${#script_arguments[@]}" ]; then
-      printf -v "${spec%%=*}" '%s' "${script_arguments[$i]}"
-    elif [[ $spec == *=* ]]; then
-      printf -v "${spec%%=*}" '%s' "${spec#*=}"
+      printf -v "${named%%=*}" '%s' "${script_arguments[$i]}"
+    elif [[ $named == *=* ]]; then
+      printf -v "${named%%=*}" '%s' "${named#*=}"
     else
       echo "usage: $0 $*" >&2
       exit 2
