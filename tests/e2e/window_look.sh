@@ -46,18 +46,24 @@ colours() {
   import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:- 2>/dev/null | identify -format %k -
 }
 
+# column_colours WINDOW X TOP HEIGHT: "row colour" for each pixel of a
+# column of the window, rows in client coordinates.
+column_colours() {
+  import -window "$1" -crop "1x${4}+${2}+${3}" +repage txt:- 2>/dev/null |
+    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' |
+    awk -v top="$3" '{ print $1 + top, $2 }'
+}
+
 # below_panel WINDOW: the first client row below the tab panel, found down
 # its right frame line 8 pixels inside the client area's right edge: the
 # first pixel of the plain margin's colour after the line.
 below_panel() {
   local width height background
   read -r width height <<<"$(client_size "$1")"
-  background=$(import -window "$1" -crop "1x1+$((width - 4))+40" +repage txt:- 2>/dev/null |
-    sed -n 's/^0,0:.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p')
+  background=$(column_colours "$1" $((width - 4)) 40 1 | cut -d' ' -f2)
   # From 40 pixels down, below the buttons, where the line already runs.
-  import -window "$1" -crop "1x$((height - 40))+$((width - 9))+40" +repage txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' |
-    awk -v background="$background" '$2 == background && !done { print $1 + 40; done = 1 }'
+  column_colours "$1" $((width - 9)) 40 $((height - 40)) |
+    awk -v background="$background" '$2 == background && !done { print $1; done = 1 }'
 }
 
 # panel_top WINDOW: the client row of the tab panel's top frame line, the
@@ -66,8 +72,7 @@ below_panel() {
 panel_top() {
   local width height
   read -r width height <<<"$(client_size "$1")"
-  import -window "$1" -crop "1x${height}+$((width - 12))+0" +repage txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' |
+  column_colours "$1" $((width - 12)) 0 "$height" |
     awk 'NR == 1 { background = $2 } $2 != background && !done { print $1; done = 1 }'
 }
 

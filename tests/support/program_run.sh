@@ -260,16 +260,6 @@ options_dialog() { program_window "$1" 'TidewickReporter Options'; }
 # client_size WINDOW: prints "width height" of the window's client area.
 client_size() { xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd ' '; }
 
-# click_options_button WINDOW [OPENED_SIZE]: the "Options" button sits at
-# 119,3 (46x12 dialog units) in the main window's 220x210 template; the
-# client area's size as the window opened ("WIDTH HEIGHT", by default its
-# size now) gives the size of a unit in pixels.
-click_options_button() {
-  local width height
-  read -r width height <<<"${2:-$(client_size "$1")}"
-  xdotool mousemove --window "$1" $((142 * width / 220)) $((9 * height / 210)) click 1
-}
-
 # framed WINDOW: true once the window manager has put a frame around the
 # window and states its size.
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }

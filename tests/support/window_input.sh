@@ -73,8 +73,9 @@ double_click_row() {
 # click_first_tab WINDOW, click_last_tab WINDOW: a click on the first or
 # the last tab of the main window ("Current Headlines", "Archive"), on the
 # tab strip's middle line. The last tab ends at the rightmost pixel of that
-# line that differs from the window's background, left of the "Options"
-# button (at 110 of the 220 dialog units of the window's width).
+# line that differs from the window's background, looked for in the first
+# 110 of the 220 dialog units of the window's width, left of the "Options"
+# button at 119.
 tab_line=$(((8 + 29) / 2))
 click_first_tab() { xdotool mousemove --window "$1" 20 "$tab_line" click 1; }
 click_last_tab() {
@@ -87,17 +88,21 @@ click_last_tab() {
   xdotool mousemove --window "$1" $((end - 10)) "$tab_line" click 1
 }
 
-# click_in_template WINDOW X Y WIDTH HEIGHT: a click at X,Y dialog units of
-# a template WIDTH x HEIGHT units large, scaled to the window's client area.
+# click_in_template WINDOW X Y WIDTH HEIGHT [OPENED_SIZE]: a click at X,Y
+# dialog units of a template WIDTH x HEIGHT units large, scaled to the
+# window's client area: its size as the window opened ("WIDTH HEIGHT"), by
+# default its size now.
 click_in_template() {
   local width height
-  read -r width height <<<"$(client_size "$1")"
+  read -r width height <<<"${6:-$(client_size "$1")}"
   xdotool mousemove --window "$1" $(($2 * width / $4)) $(($3 * height / $5)) click 1
 }
 
-# click_about_button WINDOW: "About" sits at 158,3 (42x12 dialog units) in
-# the main window's 220x210 template.
-click_about_button() { click_in_template "$1" 179 9 220 210; }
+# click_options_button WINDOW [OPENED_SIZE], click_about_button WINDOW: the
+# middle of "Options" at 119,3 (46x12 dialog units) or of "About" at 167,3
+# (42x12) in the main window's 220x210 template.
+click_options_button() { click_in_template "$1" 142 9 220 210 "${2:-}"; }
+click_about_button() { click_in_template "$1" 188 9 220 210; }
 
 # click_in_options X Y: a click at X,Y dialog units of the options dialog
 # in $dialog, from its 219x289 template.
