@@ -167,14 +167,15 @@ const std::vector<Walked>& Dialogs()
     return dialogs;
 }
 
-// Every template at desktop fonts of 8 to 14 points, at scale factors up to 2
+// Every template at desktop fonts of 8 to 14 points, the common defaults of
+// 9 and 11 and a half-point size among them, at scale factors up to 2
 // (a scaled desktop gives the same font a larger pixel size while the
 // style's own margins stay as they are): every text fits its control, and
 // controls overlap only where one holds the other.
 TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontAndScale)
 {
     int cases = 0;
-    for (const int points : {8, 10, 12, 14}) {
+    for (const qreal points : {8.0, 9.0, 10.0, 11.0, 12.0, 13.5, 14.0}) {
         for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
             const ApplicationFont font(points * scale);
             for (const Walked& walked : Dialogs()) {
@@ -226,7 +227,7 @@ TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontAndScale)
             }
         }
     }
-    EXPECT_EQ(cases, 64);
+    EXPECT_EQ(cases, 112);
 }
 
 TEST(ScreenFit, TheTallestListGivesUpHeightAndWhatLiesBelowMovesUp)

@@ -3,13 +3,13 @@
 #include <QFontMetrics>
 
 namespace {
-// The average width of the Latin letters, rounded, as dialog base units
-// are measured.
-int AverageLetterWidth(const QFontMetrics& metrics)
+// The average width of the Latin letters, unrounded: a width rounded to
+// whole pixels gives texts up to half a pixel less room per letter at some
+// font sizes, enough to clip a label designed to the letter.
+qreal AverageLetterWidth(const QFontMetrics& metrics)
 {
-    const int total = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (total / 26 + 1) / 2;
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return qreal(metrics.horizontalAdvance(letters)) / qreal(letters.size());
 }
 }  // namespace
 

@@ -9,13 +9,13 @@
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
-    DialogUnits(int baseWidth, int baseHeight) : m_baseWidth(baseWidth), m_baseHeight(baseHeight) {}
+    DialogUnits(qreal baseWidth, int baseHeight) : m_baseWidth(baseWidth), m_baseHeight(baseHeight) {}
 
-    int X(int dialogUnits) const { return dialogUnits * m_baseWidth / 4; }
+    int X(int dialogUnits) const { return static_cast<int>(dialogUnits * m_baseWidth / 4); }
     int Y(int dialogUnits) const { return dialogUnits * m_baseHeight / 8; }
     QRect Rect(int x, int y, int cx, int cy) const { return {X(x), Y(y), X(cx), Y(cy)}; }
 
 private:
-    int m_baseWidth;
+    qreal m_baseWidth;
     int m_baseHeight;
 };
