@@ -347,6 +347,7 @@ screenshot_failures() {
 step() { step_name=$1; }
 finish() {
   if [ "$failures" -ne 0 ]; then
+    report_window_manager
     echo "$failures failed"
     exit 1
   fi

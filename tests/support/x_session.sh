@@ -18,14 +18,35 @@ start_x_session() {
   # A desktop session bus outside this display could offer the program a
   # tray of its own; the program must find only the tray of this session.
   unset DBUS_SESSION_BUS_ADDRESS
-  openbox >/dev/null 2>&1 &
-  OPENBOX_PID=$!
-  # A window mapped while openbox is still taking over the screen can stay
-  # unmapped for good: wait until it names itself on the root window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  start_window_manager
+}
+
+# start_window_manager: openbox on $DISPLAY; returns once it names itself on
+# the root window (30 s at most). A window mapped while openbox is still
+# taking over the screen can stay unmapped for good, and a test run without
+# a window manager fails in ways that hide the cause, so one that has ended
+# is started again and one that never comes up ends the test with its own
+# output.
+start_window_manager() {
+  OPENBOX_LOG=$(mktemp)
+  for _ in $(seq 300); do
+    if [ -z "${OPENBOX_PID:-}" ] || ! kill -0 "$OPENBOX_PID" 2>/dev/null; then
+      openbox >>"$OPENBOX_LOG" 2>&1 &
+      OPENBOX_PID=$!
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
+  echo "openbox did not take the screen within 30 s: $(tail -n 3 "$OPENBOX_LOG" | tr '\n' ' ')"
+  return 1
+}
+
+# report_window_manager: after failures, says whether openbox had gone, since
+# every check of a window's state or frame fails without it.
+report_window_manager() {
+  [ -n "${OPENBOX_PID:-}" ] || return 0
+  kill -0 "$OPENBOX_PID" 2>/dev/null && return 0
+  echo "openbox ended during the test: $(tail -n 3 "$OPENBOX_LOG" | tr '\n' ' ')"
 }
 
 # start_tray: trayer along the bottom edge, icons packed to the right;
@@ -62,6 +83,7 @@ tray_panel() {
 stop_x_session() {
   kill ${TRAYER_PID:+"$TRAYER_PID"} "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -f "${OPENBOX_LOG:-}"
 }
 
 # stop_server: ends the process in $server_pid, if any, and waits for it,
