@@ -29,24 +29,24 @@ start_x_session() {
 # output.
 start_window_manager() {
   OPENBOX_LOG=$(mktemp)
-  for _ in $(seq 300); do
-    if [ -z "${OPENBOX_PID:-}" ] || ! kill -0 "$OPENBOX_PID" 2>/dev/null; then
-      openbox >>"$OPENBOX_LOG" 2>&1 &
-      OPENBOX_PID=$!
-    fi
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  echo "openbox did not take the screen within 30 s: $(tail -n 3 "$OPENBOX_LOG" | tr '\n' ' ')"
+  start_until_ready OPENBOX_PID "$OPENBOX_LOG" window_manager_named openbox && return 0
+  echo "openbox did not take the screen within 30 s: $(openbox_output)"
   return 1
 }
+
+# window_manager_named: true once a window manager names itself on the root
+# window.
+window_manager_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# openbox_output: the last lines openbox printed, on one line.
+openbox_output() { tail -n 3 "$OPENBOX_LOG" | tr '\n' ' '; }
 
 # report_window_manager: after failures, says whether openbox had gone, since
 # every check of a window's state or frame fails without it.
 report_window_manager() {
   [ -n "${OPENBOX_PID:-}" ] || return 0
   kill -0 "$OPENBOX_PID" 2>/dev/null && return 0
-  echo "openbox ended during the test: $(tail -n 3 "$OPENBOX_LOG" | tr '\n' ' ')"
+  echo "openbox ended during the test: $(openbox_output)"
 }
 
 # start_tray: trayer along the bottom edge, icons packed to the right;
@@ -54,16 +54,27 @@ report_window_manager() {
 # machine trayer can give up before the window manager is ready, so one
 # that has ended is started again.
 start_tray() {
-  for _ in $(seq 300); do
-    if [ -z "${TRAYER_PID:-}" ] || ! kill -0 "$TRAYER_PID" 2>/dev/null; then
-      trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-      TRAYER_PID=$!
-    fi
-    tray_panel >/dev/null && return 0
-    sleep 0.1
-  done
+  start_until_ready TRAYER_PID /dev/null tray_panel trayer --edge bottom --align right --widthtype request --height 24 &&
+    return 0
   echo "trayer did not put its panel on the screen"
   return 1
+}
+
+# start_until_ready PID_VARIABLE LOG READY COMMAND...: COMMAND in the
+# background, its output added to LOG, started again whenever it has ended,
+# until READY is true (30 s at most); PID_VARIABLE holds its process.
+start_until_ready() { wait_until 30 started_and_ready "$@"; }
+
+# started_and_ready PID_VARIABLE LOG READY COMMAND...: one look of
+# start_until_ready.
+started_and_ready() {
+  local pid_variable=$1 log=$2 ready=$3
+  shift 3
+  if ! kill -0 "${!pid_variable:-}" 2>/dev/null; then
+    "$@" >>"$log" 2>&1 &
+    printf -v "$pid_variable" '%s' "$!"
+  fi
+  "$ready" >/dev/null
 }
 
 # tray_panel: prints the window of trayer's panel, where docked icons live.
