@@ -39,8 +39,7 @@ if ! wait_until 20 titled; then
 fi
 # Long enough for the window to be mapped and laid out.
 sleep 1
-end_with_signal "$pid" TERM
-[ "$exit_status" = 0 ] || fail "the program ended after SIGTERM with '$exit_status', expected 0"
+stop_program
 stored=$(tr -d '\r' <"$dir/tw.bin" | grep '^Window[XY]=' | tr '\n' ' ')
 [ "$stored" = "WindowX=300 WindowY=200 " ] || fail "the stored position became '$stored', expected 'WindowX=300 WindowY=200 '"
 finish
