@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -27,7 +28,18 @@
 
 namespace {
 
+// The type column's width at the classic font; a larger desktop font widens
+// it to what its header needs.
 constexpr int kTypeColumnWidth = 68;
+
+// What the type column's title needs: its text and the header's margin on
+// either side.
+int TypeColumnTitleWidth(const QHeaderView& header)
+{
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const QString title = header.model()->headerData(0, Qt::Horizontal).toString();
+    return header.fontMetrics().horizontalAdvance(title) + 2 * margin;
+}
 
 const QString kEnterHeadline = QStringLiteral("Enter Headline");
 const QString kEnterUrl = QStringLiteral("Enter URL");
@@ -190,7 +202,7 @@ void COptionsDlg::SizeFilterColumns()
     // The value column takes the rest of the client width. Column widths are
     // unsigned 16-bit numbers, so a list narrower than the type column wraps.
     QHeaderView* header = m_filterList->header();
-    header->resizeSection(0, kTypeColumnWidth);
+    header->resizeSection(0, std::max(kTypeColumnWidth, TypeColumnTitleWidth(*header)));
     const int valueWidth = static_cast<std::uint16_t>(m_filterList->viewport()->width() - header->sectionSize(0));
     header->resizeSection(1, valueWidth);
 }

@@ -1,5 +1,6 @@
 #include "ui/options_dlg.h"
 
+#include "application_font.h"
 #include "common/app_options.h"
 #include "common/globals.h"
 #include "dialog_driver.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -366,6 +368,24 @@ TEST_F(OptionsDlgTest, TheValueColumnTakesWhatTheTypeColumnLeavesWithOrWithoutAS
             Click(window, IDCANCEL);
         });
     }
+}
+
+// Under a large desktop font the type column widens so that its title shows
+// whole, and the value column still takes the rest.
+TEST_F(OptionsDlgTest, TheTypeColumnHoldsItsTitleUnderALargeFont)
+{
+    const ApplicationFont font(14 * 2);
+    StoreFilters({{FILTER_HEADLINE, "Storm"}});
+    RunOptionsDialog([&](QWidget& window) {
+        auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+        const QHeaderView& header = *list.header();
+        const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        const int title = header.fontMetrics().horizontalAdvance(QStringLiteral("Filter Type"));
+        EXPECT_GE(header.sectionSize(0), title + margins);
+        EXPECT_GT(header.sectionSize(0), 68);
+        EXPECT_EQ(header.sectionSize(1), list.viewport()->width() - header.sectionSize(0));
+        Click(window, IDCANCEL);
+    });
 }
 
 TEST_F(OptionsDlgTest, ThePlaceholderFollowsTheFilterTypeUnlessSomethingElseIsTyped)

@@ -1,3 +1,4 @@
+#include "application_font.h"
 #include "dialog_templates.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_units.h"
@@ -49,23 +50,6 @@ protected:
 
 private:
     std::function<void(ProbeDialog&)> m_inspect;
-};
-
-// The application font for the duration of a case.
-class ApplicationFont {
-public:
-    explicit ApplicationFont(qreal points) : m_saved(QApplication::font())
-    {
-        QFont font = m_saved;
-        font.setPointSizeF(points);
-        QApplication::setFont(font);
-    }
-    ~ApplicationFont() { QApplication::setFont(m_saved); }
-    ApplicationFont(const ApplicationFont&) = delete;
-    ApplicationFont& operator=(const ApplicationFont&) = delete;
-
-private:
-    QFont m_saved;
 };
 
 int Metric(const QWidget& widget, QStyle::PixelMetric metric)
