@@ -18,6 +18,7 @@
 #include "model/options_store.h"
 #include "string_table.h"
 #include "ui/headline_dlg.h"
+#include "workers/current_links_file.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -105,6 +106,7 @@ bool CHeadlineApp::InitInstance()
     // What a killed save left behind; no save of this run has begun yet.
     RemoveLeftoverTemporaries(SettingsFilePath());
     RemoveLeftoverTemporaries(g_fileLocations.archiveDir + LoadString(IDS_ARCHIVE_FILE));
+    RemoveLeftoverTemporaries(g_fileLocations.archiveDir + kCurrentLinksFileName);
     AppOptions.SetDefaults();
     RestoreOptions();
 

@@ -1,6 +1,9 @@
 #include "app/worker_set.h"
 
 #include "common/globals.h"
+#include "workers/current_links_file.h"
+
+#include <utility>
 
 WorkerSet::~WorkerSet()
 {
@@ -9,9 +12,14 @@ WorkerSet::~WorkerSet()
 
 void WorkerSet::Start()
 {
-    m_archive = AfxBeginThread<CArchiveThread>();
+    // Read before either worker runs: the foreground worker goes on with the
+    // links, the archive worker writes every later copy where they came from.
+    CurrentLinksFile currentLinks(g_fileLocations.archiveDir + kCurrentLinksFileName);
+    CLinkArray kept;
+    currentLinks.Load(kept);
+    m_archive = AfxBeginThread<CArchiveThread>(g_fileLocations.archiveDir, WriteFunction{}, std::move(currentLinks));
     g_pArchiveThread = m_archive.get();
-    m_foreground = AfxBeginThread<CForegroundThread>();
+    m_foreground = AfxBeginThread<CForegroundThread>(std::move(kept));
     g_pForegroundThread = m_foreground.get();
     m_background = AfxBeginThread<CBackgroundThread>();
     g_pBackgroundThread = m_background.get();

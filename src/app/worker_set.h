@@ -5,7 +5,8 @@
 #include "workers/background_thread.h"
 #include "workers/foreground_thread.h"
 
-// The three workers of a run. They start archive, foreground, background,
+// The three workers of a run. The current links the last run kept are read
+// first; then they start archive, foreground, background,
 // each reference stored before the next worker starts (each one may post
 // to those before it), and stop in the opposite order, each waited for: the
 // foreground has ended before the archive is asked to quit, so every batch

@@ -30,6 +30,8 @@ inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;
 inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;
 inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;
 inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
+inline constexpr unsigned WM_KEEP_CURRENT = WM_APP + 20;
+inline constexpr unsigned WM_RESTORE_CURRENT = WM_APP + 21;
 
 // The entries of the tray icon's menu, as msg::TrayCommand carries them.
 enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };

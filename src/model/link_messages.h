@@ -17,6 +17,12 @@ using LinkSet = MessageOf<WM_LINK_SET, CLinkArray, Delivery::Posted>;
 // Foreground → window: links handed to the archive, or shown links a filter
 // removed.
 using LinksArchived = MessageOf<WM_LINKS_ARCHIVED, CLinkArray, Delivery::Posted>;
+// Foreground → window, once at start: the current links kept from the last
+// run, newest first; listed without a notice.
+using RestoreCurrent = MessageOf<WM_RESTORE_CURRENT, CLinkArray, Delivery::Posted>;
+// Foreground → archive: the whole current list as it stands, to be kept in
+// its file once every batch posted before it is in the archive file.
+using KeepCurrent = MessageOf<WM_KEEP_CURRENT, CLinkArray, Delivery::Posted>;
 // Archive → window: a copy of the whole archive.
 using ShowArchive = MessageOf<WM_SHOW_ARCHIVE, CLinkArray, Delivery::Posted>;
 }  // namespace msg

@@ -48,6 +48,7 @@ void LinkTracker::TakeLaterPage(const CLinkArray& page)
         onPage.insert(link.headline);
 
     for (LinkItem& tracked : m_currentLinks) {
+        const LinkItem before = tracked;
         if (onPage.contains(tracked.headline)) {
             tracked.gone = 0;
         } else {
@@ -55,6 +56,7 @@ void LinkTracker::TakeLaterPage(const CLinkArray& page)
             if (tracked.state == LINK_CURRENT)
                 tracked.state = LINK_ARCHIVE_PENDING;
         }
+        m_changed |= tracked.gone != before.gone || tracked.state != before.state;
     }
 
     // A found link keeps its stored url; a headline twice on the page is
@@ -78,6 +80,7 @@ void LinkTracker::Append(const LinkItem& received)
     const std::int32_t index = m_currentLinks.Add(link);
     m_trackedHeadlines.insert(link.headline);
     m_positionsByUrl[link.url].push_back(index);
+    m_changed = true;
 }
 
 bool LinkTracker::IsTracked(std::string_view headline) const
@@ -91,8 +94,10 @@ void LinkTracker::MarkOpened(const CLinkArray& opened)
         const auto found = m_positionsByUrl.find(std::string_view(link.url));
         if (found == m_positionsByUrl.end())
             continue;
-        for (const std::int32_t index : found->second)
+        for (const std::int32_t index : found->second) {
+            m_changed |= m_currentLinks[index].state != LINK_ARCHIVE_PENDING;
             m_currentLinks[index].state = LINK_ARCHIVE_PENDING;
+        }
     }
 }
 
@@ -158,8 +163,10 @@ void LinkTracker::MarkAgedLinks(std::int64_t archiveAgeMinutes)
         // Whole minutes, rounded toward zero: a link seen in the future is
         // younger than any positive age.
         const std::int64_t ageMinutes = (now - link.firstSeen) / 60;
-        if (ageMinutes >= archiveAgeMinutes)
+        if (ageMinutes >= archiveAgeMinutes) {
             link.state = LINK_ARCHIVE_PENDING;
+            m_changed = true;
+        }
     }
 }
 
@@ -173,6 +180,7 @@ void LinkTracker::HandOffPending(PassSink& sink)
         toWindow->Add(link);
         toArchive->Add(link);
         link.state = LINK_ARCHIVED;
+        m_changed = true;
     }
     if (toWindow->GetSize() == 0)
         return;
@@ -188,6 +196,7 @@ void LinkTracker::AnnounceNew(PassSink& sink)
             continue;
         fresh->Add(link);
         link.isNew = 0;
+        m_changed = true;
     }
     if (fresh->GetSize() > 0)
         sink.PostShowCurrent(std::move(fresh));
@@ -202,12 +211,42 @@ void LinkTracker::PurgeArchivedGone()
         RemoveWhere(archivedAndGone);
 }
 
+CLinkArray LinkTracker::Restore(CLinkArray kept)
+{
+    m_currentLinks = std::move(kept);
+    for (LinkItem& link : m_currentLinks) {
+        // Announced in the run that saw it, or taken just before that run
+        // ended: either way the user is not told of it again.
+        link.isNew = 0;
+        // A state the tracker never gives would keep the link for ever: it
+        // would be neither handed over nor purged.
+        if (link.state != LINK_ARCHIVE_PENDING && link.state != LINK_ARCHIVED)
+            link.state = LINK_CURRENT;
+    }
+    // Never tracked, from any page.
+    RemoveWhere([](const LinkItem& link) { return link.headline.empty(); });
+    m_changed = false;
+    m_firstPass = m_currentLinks.GetSize() == 0;
+
+    CLinkArray shown;
+    for (const LinkItem& link : m_currentLinks) {
+        if (link.state != LINK_ARCHIVED)
+            shown.Add(link);
+    }
+    // Each page's links went on top of the earlier ones in page order: the
+    // latest first-seen time leads, and links seen together keep their order.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const LinkItem& a, const LinkItem& b) { return a.firstSeen > b.firstSeen; });
+    return shown;
+}
+
 template <class Predicate>
 void LinkTracker::RemoveWhere(Predicate remove)
 {
     const auto kept = std::remove_if(m_currentLinks.begin(), m_currentLinks.end(), remove);
     m_currentLinks.SetSize(static_cast<std::int32_t>(kept - m_currentLinks.begin()));
     RebuildIndex();
+    m_changed = true;
 }
 
 void LinkTracker::RebuildIndex()

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Where a housekeeping pass sends what it reports, in the order it reports
@@ -53,6 +54,17 @@ public:
     // announcement, purge, reading `options` afresh.
     void RunPass(const CAppOptions& options, std::mutex& filterLock, PassSink& sink);
 
+    // Takes the links kept from the last run, before any page: each keeps
+    // its first-seen time, its state and its marks but is no longer new, and
+    // the next page is reconciled against them as every later page is.
+    // Returns the ones the window lists (all but those already archived),
+    // newest first.
+    CLinkArray Restore(CLinkArray kept);
+
+    // Whether the list or a mark of a link changed since the last call: what
+    // a copy kept on disk would miss.
+    bool TakeChanged() { return std::exchange(m_changed, false); }
+
     const CLinkArray& Links() const { return m_currentLinks; }
 
 private:
@@ -86,6 +98,7 @@ private:
     Clock m_clock;
     CLinkArray m_currentLinks;
     bool m_firstPass = true;
+    bool m_changed = false;
     StringSet m_trackedHeadlines;
     StringMap<std::vector<std::int32_t>> m_positionsByUrl;
 };

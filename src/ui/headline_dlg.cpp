@@ -129,6 +129,7 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
 {
     m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);
+    m_messages.On<msg::RestoreCurrent>(&CHeadlineDlg::OnRestoreCurrent);
     m_messages.On<msg::CheckStatus>(&CHeadlineDlg::OnCheckStatus);
     m_messages.On<msg::LinksArchived>(&CHeadlineDlg::OnLinksArchived);
     m_messages.On<msg::ShowArchive>(&CHeadlineDlg::OnShowArchive);
@@ -325,6 +326,19 @@ void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
     RefreshCurrentList();
     if (Window()->isMinimized() && AppOptions.MinToTray == 1)
         ShowHeadlineBalloon(*links);
+}
+
+// The links the last run left current, newest first: listed as they were,
+// with no notice, since none of them is new.
+void CHeadlineDlg::OnRestoreCurrent(std::unique_ptr<CLinkArray> links)
+{
+    std::deque<std::string> rows;
+    for (const LinkItem& link : *links) {
+        m_CurrentLinks.Add(link);
+        rows.push_back(link.headline);
+    }
+    m_currentRows.InsertAtTop(std::move(rows));
+    RedrawWindow();
 }
 
 void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)

@@ -59,6 +59,7 @@ private:
     void StoreWindowPosition();
 
     void OnShowCurrent(std::unique_ptr<CLinkArray> links);
+    void OnRestoreCurrent(std::unique_ptr<CLinkArray> links);
     void OnCheckStatus(std::unique_ptr<CheckOutcome> outcome);
     void OnLinksArchived(std::unique_ptr<CLinkArray> archived);
     void OnShowArchive(std::unique_ptr<CLinkArray> archive);

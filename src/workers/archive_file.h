@@ -64,9 +64,20 @@ public:
     // take them. An error means some record is not in the file.
     std::error_code Save(CMyArchive& archive, const WriteFunction& write = {});
 
+    // Rewrites the whole file atomically and nothing else: for a file whose
+    // records change in place, so that appending cannot bring it up to date.
+    // Nothing for an unreadable file; a damaged original is kept beside it
+    // first.
+    std::error_code Rewrite(CMyArchive& archive, const WriteFunction& write = {});
+
+    // Whether the file holds every record of `archive`, durably.
+    bool HoldsAll(const CMyArchive& archive) const
+    {
+        return m_state == DiskState::InStep && m_savedCount == archive.links.GetSize();
+    }
+
 private:
     std::error_code Append(CMyArchive& archive, const WriteFunction& write);
-    std::error_code Rewrite(CMyArchive& archive, const WriteFunction& write);
 
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end

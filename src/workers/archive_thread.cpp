@@ -12,10 +12,26 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+constexpr char kArchiveKeptAnyway[] =
+    "Nothing archived is lost while the program runs: it tries again with the next links and when it ends.";
+constexpr char kCurrentKeptAnyway[] =
+    "No headline is lost while the program runs: it tries again after the next change and when it ends.";
+
+}  // namespace
+
 CArchiveThread::CArchiveThread(std::string directory, WriteFunction write)
-    : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_write(std::move(write))
+    : CArchiveThread(directory, std::move(write), CurrentLinksFile(directory + kCurrentLinksFileName))
+{
+}
+
+CArchiveThread::CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks)
+    : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_currentLinks(std::move(currentLinks)),
+      m_write(std::move(write))
 {
     m_messages.On<msg::LinkSet>(&CArchiveThread::OnArchiveLinks);
+    m_messages.On<msg::KeepCurrent>(&CArchiveThread::OnKeepCurrent);
     m_messages.On<msg::GetArchive>(&CArchiveThread::OnGetArchive);
     m_messages.On<msg::OpenArchived>(&CArchiveThread::OnOpenArchived);
 }
@@ -37,41 +53,50 @@ void CArchiveThread::LoadArchive()
     // A file just made, or found empty, gets its count at once: a kill
     // before the first batch must not leave a file that is no archive.
     if (loaded.outcome == ArchiveLoad::Outcome::Empty)
-        TellIfWriteFailed(m_file.Update(m_archive, m_write));
-    if (loaded.outcome != ArchiveLoad::Outcome::Unreadable || !WaitForMainWindow(*this))
-        return;
-    Post<msg::FileUnreadable>(g_pMainWnd,
-                              std::make_unique<StringPayload>(UnreadableFileText(m_file.Path(), loaded.error)));
+        TellIfWriteFailed(m_archiveWriteFailing, m_file.Path(), m_file.Update(m_archive, m_write),
+                          kArchiveKeptAnyway);
+    for (const auto& [path, load] : {std::pair{m_file.Path(), loaded},
+                                     std::pair{m_currentLinks.Path(), m_currentLinks.Loaded()}}) {
+        if (load.outcome == ArchiveLoad::Outcome::Unreadable && WaitForMainWindow(*this))
+            Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
+    }
 }
 
 // The window has gone: the one place left to tell is standard error. The
-// previous file stays whole.
+// previous files stay whole; a current list is written only over an archive
+// that holds every link it counts as archived.
 int CArchiveThread::SaveArchive()
 {
-    const std::error_code error = m_file.Save(m_archive, m_write);
-    if (!error)
-        return 0;
-    std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", m_file.Path().c_str(), error.message().c_str());
-    return 1;
+    int exitCode = 0;
+    const auto tell = [&exitCode](const std::string& path, const std::error_code& error) {
+        std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", path.c_str(), error.message().c_str());
+        exitCode = 1;
+    };
+    if (const std::error_code error = m_file.Save(m_archive, m_write)) {
+        tell(m_file.Path(), error);
+    } else if (m_file.HoldsAll(m_archive)) {
+        if (const std::error_code currentError = m_currentLinks.WriteHeld(m_write))
+            tell(m_currentLinks.Path(), currentError);
+    }
+    return exitCode;
 }
 
 // Told once when writing starts to fail, and again only after a write has
 // succeeded in between.
-void CArchiveThread::TellIfWriteFailed(const std::error_code& error)
+void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, const std::error_code& error,
+                                       const char* consequence)
 {
     if (!error) {
-        m_writeFailing = false;
+        failing = false;
         return;
     }
-    if (m_writeFailing)
+    if (failing)
         return;
-    m_writeFailing = true;
+    failing = true;
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>(
-                                          "Cannot save " + m_file.Path() + ": " + error.message()
-                                          + ".\nNothing archived is lost while the program runs: it tries "
-                                            "again with the next links and when it ends."));
+    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>("Cannot save " + path + ": " + error.message()
+                                                                      + ".\n" + consequence));
 }
 
 // Stored as received, duplicates included: the archive is a history.
@@ -81,7 +106,25 @@ void CArchiveThread::OnArchiveLinks(std::unique_ptr<CLinkArray> received)
         m_archive.links.Add(link);
     // A failure leaves the file valid; the next batch or the end step tries
     // again.
-    TellIfWriteFailed(m_file.Update(m_archive, m_write));
+    TellIfWriteFailed(m_archiveWriteFailing, m_file.Path(), m_file.Update(m_archive, m_write), kArchiveKeptAnyway);
+    KeepCurrentIfArchiveWhole();
+}
+
+void CArchiveThread::OnKeepCurrent(std::unique_ptr<CLinkArray> current)
+{
+    m_currentLinks.Hold(std::move(*current));
+    KeepCurrentIfArchiveWhole();
+}
+
+// An archive file that cannot take a batch holds back the list too: the
+// older list on disk still has those links as current, so a restart hands
+// them over again rather than losing them.
+void CArchiveThread::KeepCurrentIfArchiveWhole()
+{
+    if (!m_currentLinks.Holds() || !m_file.HoldsAll(m_archive))
+        return;
+    TellIfWriteFailed(m_currentWriteFailing, m_currentLinks.Path(), m_currentLinks.WriteHeld(m_write),
+                      kCurrentKeptAnyway);
 }
 
 void CArchiveThread::OnGetArchive()

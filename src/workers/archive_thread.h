@@ -5,6 +5,7 @@
 #include "framework/win_thread.h"
 #include "model/archive_format.h"
 #include "workers/archive_file.h"
+#include "workers/current_links_file.h"
 
 #include <memory>
 #include <string>
@@ -18,11 +19,20 @@
 // stays in memory and goes with the next write; the window is told once per
 // run of failures. An end step that cannot save says so on standard error
 // and ends the thread with exit code 1.
+//
+// It also keeps the foreground worker's copies of the current list in their
+// file, each written once the archive file holds every batch handed over
+// before it: a list on disk never counts a link as archived that the
+// archive file lacks, so a crash may at worst archive a link twice, never
+// lose it.
 class CArchiveThread : public CWinThread {
 public:
     // `directory` holds the archive file and ends with '/'. `write` is
-    // replaceable so tests can make the disk fail.
+    // replaceable so tests can make the disk fail. The current links' file
+    // is the one in `directory`, as yet unread.
     explicit CArchiveThread(std::string directory = g_fileLocations.archiveDir, WriteFunction write = {});
+    // `currentLinks`: that file as the start read it.
+    CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks);
 
 protected:
     bool InitInstance() override;
@@ -32,15 +42,24 @@ protected:
 private:
     void LoadArchive();
     int SaveArchive();
-    void TellIfWriteFailed(const std::error_code& error);
+    // Writes a held copy of the current list once the archive file has
+    // caught up.
+    void KeepCurrentIfArchiveWhole();
+    // `failing`: told of a failure of that file, and none has succeeded
+    // since.
+    void TellIfWriteFailed(bool& failing, const std::string& path, const std::error_code& error,
+                           const char* consequence);
 
     void OnArchiveLinks(std::unique_ptr<CLinkArray> received);
+    void OnKeepCurrent(std::unique_ptr<CLinkArray> current);
     void OnGetArchive();
     void OnOpenArchived(std::unique_ptr<StringPayload> headline);
 
     CMyArchive m_archive;
     CMyArchiveFile m_file;
+    CurrentLinksFile m_currentLinks;
     WriteFunction m_write;
-    bool m_writeFailing = false;  // told of a failure, and none has succeeded since
+    bool m_archiveWriteFailing = false;
+    bool m_currentWriteFailing = false;
     MessageMap<CArchiveThread> m_messages;
 };

@@ -37,10 +37,12 @@ public:
 
 }  // namespace
 
-CForegroundThread::CForegroundThread() : CForegroundThread(SiteBaseUrl(), SystemTime) {}
+CForegroundThread::CForegroundThread(CLinkArray kept) : CForegroundThread(SiteBaseUrl(), SystemTime, std::move(kept))
+{
+}
 
-CForegroundThread::CForegroundThread(std::string siteBase, Clock clock)
-    : m_tracker(std::move(siteBase), std::move(clock))
+CForegroundThread::CForegroundThread(std::string siteBase, Clock clock, CLinkArray kept)
+    : m_tracker(std::move(siteBase), std::move(clock)), m_restoredRows(m_tracker.Restore(std::move(kept)))
 {
     m_messages.On<msg::PageLinks>(&CForegroundThread::OnPageLinks);
     m_messages.On<msg::LinkSet>(&CForegroundThread::OnLinksOpened);
@@ -48,15 +50,38 @@ CForegroundThread::CForegroundThread(std::string siteBase, Clock clock)
 
 bool CForegroundThread::InitInstance()
 {
-    return WaitForMainWindow(*this);
+    if (!WaitForMainWindow(*this))
+        return false;
+    // Before any pass can tell the window of a change to these rows.
+    if (m_restoredRows.GetSize() > 0)
+        Post<msg::RestoreCurrent>(g_pMainWnd, std::make_unique<CLinkArray>(std::move(m_restoredRows)));
+    m_restoredRows.RemoveAll();
+    return true;
 }
 
 bool CForegroundThread::OnIdle()
 {
     PostingSink sink;
     m_tracker.RunPass(AppOptions, FilterListLock, sink);
+    KeepIfChanged();
     Pause(kHousekeepingPause);
     return true;
+}
+
+// What a page or an opening changed after the last pass is kept too.
+int CForegroundThread::ExitInstance()
+{
+    KeepIfChanged();
+    return 0;
+}
+
+// Posted behind the pass's batch for the archive, so the list on disk never
+// counts a link as archived before the archive file holds it.
+void CForegroundThread::KeepIfChanged()
+{
+    if (!m_tracker.TakeChanged() || !g_pArchiveThread)
+        return;
+    Post<msg::KeepCurrent>(*g_pArchiveThread, std::make_unique<CLinkArray>(m_tracker.Links()));
 }
 
 void CForegroundThread::OnPageLinks(std::unique_ptr<CLinkArray> page)

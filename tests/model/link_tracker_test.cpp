@@ -254,4 +254,82 @@ TEST_F(LinkTrackerTest, LinksOlderThanTheArchiveAgeAreHandedOverInTheSamePass)
     }
 }
 
+LinkItem Kept(std::string headline, std::int32_t state, std::int64_t firstSeen, std::uint8_t isNew = 0)
+{
+    LinkItem link;
+    link.url = kBase + headline;
+    link.headline = std::move(headline);
+    link.isNew = isNew;
+    link.state = state;
+    link.firstSeen = firstSeen;
+    return link;
+}
+
+TEST_F(LinkTrackerTest, KeptLinksGoOnAfterARestartWithoutBeingNewOrArchivedTwice)
+{
+    const std::int64_t earlier = clock.Now() - 7200;
+    const std::int64_t later = clock.Now() - 600;
+    CLinkArray kept;
+    for (const LinkItem& link : {Kept("Left", LINK_CURRENT, earlier), Kept("Opened", LINK_ARCHIVED, earlier),
+                                 Kept("Due", LINK_ARCHIVE_PENDING, earlier), Kept("Later", LINK_CURRENT, later),
+                                 Kept("Unannounced", LINK_CURRENT, later, 1), Kept("Odd state", 7, earlier),
+                                 Kept("", LINK_CURRENT, earlier)})
+        kept.Add(link);
+
+    const CLinkArray shown = tracker.Restore(kept);
+    EXPECT_EQ(Headlines(shown), (Strings{"Later", "Unannounced", "Left", "Due", "Odd state"}));
+    EXPECT_FALSE(tracker.TakeChanged());
+    for (const LinkItem& link : tracker.Links())
+        EXPECT_EQ(link.isNew, 0) << link.headline;
+    EXPECT_EQ(Tracked("Odd state").state, LINK_CURRENT);
+
+    // The first page is reconciled like any later one: what left it goes to
+    // the archive once, what stayed is not new, an archived link stays
+    // archived.
+    tracker.TakePage(Page({{"/Opened", "Opened"}, {"/Later", "Later"}, {"/Unannounced", "Unannounced"},
+                           {"/Fresh", "Fresh"}}));
+    EXPECT_TRUE(tracker.TakeChanged());
+    EXPECT_EQ(Summary(Pass()), (std::vector<std::pair<std::string, Strings>>{
+                                   {"archived", {"Left", "Due", "Odd state"}},
+                                   {"archive", {"Left", "Due", "Odd state"}},
+                                   {"show", {"Fresh"}},
+                               }));
+    EXPECT_EQ(Headlines(tracker.Links()), (Strings{"Opened", "Later", "Unannounced", "Fresh"}));
+    EXPECT_EQ(Tracked("Opened").state, LINK_ARCHIVED);
+    EXPECT_EQ(Tracked("Later").firstSeen, later);
+
+    tracker.TakePage(Page({{"/Later", "Later"}, {"/Unannounced", "Unannounced"}, {"/Fresh", "Fresh"}}));
+    EXPECT_EQ(Summary(Pass()), (std::vector<std::pair<std::string, Strings>>{}));
+    EXPECT_EQ(Headlines(tracker.Links()), (Strings{"Later", "Unannounced", "Fresh"}));
+}
+
+TEST_F(LinkTrackerTest, NothingKeptLeavesTheFirstPageTakenWhole)
+{
+    EXPECT_EQ(tracker.Restore(CLinkArray()).GetSize(), 0);
+    tracker.TakePage(Page({{"/x1", "X"}, {"y", "Y"}, {"/x2", "X"}}));
+    EXPECT_EQ(Headlines(tracker.Links()), (Strings{"X", "Y", "X"}));
+}
+
+TEST_F(LinkTrackerTest, OnlyWhatChangesTheListOrAMarkCountsAsAChange)
+{
+    tracker.TakePage(Page({{"/a", "A"}, {"/b", "B"}}));
+    EXPECT_TRUE(tracker.TakeChanged());
+    Pass();
+    EXPECT_TRUE(tracker.TakeChanged()) << "announcing clears the new marks";
+
+    tracker.TakePage(Page({{"/a", "A"}, {"/b", "B"}}));
+    Pass();
+    tracker.MarkOpened(Page({{kBase + "unknown", "A"}}));
+    EXPECT_FALSE(tracker.TakeChanged()) << "the same page, a pass with nothing to do, an unknown opening";
+
+    tracker.MarkOpened(Page({{kBase + "a", "A"}}));
+    EXPECT_TRUE(tracker.TakeChanged());
+    Pass();
+    EXPECT_TRUE(tracker.TakeChanged()) << "the hand-off";
+    tracker.TakePage(Page({{"/b", "B"}}));
+    EXPECT_TRUE(tracker.TakeChanged()) << "a link left";
+    Pass();
+    EXPECT_TRUE(tracker.TakeChanged()) << "the purge";
+}
+
 }  // namespace

@@ -12,13 +12,18 @@
 #include "support/tracking_support.h"
 #include "workers/archive_file.h"
 #include "workers/archive_thread.h"
+#include "workers/current_links_file.h"
 #include "workers/foreground_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <future>
@@ -420,6 +425,79 @@ TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns
         EXPECT_EQ(archive->ExitCode(), fullAtTheEnd ? 1 : 0);
         EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, fullAtTheEnd ? 4 : 5));
         EXPECT_EQ(runDir.FileNames(), Strings{"archive.tw"});
+    }
+}
+
+// Writes through the real disk, except that while `failing` holds every
+// write to a file whose name contains `name` fails with ENOSPC.
+WriteFunction WritesFailingWhile(std::shared_ptr<std::atomic<bool>> failing, std::string name)
+{
+    return [failing = std::move(failing), name = std::move(name)](int fd, const void* data, std::size_t size) {
+        const std::filesystem::path target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd));
+        if (*failing && target.filename().string().find(name) != std::string::npos) {
+            errno = ENOSPC;
+            return ssize_t{-1};
+        }
+        return ::write(fd, data, size);
+    };
+}
+
+Message CurrentListOf(int from, int to)
+{
+    CLinkArray list;
+    for (const LinkItem& link : Numbered(from, to))
+        list.Add(link);
+    return LinksMessage(WM_KEEP_CURRENT, list);
+}
+
+// The current list reaches current.tw only behind every batch posted before
+// it. While the archive file cannot take a batch, the older list stays on
+// disk, still counting those links as current, so a restart hands them over
+// again rather than losing them; once the archive catches up, so does the
+// list. The end step writes a held list only over an archive it saved.
+TEST_F(WorkerThreadsTest, TheCurrentListIsKeptOnlyOnceTheArchiveFileHoldsEveryBatchBeforeIt)
+{
+    for (const bool archiveFullAtTheEnd : {false, true}) {
+        TempDir runDir;
+        RecordingWindow runWindow;
+        WindowEndpoint endpoint(runWindow);
+        g_pMainWnd.Reset();
+        g_pMainWnd.Set(endpoint.Handle());
+        const auto currentFile = [&runDir] { return ArchiveFileAt(runDir, "current.tw"); };
+        const auto handled = [&](std::size_t shown) {
+            return ProcessEventsUntil([&] { return runWindow.Has(WM_SHOW_ARCHIVE, shown); });
+        };
+        auto archiveFull = std::make_shared<std::atomic<bool>>(false);
+        auto archive = AfxBeginThread<CArchiveThread>(runDir.path(), WritesFailingWhile(archiveFull, "archive.tw"),
+                                                      CurrentLinksFile(runDir.File("current.tw")));
+        archive->PostThreadMessage(BatchOf(0));
+        archive->PostThreadMessage(CurrentListOf(10, 12));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return currentFile() == Numbered(10, 12); }));
+
+        *archiveFull = true;
+        archive->PostThreadMessage(BatchOf(1));
+        archive->PostThreadMessage(CurrentListOf(11, 12));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(handled(1));
+        EXPECT_EQ(currentFile(), Numbered(10, 12)) << "held while batch 1 is not in the archive file";
+
+        *archiveFull = false;
+        archive->PostThreadMessage(BatchOf(2));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return currentFile() == Numbered(11, 12); }));
+        EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, 3));
+
+        *archiveFull = true;
+        archive->PostThreadMessage(BatchOf(3));
+        archive->PostThreadMessage(CurrentListOf(11, 13));
+        archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
+        ASSERT_TRUE(handled(2));
+        *archiveFull = archiveFullAtTheEnd;
+        g_pMainWnd.Close();
+        archive.Stop();
+        EXPECT_EQ(archive->ExitCode(), archiveFullAtTheEnd ? 1 : 0);
+        EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, archiveFullAtTheEnd ? 3 : 4));
+        EXPECT_EQ(currentFile(), archiveFullAtTheEnd ? Numbered(11, 12) : Numbered(11, 13));
+        EXPECT_EQ(runDir.FileNames(), (Strings{"archive.tw", "current.tw"}));
     }
 }
 
