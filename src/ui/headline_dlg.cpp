@@ -333,7 +333,9 @@ void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
 void CHeadlineDlg::OnRestoreCurrent(std::unique_ptr<CLinkArray> links)
 {
     std::deque<std::string> rows;
-    for (const LinkItem& link : *links) {
+    for (LinkItem& link : *links) {
+        // Listed here and now, not again by the next refresh.
+        link.isNew = 0;
         m_CurrentLinks.Add(link);
         rows.push_back(link.headline);
     }

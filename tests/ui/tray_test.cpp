@@ -232,6 +232,26 @@ TEST_F(TrayTest, OneNoticePerBatchOnlyWhileMinimisedToTheTray)
     EXPECT_EQ(harness.tray.balloons[1].serviceText, "Short");
 }
 
+// The links kept from the last run are listed as they came, newest first,
+// above nothing and with no notice, even in the tray; a batch after them goes
+// on top.
+TEST_F(TrayTest, LinksKeptFromTheLastRunAreListedWithoutANotice)
+{
+    AppOptions.MinToTray = 1;
+    harness.Run([&](MainWindowHarness& h) {
+        Minimise(h);
+        h.Post<msg::RestoreCurrent>(
+            Links({NewLink("http://n.test/late", "Later"), NewLink("http://n.test/early", "Earlier", LINK_ARCHIVE_PENDING)}));
+        EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"Later", "Earlier"}));
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/new", "New")}));
+        EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"New", "Later", "Earlier"}));
+        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/early", "Earlier")}));
+        EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"New", "Later"}));
+    });
+    ASSERT_EQ(harness.tray.balloons.size(), 1u);
+    EXPECT_EQ(harness.tray.balloons[0].serviceText, "New");
+}
+
 // Stands in for the main window: takes what is posted to its handle.
 class RecordingWindow : public MessageReceiver {
 public:
