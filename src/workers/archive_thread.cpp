@@ -21,11 +21,6 @@ constexpr char kCurrentKeptAnyway[] =
 
 }  // namespace
 
-CArchiveThread::CArchiveThread(std::string directory, WriteFunction write)
-    : CArchiveThread(directory, std::move(write), CurrentLinksFile(directory + kCurrentLinksFileName))
-{
-}
-
 CArchiveThread::CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks)
     : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_currentLinks(std::move(currentLinks)),
       m_write(std::move(write))

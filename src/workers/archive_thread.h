@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/globals.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "model/archive_format.h"
@@ -28,10 +27,8 @@
 class CArchiveThread : public CWinThread {
 public:
     // `directory` holds the archive file and ends with '/'. `write` is
-    // replaceable so tests can make the disk fail. The current links' file
-    // is the one in `directory`, as yet unread.
-    explicit CArchiveThread(std::string directory = g_fileLocations.archiveDir, WriteFunction write = {});
-    // `currentLinks`: that file as the start read it.
+    // replaceable so tests can make the disk fail. `currentLinks` is the
+    // current links' file as the start read it.
     CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks);
 
 protected:

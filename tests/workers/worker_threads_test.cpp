@@ -130,7 +130,8 @@ protected:
 
     ThreadHandle<CArchiveThread> StartArchive()
     {
-        auto archive = AfxBeginThread<CArchiveThread>(dir.path());
+        auto archive =
+            AfxBeginThread<CArchiveThread>(dir.path(), WriteFunction{}, CurrentLinksFile(dir.File("current.tw")));
         g_pArchiveThread = archive.get();
         return archive;
     }
@@ -391,7 +392,8 @@ TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns
             return ProcessEventsUntil([&] { return runWindow.Has(WM_SHOW_ARCHIVE, shown); });
         };
         FillableDisk disk;
-        auto archive = AfxBeginThread<CArchiveThread>(runDir.path(), disk.Writer());
+        auto archive =
+            AfxBeginThread<CArchiveThread>(runDir.path(), disk.Writer(), CurrentLinksFile(runDir.File("current.tw")));
         archive->PostThreadMessage(BatchOf(0));
         ASSERT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(runDir) == Numbered(0, 1); }));
 
