@@ -101,7 +101,7 @@ TEST(MinimizedStart, TheWindowStaysOffTheScreenWhileTheTrayMayStillShowItsIconAn
             }
             EXPECT_TRUE(watched.window.isVisible());
         }
-        EXPECT_EQ(watched.window.isMinimized(), !c.userRestores);
+        EXPECT_EQ(watched.window.isMinimized(), c.shown == Shown::AtOnce || c.shown == Shown::AfterTheWait);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(MinimizedMainWindowTest, StartedMinimisedTheWindowIsInTheTrayOrOnTheTaskb
         });
         EXPECT_EQ(ran, 3u);
         EXPECT_EQ(hiddenAtStart, minToTray == 1);
-        EXPECT_TRUE(minimisedAtStart);
+        EXPECT_EQ(minimisedAtStart, minToTray == 0);
         EXPECT_EQ(h.tray.adds, minToTray);
         EXPECT_EQ(h.tray.balloons.size(), minToTray == 1 ? 1u : 0u);
         EXPECT_TRUE(shownAfterShow);
