@@ -335,7 +335,8 @@ void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
     for (const LinkItem& link : *links)
         m_CurrentLinks.Add(link);
     RefreshCurrentList();
-    if (Window()->isMinimized() && AppOptions.MinToTray == 1)
+    // Hidden in the tray from the start, the window was never minimised.
+    if ((Window()->isMinimized() || Window()->isHidden()) && AppOptions.MinToTray == 1)
         ShowHeadlineBalloon(*links);
 }
 

@@ -20,10 +20,6 @@ MinimizedStart::MinimizedStart(QWidget& window, const SystemTray& tray, bool toT
                                std::chrono::milliseconds trayWait)
     : m_window(window), m_tray(tray), m_toTray(toTray), m_trayDeadline(trayWait)
 {
-    // Minimised before it exists on the screen: a window system that maps
-    // it maps it iconic, and a window hidden in the tray is minimised as
-    // one that went there from the screen.
-    m_window.setWindowState(Qt::WindowMinimized);
     if (Settle())
         return;
     m_poll.setInterval(kTrayLookInterval);
@@ -41,6 +37,9 @@ bool MinimizedStart::Settle()
         return true;
     if (m_toTray && !m_trayDeadline.hasExpired())
         return false;
-    m_window.show();
+    // Iconic from the moment it is mapped. A window that waits in the tray
+    // keeps its normal state meanwhile: X11 would map one made minimised
+    // while unmapped iconic again when it is shown.
+    m_window.showMinimized();
     return true;
 }
