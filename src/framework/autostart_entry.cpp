@@ -154,7 +154,7 @@ bool AutostartEntryEnabled(std::string_view text)
     return true;
 }
 
-bool StartsAtLogin(const std::string& path)
+bool AutostartEntryOn(const std::string& path)
 {
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {

@@ -40,7 +40,7 @@ bool AutostartEntryEnabled(std::string_view text);
 
 // Whether the entry at `path` is there and switched on; one that cannot be
 // read counts as on, since it is there.
-bool StartsAtLogin(const std::string& path);
+bool AutostartEntryOn(const std::string& path);
 
 // Writes the entry atomically, making the directories missing above it.
 std::error_code WriteAutostartEntry(const std::string& path, std::string_view text);

@@ -18,7 +18,7 @@ std::string LoginStartEntryPath()
 bool StartsAtLogin()
 {
     const std::string path = LoginStartEntryPath();
-    return !path.empty() && StartsAtLogin(path);
+    return !path.empty() && AutostartEntryOn(path);
 }
 
 void SwitchStartAtLogin()
@@ -26,7 +26,7 @@ void SwitchStartAtLogin()
     const std::string path = LoginStartEntryPath();
     if (path.empty())
         return;
-    if (StartsAtLogin(path)) {
+    if (AutostartEntryOn(path)) {
         if (const std::error_code error = RemoveAutostartEntry(path))
             AfxMessageBox("Cannot stop TidewickReporter from starting at login: cannot remove " + path + ": "
                           + error.message() + ".");

@@ -164,16 +164,16 @@ TEST(AutostartEntry, WritingMakesTheMissingDirectoriesAndRemovingLeavesNothing)
 {
     const TempDir root;
     const std::string path = root.File("config/autostart/app.id.desktop");
-    EXPECT_FALSE(StartsAtLogin(path));
+    EXPECT_FALSE(AutostartEntryOn(path));
 
     ASSERT_FALSE(WriteAutostartEntry(path, "[Desktop Entry]\nType=Application\nName=T\nExec=/T\n"));
-    EXPECT_TRUE(StartsAtLogin(path));
+    EXPECT_TRUE(AutostartEntryOn(path));
     EXPECT_EQ(fs::status(root.File("config")).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
     ASSERT_FALSE(WriteAutostartEntry(path, "[Desktop Entry]\nType=Application\nName=T\nExec=/T\nHidden=true\n"));
-    EXPECT_FALSE(StartsAtLogin(path));
+    EXPECT_FALSE(AutostartEntryOn(path));
 
     EXPECT_FALSE(RemoveAutostartEntry(path));
     EXPECT_FALSE(fs::exists(path));
@@ -182,7 +182,7 @@ TEST(AutostartEntry, WritingMakesTheMissingDirectoriesAndRemovingLeavesNothing)
 
     // Something else in the entry's place is there, and stays.
     fs::create_directory(path);
-    EXPECT_TRUE(StartsAtLogin(path));
+    EXPECT_TRUE(AutostartEntryOn(path));
     EXPECT_TRUE(RemoveAutostartEntry(path));
     EXPECT_TRUE(fs::is_directory(path));
     root.Write("config-file", "");
