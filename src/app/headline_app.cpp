@@ -68,7 +68,7 @@ void TellWhyNotStarted(const std::string& text)
 
 }  // namespace
 
-bool CHeadlineApp::MayRun(const InstanceLock& lock)
+bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
 {
     switch (lock.GetOutcome()) {
     case InstanceLock::Outcome::Taken:
@@ -77,7 +77,11 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock)
         return false;
     case InstanceLock::Outcome::HeldHere:
         // A second start with these settings brings the first one forward
-        // and leaves the files to it.
+        // and leaves the files to it. One asked to start out of the way (a
+        // session's start at login while the program runs already) leaves
+        // the running one where it is.
+        if (start == WindowStart::Minimized)
+            return false;
         if (!SingleInstance::AskFirstToShow(g_fileLocations.settingsDir)) {
             TellWhyNotStarted("TidewickReporter is already running with the settings in " + g_fileLocations.settingsDir
                               + ", but it did not answer the request to show its window.");
@@ -96,11 +100,12 @@ bool CHeadlineApp::InitInstance()
 {
     // On Wayland the window gets its icon and name from the desktop entry of this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(builtin::kAppId));
+    const WindowStart start = WindowStartFrom(QCoreApplication::arguments());
     PlaceFiles();
     const std::string lockPath = g_fileLocations.settingsDir + kLockFileName;
     const InstanceLock lock(lockPath, ThisHostName(),
                             [&lockPath](const std::string& host) { return AskToTakeOverLock(host, lockPath); });
-    if (!MayRun(lock))
+    if (!MayRun(lock, start))
         return false;
     const SingleInstance instance(g_fileLocations.settingsDir, [] { Post<msg::ShowWindow>(g_pMainWnd); });
     // What a killed save left behind; no save of this run has begun yet.
@@ -114,7 +119,7 @@ bool CHeadlineApp::InitInstance()
     WorkerSet workers;
     workers.Start();
 
-    CHeadlineDlg mainWindow;
+    CHeadlineDlg mainWindow(WorkerMailboxes::Running(), nullptr, start);
     // Runs in the window's modal loop, once the window is up.
     QTimer::singleShot(0, &TellIfSettingsUnreadable);
     mainWindow.DoModal();

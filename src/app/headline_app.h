@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/win_app.h"
+#include "ui/minimized_start.h"
 
 class InstanceLock;
 
@@ -16,9 +17,9 @@ public:
 
 private:
     // False when this start must end without a window, having told the
-    // user why unless it brought the running program forward or the user
-    // chose to leave.
-    bool MayRun(const InstanceLock& lock);
+    // user why unless it brought the running program forward, left it as
+    // it was (a minimised start), or the user chose to leave.
+    bool MayRun(const InstanceLock& lock, WindowStart start);
 
     int m_exitCode = 0;
 };

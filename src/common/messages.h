@@ -33,8 +33,9 @@ inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
 inline constexpr unsigned WM_KEEP_CURRENT = WM_APP + 20;
 inline constexpr unsigned WM_RESTORE_CURRENT = WM_APP + 21;
 
-// The entries of the tray icon's menu, as msg::TrayCommand carries them.
-enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };
+// The entries of the tray icon's menu and the window's own, as
+// msg::TrayCommand carries them.
+enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit, StartAtLogin };
 
 namespace msg {
 // Tray icon, its balloon, or a click on a notice of ours → window: the mouse
@@ -61,7 +62,7 @@ using ShowWindow = MessageOf<WM_SHOW_WINDOW, void, Delivery::Posted>;
 using CheckStatus = MessageOf<WM_CHECK_STATUS, CheckOutcome, Delivery::Posted>;
 // Window → background: check the front page now.
 using CheckNow = MessageOf<WM_CHECK_NOW, CheckRequest, Delivery::Posted>;
-// Tray menu → window: the entry chosen.
+// Tray menu or the window's own menu → window: the entry chosen.
 using TrayCommand = MessageOf<WM_TRAY_COMMAND, void, Delivery::Posted, ::TrayCommand>;
 // An opening's report → window: the address and why it did not open.
 using OpenFailed = MessageOf<WM_OPEN_FAILED, StringPayload, Delivery::Posted>;

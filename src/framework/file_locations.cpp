@@ -94,6 +94,11 @@ FileLocations ChooseFileLocations(const std::string& programDir, std::initialize
     };
 }
 
+std::string ConfigurationHome(const BaseDirectoryEnvironment& environment)
+{
+    return BaseDirectory(environment.xdgConfigHome, environment.home, ".config");
+}
+
 BaseDirectoryEnvironment CurrentBaseDirectoryEnvironment()
 {
     BaseDirectoryEnvironment environment{

@@ -52,6 +52,11 @@ FileLocations ChooseFileLocations(const std::string& programDir, std::initialize
                                   std::string_view appFolder, const BaseDirectoryEnvironment& environment,
                                   Placement placement);
 
+// The user's base directory for configuration files, with its trailing '/':
+// $XDG_CONFIG_HOME when that is an absolute path, else ~/.config/; "" when
+// the home directory is no absolute path either.
+std::string ConfigurationHome(const BaseDirectoryEnvironment& environment);
+
 // The environment of this process; the home directory comes from the user
 // database when HOME is unset.
 BaseDirectoryEnvironment CurrentBaseDirectoryEnvironment();

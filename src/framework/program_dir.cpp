@@ -11,9 +11,23 @@ std::string DirectoryWithSlash(std::string_view path)
     return std::string(path.substr(0, slash + 1));
 }
 
-std::string ExecutableDirectory()
+std::string ProgramAtLinkTarget(std::string_view target)
+{
+    constexpr std::string_view kDeleted = " (deleted)";
+    std::error_code error;
+    if (!target.ends_with(kDeleted) || std::filesystem::exists(target, error))
+        return std::string(target);
+    return std::string(target.substr(0, target.size() - kDeleted.size()));
+}
+
+std::string ExecutablePath()
 {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string{} : DirectoryWithSlash(self.string());
+    return error ? std::string{} : ProgramAtLinkTarget(self.string());
+}
+
+std::string ExecutableDirectory()
+{
+    return DirectoryWithSlash(ExecutablePath());
 }

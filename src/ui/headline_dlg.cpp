@@ -18,8 +18,10 @@
 #include "ui/about_dlg.h"
 #include "ui/archive_search_row.h"
 #include "ui/headline_notice.h"
+#include "ui/login_start.h"
 #include "ui/options_dlg.h"
 #include "ui/upgrade_dlg.h"
+#include "ui/window_menu.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>
@@ -120,13 +122,14 @@ void CopyHeadlinesOnly(QTreeView& list)
 
 }  // namespace
 
-CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray)
+CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray, WindowStart start)
     : CDialog(HeadlineDialogTemplate()),
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
       m_checkStatus(QString::fromStdString(HostOf(FrontPageUrl())), QLocale()),
       m_currentRows(QStringLiteral("Current Links")),
       m_workers(std::move(workers)),
-      m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon))
+      m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon)),
+      m_start(start)
 {
     m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);
     m_messages.On<msg::RestoreCurrent>(&CHeadlineDlg::OnRestoreCurrent);
@@ -186,7 +189,16 @@ bool CHeadlineDlg::OnInitDialog()
     QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
     InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
     InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
+    InstallWindowMenu(*Window(), GetSafeHwnd(), {m_ListCurrent, m_ListArchive});
     return true;
+}
+
+void CHeadlineDlg::ShowAtStart()
+{
+    if (m_start == WindowStart::Minimized)
+        m_minimizedStart = std::make_unique<MinimizedStart>(*Window(), *m_tray, AppOptions.MinToTray == 1);
+    else
+        CDialog::ShowAtStart();
 }
 
 // One column headed by the model, always as wide as the list's client area.
@@ -324,7 +336,8 @@ void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
     for (const LinkItem& link : *links)
         m_CurrentLinks.Add(link);
     RefreshCurrentList();
-    if (Window()->isMinimized() && AppOptions.MinToTray == 1)
+    // Hidden in the tray from the start, the window was never minimised.
+    if ((Window()->isMinimized() || Window()->isHidden()) && AppOptions.MinToTray == 1)
         ShowHeadlineBalloon(*links);
 }
 
@@ -502,6 +515,9 @@ void CHeadlineDlg::OnTrayCommand(TrayCommand command)
         break;
     case TrayCommand::Quit:
         OnCancel();
+        break;
+    case TrayCommand::StartAtLogin:
+        SwitchStartAtLogin();
         break;
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/archive_list_model.h"
 #include "ui/check_status.h"
 #include "ui/headline_list_model.h"
+#include "ui/minimized_start.h"
 #include "ui/system_tray.h"
 #include "ui/worker_mailboxes.h"
 
@@ -30,7 +31,7 @@ class TabControl;
 class CHeadlineDlg : public CDialog {
 public:
     explicit CHeadlineDlg(WorkerMailboxes workers = WorkerMailboxes::Running(),
-                          std::unique_ptr<SystemTray> tray = nullptr);
+                          std::unique_ptr<SystemTray> tray = nullptr, WindowStart start = WindowStart::Shown);
     ~CHeadlineDlg() override;
 
     // Closing by the close box, Escape, a termination signal or a finished
@@ -41,6 +42,7 @@ public:
 protected:
     void DoDataExchange(bool saveAndValidate) override;
     bool OnInitDialog() override;
+    void ShowAtStart() override;
     void WindowProc(Message message) override;
     void OnSize() override;
     void OnMinimize() override;
@@ -97,5 +99,7 @@ private:
     ArchiveListModel m_archiveRows;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
+    WindowStart m_start;
+    std::unique_ptr<MinimizedStart> m_minimizedStart;
     MessageMap<CHeadlineDlg> m_messages;
 };

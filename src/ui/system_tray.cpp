@@ -4,6 +4,7 @@
 #include "framework/post.h"
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
+#include "ui/program_menu.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -245,25 +246,4 @@ bool IsRestoreGesture(TrayProtocol protocol, LPARAM mouseEvent)
 std::unique_ptr<SystemTray> MakeSystemTray(const QIcon& icon)
 {
     return std::make_unique<QtSystemTray>(icon);
-}
-
-std::unique_ptr<QMenu> MakeTrayMenu(HWND window)
-{
-    auto menu = std::make_unique<QMenu>();
-    const struct {
-        QString text;
-        TrayCommand command;
-    } entries[] = {
-        {QStringLiteral("Show TidewickReporter"), TrayCommand::Show},
-        {QStringLiteral("Check Now"), TrayCommand::CheckNow},
-        {QStringLiteral("Options…"), TrayCommand::Options},
-        {QStringLiteral("Quit"), TrayCommand::Quit},
-    };
-    for (const auto& entry : entries) {
-        QObject::connect(menu->addAction(entry.text), &QAction::triggered, menu.get(),
-                         [window, command = entry.command] {
-                             Post<msg::TrayCommand>(window, command);
-                         });
-    }
-    return menu;
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 class QIcon;
-class QMenu;
 struct HeadlineNotice;
 
 // Mouse events over the icon, as msg::TrayNotify carries them.
@@ -62,7 +61,3 @@ public:
 
 // The desktop's own tray, with the program icon.
 std::unique_ptr<SystemTray> MakeSystemTray(const QIcon& icon);
-
-// The icon's menu: "Show TidewickReporter", "Check Now", "Options…" and
-// "Quit", each posting its TrayCommand to `window`.
-std::unique_ptr<QMenu> MakeTrayMenu(HWND window);

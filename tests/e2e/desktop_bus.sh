@@ -4,7 +4,7 @@
 # D-Bus side, under Xvfb with openbox:
 # - status-notifier: a StatusNotifierWatcher with a host and a notification
 #   service (KDE Plasma, LXQt, GNOME with AppIndicator). The window's icon
-#   registers as an item with the tip "TidewickReporter" and a menu of four
+#   registers as an item with the tip "TidewickReporter" and a menu of five
 #   entries; minimising hides the window; one batch of new headlines gives
 #   one Notify with the whole first headline and "and 1 more"; a click on
 #   that notice brings the window back, a click on another one does not;
@@ -14,7 +14,7 @@
 #   panel tray). The icon docks; minimising hides the window; the batch
 #   gives a balloon of the program's own and no Notify; a click on the
 #   balloon brings the window back; the icon's right-click menu has the
-#   same four entries, and its Quit ends the program with both files
+#   same five entries, and its Quit ends the program with both files
 #   written.
 # - notifications-only: no tray (GNOME without extensions). Minimising
 #   leaves the window iconic; one batch gives one Notify, and a click on it
@@ -32,7 +32,7 @@ readonly quiet_requests=12
 # Longer than a balloon's 64 bytes, which notices from the service are not
 # cut to.
 readonly lead_headline='Tidewick harbour board approves the long-awaited dredging plan€ again'
-readonly menu_entries=$'Show TidewickReporter\nCheck Now\nOptions…\nQuit'
+readonly menu_entries=$'Show TidewickReporter\nCheck Now\nOptions…\nStart at Login\nQuit'
 
 # run_scenario NAME: one desktop, on the private bus this script was
 # started on.
@@ -154,13 +154,13 @@ run_scenario() {
 }
 
 # The item names a real menu, as a host reads it on a right-click, with the
-# four entries in order; its tip starts with the program's name.
+# five entries in order; its tip starts with the program's name.
 check_menu_and_tip() {
   local menu tip
   menu=$("$fake" menu 2>&1) || fail "status-notifier: the host could not read the item's menu: $menu"
   grep -q $'^menu\t.*\t/' <<<"$menu" && ! grep -q NO_DBUSMENU <<<"$menu" ||
     fail "status-notifier: the item names no menu: $(tr '\t\n' '| ' <<<"$menu")"
-  [ "$(sed -n 's/^entry\t[0-9]*\t//p' <<<"$menu")" = "$menu_entries" ] ||
+  [ "$(sed -n 's/^entry\t[0-9]*\t\([^\t]*\).*/\1/p' <<<"$menu")" = "$menu_entries" ] ||
     fail "status-notifier: the menu's entries are '$(tr '\t\n' '| ' <<<"$menu")', expected '$(tr '\n' '|' <<<"$menu_entries")'"
   tip=$("$fake" tooltip 2>&1) || fail "status-notifier: the host could not read the item's tip: $tip"
   [[ $tip == tooltip$'\t'*$'\t'TidewickReporter$'\t'* || $tip == tooltip$'\t'*$'\t'TidewickReporter\\n* ]] ||
@@ -179,27 +179,15 @@ click_balloon() {
 
 click_quit_over_the_bus() { "$fake" click Quit; }
 
-# A menu of the program's: a window of its own that the window manager
-# does not frame, other than the icon.
-popup_menu() {
-  local icon candidate
-  icon=$(tray_icon "$pid") || return 1
-  for candidate in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$candidate" != "$icon" ] && xwininfo -id "$candidate" | grep -q 'Override Redirect State: yes' &&
-      { echo "$candidate"; return 0; }
-  done
-  return 1
-}
-
-# A right-click on the icon opens its menu; the last of its four entries
+# A right-click on the icon opens its menu; the last of its five entries
 # is Quit.
 click_quit_in_the_icons_menu() {
   local icon mx my mw mh
   icon=$(tray_icon "$pid") || { echo "no icon"; return 1; }
   click_middle "$icon" click 3
-  wait_until 5 popup_menu >/dev/null || { echo "no menu after a right-click on the icon"; return 1; }
-  read -r mx my mw mh <<<"$(frame_geometry "$(popup_menu)")"
-  xdotool mousemove $((mx + mw / 2)) $((my + mh * 7 / 8))
+  wait_until 5 popup_menu "$pid" >/dev/null || { echo "no menu after a right-click on the icon"; return 1; }
+  read -r mx my mw mh <<<"$(frame_geometry "$(popup_menu "$pid")")"
+  xdotool mousemove $((mx + mw / 2)) $((my + mh * 9 / 10))
   sleep 0.3
   xdotool click 1
 }

@@ -8,6 +8,7 @@
 //     Prints "ready" once its names are on the bus, then one line per event,
 //     fields separated by tabs (a line break inside a field as "\n"):
 //       item <bus name of a registered StatusNotifierItem>
+//       gone <bus name of an item whose program left the bus>
 //       notify <app_name> <app_icon> <summary> <body> <actions, comma-separated> <expire_timeout>
 //   fake_desktop activate
 //     As the host does when the user clicks an icon: calls Activate on every
@@ -15,8 +16,9 @@
 //     Exits 1 when no item could be activated.
 //   fake_desktop menu
 //     As the host does on a right-click: reads each item's Menu property and
-//     prints "menu <bus name> <object path>", then walks that menu's layout
-//     and prints "entry <id> <label>" for each entry.
+//     prints "menu <bus name> <object path>", tells the menu it is about to
+//     show, then walks its layout and prints "entry <id> <label>" for each
+//     entry, with a third field "on" or "off" for a checkable one.
 //   fake_desktop click LABEL
 //     Clicks the entry labelled LABEL in the first item's menu; exits 1 when
 //     there is none.
@@ -32,6 +34,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantMap>
@@ -66,6 +69,19 @@ class StatusNotifierWatcher : public QObject {
     Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
 
 public:
+    explicit StatusNotifierWatcher(const QDBusConnection& bus)
+        : m_leaving(QString(), bus, QDBusServiceWatcher::WatchForUnregistration)
+    {
+        // As a real watcher does: an item goes with its program.
+        connect(&m_leaving, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& item) {
+            m_leaving.removeWatchedService(item);
+            if (m_items.removeAll(item) == 0)
+                return;
+            PrintLine({QStringLiteral("gone"), item});
+            emit StatusNotifierItemUnregistered(item);
+        });
+    }
+
     QStringList RegisteredStatusNotifierItems() const { return m_items; }
     bool IsStatusNotifierHostRegistered() const { return true; }
     int ProtocolVersion() const { return 0; }
@@ -76,8 +92,10 @@ public slots:
     void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
     {
         const QString item = service.startsWith(QLatin1Char('/')) ? message.service() : service;
-        if (!m_items.contains(item))
+        if (!m_items.contains(item)) {
             m_items << item;
+            m_leaving.addWatchedService(item);
+        }
         PrintLine({QStringLiteral("item"), item});
         emit StatusNotifierItemRegistered(item);
     }
@@ -90,6 +108,7 @@ signals:
 
 private:
     QStringList m_items;
+    QDBusServiceWatcher m_leaving;
 };
 
 class NotificationService : public QObject {
@@ -156,7 +175,7 @@ int Serve(const QStringList& options)
         std::fprintf(stderr, "fake_desktop: no session bus\n");
         return 1;
     }
-    StatusNotifierWatcher watcher;
+    StatusNotifierWatcher watcher(bus);
     NotificationService notifications;
     DesktopControl control(notifications);
     if (options.contains(QStringLiteral("--tray"))) {
@@ -236,6 +255,8 @@ int Activate()
 struct MenuEntry {
     int id;
     QString label;
+    // "on" or "off" for a checkable entry, empty for others.
+    QString tick;
 };
 
 // One node of a dbusmenu layout, (ia{sv}av), with the entries below it.
@@ -245,8 +266,12 @@ void ReadLayout(const QDBusArgument& node, QList<MenuEntry>& entries, bool isRoo
     QVariantMap properties;
     node.beginStructure();
     node >> id >> properties;
-    if (!isRoot)
-        entries.append({id, properties.value(QStringLiteral("label")).toString()});
+    if (!isRoot) {
+        const bool checkable = properties.value(QStringLiteral("toggle-type")).toString() == QLatin1String("checkmark");
+        const int state = properties.value(QStringLiteral("toggle-state")).toInt();
+        entries.append({id, properties.value(QStringLiteral("label")).toString(),
+                        checkable ? QString::fromLatin1(state == 1 ? "on" : "off") : QString()});
+    }
     node.beginArray();
     while (!node.atEnd()) {
         QDBusVariant child;
@@ -263,8 +288,13 @@ std::pair<QString, QList<MenuEntry>> ItemMenu(const QString& item)
 {
     const QString path = ItemProperty(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
     QList<MenuEntry> entries;
-    const QDBusMessage layout = Call(item, path.isEmpty() ? QStringLiteral("/") : path, kMenuInterface,
-                                     QStringLiteral("GetLayout"), {0, -1, QStringList{QStringLiteral("label")}});
+    const QString menuPath = path.isEmpty() ? QStringLiteral("/") : path;
+    // Hosts say so before they show a menu, so that its program can bring
+    // its entries up to date; the answer only says whether it did.
+    Call(item, menuPath, kMenuInterface, QStringLiteral("AboutToShow"), {0});
+    const QDBusMessage layout =
+        Call(item, menuPath, kMenuInterface, QStringLiteral("GetLayout"),
+             {0, -1, QStringList{QStringLiteral("label"), QStringLiteral("toggle-type"), QStringLiteral("toggle-state")}});
     if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2) {
         std::fprintf(stderr, "fake_desktop: %s has no menu at '%s': %s\n", qPrintable(item), qPrintable(path),
                      qPrintable(layout.errorMessage()));
@@ -280,8 +310,12 @@ int Menu()
     for (const QString& item : RegisteredItems()) {
         const auto [path, entries] = ItemMenu(item);
         PrintLine({QStringLiteral("menu"), item, path});
-        for (const MenuEntry& entry : entries)
-            PrintLine({QStringLiteral("entry"), QString::number(entry.id), entry.label});
+        for (const MenuEntry& entry : entries) {
+            QStringList fields{QStringLiteral("entry"), QString::number(entry.id), entry.label};
+            if (!entry.tick.isEmpty())
+                fields << entry.tick;
+            PrintLine(fields);
+        }
         menus += entries.isEmpty() ? 0 : 1;
     }
     return menus > 0 ? 0 : 1;

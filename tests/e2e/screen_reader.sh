@@ -5,7 +5,10 @@
 #   are named "Current Headlines" and "Archive";
 # - in the options dialog each edit box and drop-down list carries the name
 #   of the static text before it, or of its group box;
-# - in the about box the maker's address is a link with a press action.
+# - in the about box the maker's address is a link with a press action;
+# - F10 opens the window's menu on its first entry, heard as a menu named
+#   "TidewickReporter"; its "Start at Login" is heard checked once chosen,
+#   and not before.
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary maker
 
@@ -30,6 +33,28 @@ expect() {
   done <<<"$3"
 }
 
+# hear_menu FILE: F10 opens the window's menu and Down moves twice, to
+# "Start at Login"; FILE gets what a screen reader heard meanwhile (see
+# atspi_focus.py), the menu left open on that entry.
+hear_menu() {
+  /usr/bin/python3 "$support/atspi_focus.py" TidewickReporter 8 >"$1" 2>/dev/null &
+  local listener=$!
+  wait_until 10 grep -q '^listening$' "$1" || fail "no screen reader's ear on the accessibility bus"
+  xdotool key F10
+  wait_until 10 popup_menu "$pid" >/dev/null || fail "F10 opened no menu"
+  wait_until 10 grep -q $'^menu item\tCheck Now\t' "$1" || true
+  xdotool key Down
+  wait_until 10 grep -q $'^menu item\tOptions' "$1" || true
+  xdotool key Down
+  wait_until 10 grep -q $'^menu item\tStart at Login\t' "$1" || true
+  kill "$listener" 2>/dev/null || true
+  wait "$listener" 2>/dev/null || true
+}
+
+# heard FILE PATTERN: a line of FILE, its fields joined by '|', matches the
+# extended regular expression PATTERN whole.
+heard() { tr '\t' '|' <"$1" | grep -qxE "$2"; }
+
 # dump NAME: the program as a screen reader sees it, in $work/NAME.
 dump() {
   wait_until 10 accessible_objects >"$work/$1" ||
@@ -42,7 +67,7 @@ run_checks() {
   dir="$work/program"
   program_copy "$dir"
   write_settings "$dir" MinToTray=0 WindowX=100 WindowY=50
-  require open_program "$dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  require open_program "$dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 HOME="$work/home" XDG_CONFIG_HOME=
 
   dump main
   expect "$work/main" "main window" "frame|TidewickReporter
@@ -67,6 +92,25 @@ tree|Content Filters"
   wait_until 10 program_window "$pid" 'About TidewickReporter' >/dev/null || { fail "the about box did not open"; finish; }
   dump about
   expect "$work/about" "about box" "link|$maker|press"
+
+  activate "$(program_window "$pid" 'About TidewickReporter')"
+  xdotool key Escape
+  wait_while 10 program_window "$pid" 'About TidewickReporter' >/dev/null || fail "Escape left the about box open"
+
+  activate "$window"
+  hear_menu "$work/menu"
+  heard "$work/menu" "menu item\|Check Now\|[^|]*\|popup menu\|TidewickReporter" ||
+    fail "F10: no menu named TidewickReporter on its first entry; heard: $(tr '\t\n' '| ' <"$work/menu")"
+  heard "$work/menu" "menu item\|Start at Login\|[^|]*\|popup menu\|TidewickReporter" ||
+    fail "Start at Login was not heard: $(tr '\t\n' '| ' <"$work/menu")"
+  ! heard "$work/menu" "menu item\|Start at Login\|([^|]*,)?checked(,[^|]*)?\|.*" ||
+    fail "Start at Login is heard as checked before it was chosen"
+  xdotool key Return
+  wait_while 10 popup_menu "$pid" >/dev/null || fail "Return left the window's menu open"
+  hear_menu "$work/menu-chosen"
+  heard "$work/menu-chosen" "menu item\|Start at Login\|([^|]*,)?checked(,[^|]*)?\|popup menu\|TidewickReporter" ||
+    fail "once chosen, Start at Login is not heard as checked: $(grep -F 'Start at Login' "$work/menu-chosen" | tr '\t' '|')"
+  xdotool key Escape
 
   stop_program
 }

@@ -1,13 +1,12 @@
 #include "framework/file_locations.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <ostream>
 #include <pwd.h>
@@ -94,24 +93,6 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
         fs::permissions(programDir, fs::perms::owner_all);
     }
 }
-
-// Sets or unsets one variable of this process for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        static_cast<void>(value ? ::setenv(name, value, 1) : ::unsetenv(name));
-    }
-    ~ScopedVariable() { static_cast<void>(m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name)); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(FileLocations, WithoutHomeTheUsersOwnHomeDirectoryIsTheBase)
 {

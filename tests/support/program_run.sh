@@ -244,6 +244,19 @@ balloon() {
   return 1
 }
 
+# popup_menu PID: prints a menu of the program's while one is on the
+# screen: a window of its own that the window manager does not frame,
+# other than its tray icon.
+popup_menu() {
+  local icon candidate
+  icon=$(tray_icon "$1") || icon=""
+  for candidate in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$candidate" != "$icon" ] && xwininfo -id "$candidate" | grep -q 'Override Redirect State: yes' &&
+      { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+
 # program_windows PID [TITLE]: the program's windows on the screen titled
 # TITLE, the program's name when not given, one a line; false when there is
 # none.

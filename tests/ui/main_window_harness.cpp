@@ -15,7 +15,7 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
         .archive = [this](Message message) { toArchive.push_back(std::move(message)); },
         .background = [this](Message message) { toBackground.push_back(std::move(message)); },
     };
-    CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray));
+    CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray), start);
     // Steps still queued when the loop ends go with this object.
     QObject stepContext;
     std::size_t ran = 0;

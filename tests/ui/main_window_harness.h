@@ -8,6 +8,7 @@
 #include "model/link_messages.h"
 #include "ui/headline_dlg.h"
 #include "ui/headline_notice.h"
+#include "ui/minimized_start.h"
 #include "ui/system_tray.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ public:
     void SelectTab(int index);
 
     TrayRecord tray;
+    // How the window starts, as the program's arguments ask.
+    WindowStart start = WindowStart::Shown;
     std::vector<Message> toForeground;
     std::vector<Message> toArchive;
     std::vector<Message> toBackground;

@@ -3,6 +3,7 @@
 #include "support/qt_app.h"
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
+#include "ui/program_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -259,11 +260,8 @@ public:
     std::vector<Message> received;
 };
 
-TEST(TrayMenu, EachOfTheFourEntriesPostsItsCommandToTheWindow)
+TEST(TrayMenu, EachEntryPostsItsCommandToTheWindowAndTheWindowsOwnMenuLeavesOutShow)
 {
-    RecordingWindow window;
-    WindowEndpoint endpoint(window);
-    const std::unique_ptr<QMenu> menu = MakeTrayMenu(endpoint.Handle());
     const struct {
         QString text;
         TrayCommand command;
@@ -271,16 +269,30 @@ TEST(TrayMenu, EachOfTheFourEntriesPostsItsCommandToTheWindow)
         {QStringLiteral("Show TidewickReporter"), TrayCommand::Show},
         {QStringLiteral("Check Now"), TrayCommand::CheckNow},
         {QString::fromUtf8("Options\xe2\x80\xa6"), TrayCommand::Options},
+        {QStringLiteral("Start at Login"), TrayCommand::StartAtLogin},
         {QStringLiteral("Quit"), TrayCommand::Quit},
     };
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), std::size(entries));
-    for (std::size_t i = 0; i < std::size(entries); ++i) {
-        EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), entries[i].text);
-        actions[static_cast<qsizetype>(i)]->trigger();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return window.received.size() == i + 1; })) << "entry " << i;
-        EXPECT_EQ(window.received[i].id, WM_TRAY_COMMAND);
-        EXPECT_EQ(window.received[i].wParam, static_cast<WPARAM>(entries[i].command));
+    RecordingWindow window;
+    WindowEndpoint endpoint(window);
+    QWidget windowsOwner;
+    const std::unique_ptr<QMenu> trayMenu = MakeTrayMenu(endpoint.Handle());
+    for (QMenu* menu : {trayMenu.get(), &MakeWindowMenu(windowsOwner, endpoint.Handle())}) {
+        const bool tray = menu == trayMenu.get();
+        SCOPED_TRACE(tray ? "tray" : "window");
+        window.received.clear();
+        EXPECT_EQ(menu->accessibleName(), "TidewickReporter");
+        const QList<QAction*> actions = menu->actions();
+        const std::size_t first = tray ? 0 : 1;
+        ASSERT_EQ(static_cast<std::size_t>(actions.size()), std::size(entries) - first);
+        for (std::size_t i = first; i < std::size(entries); ++i) {
+            QAction& action = *actions[static_cast<qsizetype>(i - first)];
+            EXPECT_EQ(action.text(), entries[i].text);
+            EXPECT_EQ(action.isCheckable(), entries[i].command == TrayCommand::StartAtLogin) << "entry " << i;
+            action.trigger();
+            ASSERT_TRUE(ProcessEventsUntil([&] { return window.received.size() == i + 1 - first; })) << "entry " << i;
+            EXPECT_EQ(window.received.back().id, WM_TRAY_COMMAND);
+            EXPECT_EQ(window.received.back().wParam, static_cast<WPARAM>(entries[i].command));
+        }
     }
 }
 

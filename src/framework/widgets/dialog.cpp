@@ -324,7 +324,7 @@ int CDialog::DoModal()
         // window that later dialogs belong to.
         m_window->setWindowModality(m_window->parentWidget() ? Qt::ApplicationModal : Qt::WindowModal);
         PlaceOverOwner(*m_window);
-        m_window->show();
+        ShowAtStart();
         loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;
     }
@@ -341,6 +341,11 @@ bool CDialog::OnInitDialog()
 }
 
 void CDialog::DoDataExchange(bool) {}
+
+void CDialog::ShowAtStart()
+{
+    m_window->show();
+}
 
 void CDialog::OnSize() {}
 

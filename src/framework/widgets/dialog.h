@@ -44,6 +44,9 @@ protected:
     virtual void DoDataExchange(bool saveAndValidate);
     // True leaves the focus to the framework: the first tab stop gets it.
     virtual bool OnInitDialog();
+    // Puts the window on the screen as its modal loop starts; a window that
+    // starts minimised or hidden does it its own way.
+    virtual void ShowAtStart();
     void WindowProc(Message message) override;
 
     void UpdateData(bool saveAndValidate);

@@ -1,0 +1,60 @@
+#include "ui/program_menu.h"
+
+#include "common/messages.h"
+#include "framework/post.h"
+#include "ui/login_start.h"
+
+#include <QMenu>
+
+namespace {
+
+enum class ShowEntry { With, Without };
+
+void AddEntries(QMenu& menu, HWND window, ShowEntry show)
+{
+    // Screen readers announce the menu by this name as it opens.
+    menu.setAccessibleName(QStringLiteral("TidewickReporter"));
+    const struct {
+        QString text;
+        TrayCommand command;
+    } entries[] = {
+        {QStringLiteral("Show TidewickReporter"), TrayCommand::Show},
+        {QStringLiteral("Check Now"), TrayCommand::CheckNow},
+        {QStringLiteral("Options…"), TrayCommand::Options},
+        {QStringLiteral("Start at Login"), TrayCommand::StartAtLogin},
+        {QStringLiteral("Quit"), TrayCommand::Quit},
+    };
+    for (const auto& entry : entries) {
+        if (entry.command == TrayCommand::Show && show == ShowEntry::Without)
+            continue;
+        QAction* action = menu.addAction(entry.text);
+        QObject::connect(action, &QAction::triggered, &menu, [window, command = entry.command] {
+            Post<msg::TrayCommand>(window, command);
+        });
+        if (entry.command != TrayCommand::StartAtLogin)
+            continue;
+        // The entry may have come or gone by other means (the desktop's own
+        // settings, or the other menu), so the tick is read, not kept.
+        action->setCheckable(true);
+        QObject::connect(&menu, &QMenu::aboutToShow, action, [action] {
+            action->setEnabled(!LoginStartEntryPath().empty());
+            action->setChecked(StartsAtLogin());
+        });
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QMenu> MakeTrayMenu(HWND window)
+{
+    auto menu = std::make_unique<QMenu>();
+    AddEntries(*menu, window, ShowEntry::With);
+    return menu;
+}
+
+QMenu& MakeWindowMenu(QWidget& parent, HWND window)
+{
+    auto* menu = new QMenu(&parent);
+    AddEntries(*menu, window, ShowEntry::Without);
+    return *menu;
+}
