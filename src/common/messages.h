@@ -4,6 +4,7 @@
 #include "common/check_request.h"
 #include "framework/message.h"
 #include "framework/message_of.h"
+#include "framework/network_reach.h"
 #include "framework/window_registry.h"
 
 // The numbers of the messages between the window and the workers, all in
@@ -30,6 +31,8 @@ inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;
 inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;
 inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;
 inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
+inline constexpr unsigned WM_MACHINE_WOKE = WM_APP + 22;
+inline constexpr unsigned WM_NETWORK_CHANGED = WM_APP + 23;
 
 // The entries of the tray icon's menu, as msg::TrayCommand carries them.
 enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit };
@@ -65,4 +68,11 @@ using TrayCommand = MessageOf<WM_TRAY_COMMAND, void, Delivery::Posted, ::TrayCom
 using OpenFailed = MessageOf<WM_OPEN_FAILED, StringPayload, Delivery::Posted>;
 // Archive worker → window: a write failed; nothing is lost yet.
 using SaveFailed = MessageOf<WM_SAVE_FAILED, StringPayload, Delivery::Posted>;
+// System bus watch → background: logind says the machine woke. Background
+// → window: a wake began a burst of checks, told by logind or by the
+// clocks; the times the window shows may have passed.
+using MachineWoke = MessageOf<WM_MACHINE_WOKE, void, Delivery::Posted>;
+// System bus watch → background and window: how far the network reaches
+// now.
+using NetworkChanged = MessageOf<WM_NETWORK_CHANGED, void, Delivery::Posted, NetworkReach>;
 }  // namespace msg
