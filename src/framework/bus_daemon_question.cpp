@@ -93,7 +93,7 @@ std::string SystemBusAddress()
     return address && *address ? address : kWellKnownSystemBus;
 }
 
-BusDaemonQuestion::BusDaemonQuestion() : m_socket(nullptr, [](QLocalSocket* socket) { socket->deleteLater(); })
+BusDaemonQuestion::BusDaemonQuestion()
 {
     m_patience.setSingleShot(true);
     QObject::connect(&m_patience, &QTimer::timeout, &m_context, [this] { Finish(m_question, Answer::Silent); });
@@ -112,9 +112,8 @@ void BusDaemonQuestion::Ask(const std::string& address, std::chrono::millisecond
             &m_context, [this, question] { Finish(question, Answer::Absent); }, Qt::QueuedConnection);
         return;
     }
-    // Made anew for each question; the old one goes from the event loop, as
-    // its own signal may be what ends it.
-    m_socket.reset(new QLocalSocket);
+    // Made anew for each question.
+    m_socket = std::make_unique<QLocalSocket>();
     QLocalSocket* local = m_socket.get();
     if (socket->abstract)
         local->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
@@ -139,7 +138,9 @@ void BusDaemonQuestion::Finish(int question, std::optional<Answer> answer)
     if (m_socket) {
         QObject::disconnect(m_socket.get(), nullptr, &m_context, nullptr);
         m_socket->abort();
-        m_socket.reset();
+        // Its own signal may be what ends the question: it goes from the
+        // event loop.
+        m_socket.release()->deleteLater();
     }
     Answered answered = std::exchange(m_answered, nullptr);
     if (answer)

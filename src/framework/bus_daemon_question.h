@@ -63,7 +63,7 @@ private:
 
     Answered m_answered;
     int m_question = 0;
-    std::unique_ptr<QLocalSocket, void (*)(QLocalSocket*)> m_socket;
+    std::unique_ptr<QLocalSocket> m_socket;
     QTimer m_patience;
     // Ends the queued answers with the question.
     QObject m_context;

@@ -1,6 +1,7 @@
 #include "ui/status_line.h"
 
 #include "common/app_options.h"
+#include "framework/clock.h"
 #include "framework/widgets/elided_label.h"
 #include "ui/system_tray.h"
 #include "workers/refresh_counter.h"
@@ -21,18 +22,18 @@ constexpr std::int64_t kLongestWaitSeconds = 3600;
 
 }  // namespace
 
-StatusLine::StatusLine(QWidget& window, const QAbstractItemModel& currentRows, SystemTray& tray, QString host,
-                       Clock clock)
+StatusLine::StatusLine(QWidget& window, const QAbstractItemModel& currentRows, SystemTray& tray, QString host)
     : m_bar(new QStatusBar(&window)),
       m_text(new ElidedLabel(m_bar)),
       m_rows(currentRows),
       m_tray(tray),
-      m_clock(std::move(clock)),
       m_status(std::move(host), QLocale())
 {
     m_bar->setObjectName(QStringLiteral("statusLine"));
     m_bar->setAccessibleName(QStringLiteral("Status"));
     m_text->setObjectName(QStringLiteral("statusText"));
+    // A label, not a status bar message, so that screen readers read it as
+    // the window's text.
     m_bar->addWidget(m_text, 1);
     // Precise: a coarse timer may fire seconds late on a long wait, and the
     // line would name a time that has passed.
@@ -68,7 +69,7 @@ void StatusLine::Show()
 {
     m_status.SetIntervalMinutes(RefreshIntervalMinutes(AppOptions.RefreshTime, AppOptions.RefreshUnits));
     m_status.SetHeadlines(static_cast<std::size_t>(m_rows.rowCount()));
-    const std::int64_t now = m_clock();
+    const std::int64_t now = SystemTime();
     const QString text = m_status.Text(now);
     if (text != m_shown) {
         m_shown = text;

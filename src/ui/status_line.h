@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/check_outcome.h"
-#include "framework/clock.h"
 #include "framework/network_reach.h"
 #include "ui/check_status.h"
 
@@ -23,8 +22,7 @@ class SystemTray;
 class StatusLine {
 public:
     // The bar is a child of `window`; `currentRows` are the rows it counts.
-    StatusLine(QWidget& window, const QAbstractItemModel& currentRows, SystemTray& tray, QString host,
-               Clock clock = SystemTime);
+    StatusLine(QWidget& window, const QAbstractItemModel& currentRows, SystemTray& tray, QString host);
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
 
@@ -42,7 +40,6 @@ private:
     ElidedLabel* m_text;
     const QAbstractItemModel& m_rows;
     SystemTray& m_tray;
-    Clock m_clock;
     CheckStatus m_status;
     QString m_shown;
     // Shows the line again when the clock alone changes it.
