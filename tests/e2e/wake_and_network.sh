@@ -45,12 +45,17 @@ start_site() {
   start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || { fail "the site did not start"; finish; }
 }
 
-# start: the program with a ten-minute interval and its icon in the tray.
+# start [SIGNAL...]: the program with a ten-minute interval and its icon in
+# the tray, once it watches those signals of the system bus.
 start() {
+  local signal
   dir="$work/program"
   program_copy "$dir"
   write_settings "$dir" MinToTray=1 RefreshTime=10 WindowX=100 WindowY=50
   require open_program "$dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  for signal in "$@"; do
+    wait_until 20 system_bus_watched "$signal" || { fail "the program does not watch $signal"; finish; }
+  done
 }
 
 # start_timed: the program started, and the window on the screen within the
@@ -81,7 +86,7 @@ run_case() {
     network-back)
       start_fake_system "$fake_system" --network "$disconnected" || { fail "fake_system did not start"; finish; }
       start_site
-      start
+      start PropertiesChanged
       expect_requests 1 20 "at the start"
       network "$online"
       expect_requests 2 5 "after the network came back"
@@ -89,7 +94,7 @@ run_case() {
     wake)
       start_fake_system "$fake_system" --network "$online" --logind || { fail "fake_system did not start"; finish; }
       start_site
-      start
+      start PrepareForSleep PropertiesChanged
       expect_requests 1 20 "at the start"
       "$fake_system" wake || fail "fake_system did not say the machine woke"
       expect_requests 2 5 "after the wake"
@@ -100,7 +105,7 @@ run_case() {
     wake-then-network)
       start_fake_system "$fake_system" --network "$disconnected" --logind || { fail "fake_system did not start"; finish; }
       start_site
-      start
+      start PrepareForSleep PropertiesChanged
       expect_requests 1 20 "at the start"
       "$fake_system" wake || fail "fake_system did not say the machine woke"
       sleep 3
@@ -113,7 +118,7 @@ run_case() {
     offline)
       start_fake_system "$fake_system" --network "$disconnected" || { fail "fake_system did not start"; finish; }
       : >"$work/requests.log"
-      start
+      start PropertiesChanged
       local offline='^Offline: waiting for the network \(since [^)]+\)$'
       wait_until 20 status_matches "$offline" || fail "offline the status line says '$(status_text)'"
       wait_until 10 tip_matches "$fake" "^TidewickReporter\|${offline#^}" ||
@@ -140,7 +145,7 @@ run_case() {
       # NetworkManager stays silent a while: the program asks it again.
       sleep 7
       kill -CONT "$fake_system_pid"
-      sleep 7
+      wait_until 20 system_bus_watched PropertiesChanged || fail "the program does not watch NetworkManager"
       network "$online"
       expect_requests 2 5 "after the network came back"
       ;;

@@ -55,14 +55,22 @@ tip_text() { "$1" tooltip 2>/dev/null | cut -f3 | sed 's/\\n/|/g'; }
 tip_matches() { grep -qE "$2" <<<"$(tip_text "$1")"; }
 
 # start_system_bus: a bus of this test's own, given to the program as its
-# system bus (DBUS_SYSTEM_BUS_ADDRESS is exported); sets system_bus_pid and
-# returns once the bus takes connections.
+# system bus (DBUS_SYSTEM_BUS_ADDRESS is exported), with dbus-monitor
+# writing every message on it to $work/system_bus.monitor; sets
+# system_bus_pid and system_monitor_pid and returns once the monitor is on.
 start_system_bus() {
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system_bus"
   dbus-daemon --session --nofork --address="$DBUS_SYSTEM_BUS_ADDRESS" --print-address >"$work/system_bus.log" 2>&1 &
   system_bus_pid=$!
-  wait_until 10 grep -qs '^unix:' "$work/system_bus.log"
+  wait_until 10 grep -qs '^unix:' "$work/system_bus.log" || return 1
+  dbus-monitor --address "$DBUS_SYSTEM_BUS_ADDRESS" >"$work/system_bus.monitor" 2>&1 &
+  system_monitor_pid=$!
+  wait_until 10 grep -qs 'became a monitor' "$work/system_bus.log"
 }
+
+# system_bus_watched MEMBER: true once a client of the system bus has asked
+# for the signal MEMBER, as a watch that is in place has.
+system_bus_watched() { grep -q "member='$1'" "$work/system_bus.monitor"; }
 
 # start_fake_system FAKE OPTION...: fake_system serving NetworkManager and
 # logind on that bus with those options, its log in $work/system.log; sets
