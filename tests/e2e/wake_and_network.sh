@@ -13,7 +13,7 @@
 #   three seconds later: no check until it does, then one, and no other;
 # - offline: the network down and nothing listening on the site's port: the
 #   status line and the tray's tip say the program waits for the network;
-#   once it is back, one check, which names the refused connection;
+#   once the network is back, with the site, one check;
 # - no-system-bus: nothing listens at the system bus's address: the window
 #   shows within seconds, the first check comes, nothing else does, and
 #   SIGTERM ends the program with exit status 0;
