@@ -14,6 +14,7 @@
 #include "framework/message_box.h"
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
+#include "framework/system_bus_watch.h"
 #include "framework/widgets/modal_runs.h"
 #include "model/options_store.h"
 #include "string_table.h"
@@ -57,6 +58,24 @@ bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
     box.setDefaultButton(QMessageBox::No);
     const ModalRun run(0, [&box] { box.done(QMessageBox::No); });
     return box.exec() == QMessageBox::Yes;
+}
+
+// What the system bus says, passed on: a wake to the background worker,
+// which tells the window when it begins a burst of checks; the network's
+// reach to the worker and to the window.
+SystemBusWatch::Listeners TellWorkerAndWindow()
+{
+    return {
+        .woke = [] {
+            if (g_pBackgroundThread)
+                Post<msg::MachineWoke>(*g_pBackgroundThread);
+        },
+        .networkChanged = [](NetworkReach reach) {
+            if (g_pBackgroundThread)
+                Post<msg::NetworkChanged>(*g_pBackgroundThread, reach);
+            Post<msg::NetworkChanged>(g_pMainWnd, reach);
+        },
+    };
 }
 
 // Why this start ends without a window, told on the screen and in the log.
@@ -122,6 +141,9 @@ bool CHeadlineApp::InitInstance()
     CHeadlineDlg mainWindow(WorkerMailboxes::Running(), nullptr, start);
     // Runs in the window's modal loop, once the window is up.
     QTimer::singleShot(0, &TellIfSettingsUnreadable);
+    // Its answers come in the window's loop too.
+    SystemBusWatch systemBus(TellWorkerAndWindow());
+    systemBus.Start();
     mainWindow.DoModal();
 
     g_pMainWnd.Close();

@@ -2,7 +2,6 @@
 
 #include "framework/message.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,11 +17,6 @@ public:
     // Why the page could not be fetched ("timed out", "HTTP 503"); failed
     // checks only.
     std::string reason;
-    // The links on the page; succeeded checks only.
-    std::size_t links = 0;
-    // When the next check is due: the end plus the interval the options held
-    // then; ended checks only.
-    std::int64_t nextCheck = 0;
     // The host of the front page, as the user knows the site.
     std::string host;
 };

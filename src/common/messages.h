@@ -4,6 +4,7 @@
 #include "common/check_request.h"
 #include "framework/message.h"
 #include "framework/message_of.h"
+#include "framework/network_reach.h"
 #include "framework/window_registry.h"
 
 // The numbers of the messages between the window and the workers, all in
@@ -32,6 +33,8 @@ inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;
 inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
 inline constexpr unsigned WM_KEEP_CURRENT = WM_APP + 20;
 inline constexpr unsigned WM_RESTORE_CURRENT = WM_APP + 21;
+inline constexpr unsigned WM_MACHINE_WOKE = WM_APP + 22;
+inline constexpr unsigned WM_NETWORK_CHANGED = WM_APP + 23;
 
 // The entries of the tray icon's menu and the window's own, as
 // msg::TrayCommand carries them.
@@ -68,4 +71,11 @@ using TrayCommand = MessageOf<WM_TRAY_COMMAND, void, Delivery::Posted, ::TrayCom
 using OpenFailed = MessageOf<WM_OPEN_FAILED, StringPayload, Delivery::Posted>;
 // Archive worker → window: a write failed; nothing is lost yet.
 using SaveFailed = MessageOf<WM_SAVE_FAILED, StringPayload, Delivery::Posted>;
+// System bus watch → background: logind says the machine woke. Background
+// → window: a wake began a burst of checks, told by logind or by the
+// clocks; the times the window shows may have passed.
+using MachineWoke = MessageOf<WM_MACHINE_WOKE, void, Delivery::Posted>;
+// System bus watch → background and window: how far the network reaches
+// now.
+using NetworkChanged = MessageOf<WM_NETWORK_CHANGED, void, Delivery::Posted, NetworkReach>;
 }  // namespace msg

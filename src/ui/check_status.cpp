@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <utility>
 
 CheckStatus::CheckStatus(QString host, QLocale locale) : m_host(std::move(host)), m_locale(std::move(locale)) {}
@@ -19,20 +20,35 @@ void CheckStatus::Take(const CheckOutcome& outcome)
     m_checking = false;
 }
 
-QString CheckStatus::Text() const
+QString CheckStatus::Text(std::int64_t now) const
 {
     if (m_checking || !m_lastEnded)
         return QStringLiteral("Checking %1\u2026").arg(m_host);
     const CheckOutcome& last = *m_lastEnded;
+    // What the network service says can be wrong; a good check stands.
+    if (Offline())
+        return QStringLiteral("Offline: waiting for the network (since %1)").arg(Time(m_failingSince));
+    const QString next = Time(std::max(last.time + m_intervalSeconds, now));
     if (last.state == CheckState::Failed) {
         return QStringLiteral("Cannot reach %1: %2 (since %3) \u00b7 next try %4")
-            .arg(m_host, QString::fromStdString(last.reason), Time(m_failingSince), Time(last.nextCheck));
+            .arg(m_host, QString::fromStdString(last.reason), Time(m_failingSince), next);
     }
-    const QString headlines = last.links == 1
+    const QString headlines = m_headlines == 1
         ? QStringLiteral("1 headline")
-        : QStringLiteral("%1 headlines").arg(m_locale.toString(static_cast<qulonglong>(last.links)));
-    return QStringLiteral("Checked %1 \u00b7 %2 \u00b7 next check %3")
-        .arg(Time(last.time), headlines, Time(last.nextCheck));
+        : QStringLiteral("%1 headlines").arg(m_locale.toString(static_cast<qulonglong>(m_headlines)));
+    return QStringLiteral("Checked %1 \u00b7 %2 \u00b7 next check %3").arg(Time(last.time), headlines, next);
+}
+
+std::optional<std::int64_t> CheckStatus::SecondsUntilTimeMoves(std::int64_t now) const
+{
+    if (m_checking || !m_lastEnded || Offline())
+        return std::nullopt;
+    return std::max<std::int64_t>(m_lastEnded->time + m_intervalSeconds - now, 1);
+}
+
+bool CheckStatus::Offline() const
+{
+    return m_lastEnded && m_lastEnded->state == CheckState::Failed && m_reach == NetworkReach::Unreachable;
 }
 
 QString CheckStatus::Time(std::int64_t secondsSince1970) const

@@ -31,7 +31,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMargins>
@@ -125,7 +124,6 @@ void CopyHeadlinesOnly(QTreeView& list)
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray, WindowStart start)
     : CDialog(HeadlineDialogTemplate()),
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
-      m_checkStatus(QString::fromStdString(HostOf(FrontPageUrl())), QLocale()),
       m_currentRows(QStringLiteral("Current Links")),
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon)),
@@ -134,6 +132,8 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);
     m_messages.On<msg::RestoreCurrent>(&CHeadlineDlg::OnRestoreCurrent);
     m_messages.On<msg::CheckStatus>(&CHeadlineDlg::OnCheckStatus);
+    m_messages.On<msg::MachineWoke>(&CHeadlineDlg::OnMachineWoke);
+    m_messages.On<msg::NetworkChanged>(&CHeadlineDlg::OnNetworkChanged);
     m_messages.On<msg::LinksArchived>(&CHeadlineDlg::OnLinksArchived);
     m_messages.On<msg::ShowArchive>(&CHeadlineDlg::OnShowArchive);
     m_messages.On<msg::TrayNotify>(&CHeadlineDlg::OnTrayNotify);
@@ -211,44 +211,36 @@ void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
 }
 
 // One line along the bottom edge saying what the program last did and
-// will do next. A label, not a status bar message, so that screen readers
-// read it as the window's text.
+// will do next, also in the tray icon's tip (StatusLine).
 void CHeadlineDlg::SetUpStatusLine()
 {
-    m_statusLine = new QStatusBar(Window());
-    m_statusLine->setObjectName(QStringLiteral("statusLine"));
-    m_statusLine->setAccessibleName(QStringLiteral("Status"));
-    m_statusText = new QLabel(m_statusLine);
-    m_statusText->setObjectName(QStringLiteral("statusText"));
-    // A long host name or reason is cut at the window's edge rather than
-    // widening the window.
-    m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_statusText->setTextFormat(Qt::PlainText);
-    m_statusLine->addWidget(m_statusText, 1);
-    ShowStatus(m_checkStatus.Text());
+    m_statusLine =
+        std::make_unique<StatusLine>(*Window(), m_currentRows, *m_tray, QString::fromStdString(HostOf(FrontPageUrl())));
     // F5 checks at once, as in every program that shows what it fetched.
     auto* checkNow = new QShortcut(QKeySequence::Refresh, Window());
     QObject::connect(checkNow, &QShortcut::activated, Window(), [this] { CheckNow(); });
 }
 
-void CHeadlineDlg::ShowStatus(const QString& text)
-{
-    m_statusText->setText(text);
-    m_statusText->setToolTip(text);
-    m_tray->SetStatus(text.toStdString());
-}
-
 void CHeadlineDlg::CheckNow()
 {
-    m_checkStatus.CheckRequested();
-    ShowStatus(m_checkStatus.Text());
+    m_statusLine->CheckRequested();
     Post<msg::CheckNow>(m_workers.background, std::make_unique<CheckRequest>());
 }
 
 void CHeadlineDlg::OnCheckStatus(std::unique_ptr<CheckOutcome> outcome)
 {
-    m_checkStatus.Take(*outcome);
-    ShowStatus(m_checkStatus.Text());
+    m_statusLine->Take(*outcome);
+}
+
+// The times the line shows may have passed while the machine slept.
+void CHeadlineDlg::OnMachineWoke()
+{
+    m_statusLine->Show();
+}
+
+void CHeadlineDlg::OnNetworkChanged(NetworkReach reach)
+{
+    m_statusLine->NetworkChanged(reach);
 }
 
 // The headline takes the width that the date and time leave. Above the list
@@ -291,8 +283,9 @@ void CHeadlineDlg::OnSize()
     const QSize client = Window()->size();
     // The status line takes its height from the bottom; above it everything
     // keeps its margins.
-    const int statusHeight = std::min(client.height(), m_statusLine->sizeHint().height());
-    m_statusLine->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
+    QStatusBar& statusBar = m_statusLine->Bar();
+    const int statusHeight = std::min(client.height(), statusBar.sizeHint().height());
+    statusBar.setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
     const QSize above(client.width(), client.height() - statusHeight);
     m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
     // A tab strip taller than the classic one (a larger font) moves the lists
@@ -466,6 +459,8 @@ void CHeadlineDlg::OnOptions()
 {
     COptionsDlg options;
     options.DoModal();
+    // The next check follows a new interval at once.
+    m_statusLine->Show();
     // Switching "Minimize to tray" on during a run gives the window its way
     // back from the tray; switching it off leaves the icon until closing.
     // A window that closed meanwhile (the program's end closes the options

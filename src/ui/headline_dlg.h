@@ -6,9 +6,9 @@
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
 #include "ui/archive_list_model.h"
-#include "ui/check_status.h"
 #include "ui/headline_list_model.h"
 #include "ui/minimized_start.h"
+#include "ui/status_line.h"
 #include "ui/system_tray.h"
 #include "ui/worker_mailboxes.h"
 
@@ -18,9 +18,7 @@
 #include <memory>
 
 class ArchiveSearchRow;
-class QLabel;
 class QPushButton;
-class QStatusBar;
 class QTreeView;
 class TabControl;
 
@@ -50,7 +48,6 @@ protected:
 private:
     void SetUpStatusLine();
     void CheckNow();
-    void ShowStatus(const QString& text);
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void SetUpArchiveList();
     void ShowArchiveCount();
@@ -63,6 +60,8 @@ private:
     void OnShowCurrent(std::unique_ptr<CLinkArray> links);
     void OnRestoreCurrent(std::unique_ptr<CLinkArray> links);
     void OnCheckStatus(std::unique_ptr<CheckOutcome> outcome);
+    void OnMachineWoke();
+    void OnNetworkChanged(NetworkReach reach);
     void OnLinksArchived(std::unique_ptr<CLinkArray> archived);
     void OnShowArchive(std::unique_ptr<CLinkArray> archive);
     void OnTrayNotify(LPARAM mouseEvent);
@@ -87,19 +86,18 @@ private:
     QIcon m_hIcon;
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
-    QStatusBar* m_statusLine = nullptr;
-    QLabel* m_statusText = nullptr;
     ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
-    CheckStatus m_checkStatus;
     HeadlineListModel m_currentRows;
     ArchiveListModel m_archiveRows;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
     WindowStart m_start;
     std::unique_ptr<MinimizedStart> m_minimizedStart;
+    // Counts the current rows and writes the tray's tip: goes before both.
+    std::unique_ptr<StatusLine> m_statusLine;
     MessageMap<CHeadlineDlg> m_messages;
 };

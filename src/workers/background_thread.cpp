@@ -9,8 +9,6 @@
 #include "net/extract_links.h"
 #include "workers/foreground_thread.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -24,9 +22,11 @@ HttpTimeouts WithDeadline(HttpTimeouts timeouts, std::chrono::milliseconds deadl
 }  // namespace
 
 CBackgroundThread::CBackgroundThread(BackgroundSources sources)
-    : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl))
+    : m_sources(std::move(sources)), m_host(HostOf(m_sources.frontPageUrl)), m_schedule(m_sources.machineClocks)
 {
     m_messages.On<msg::CheckNow>(&CBackgroundThread::OnCheckNow);
+    m_messages.On<msg::MachineWoke>(&CBackgroundThread::OnMachineWoke);
+    m_messages.On<msg::NetworkChanged>(&CBackgroundThread::OnNetworkChanged);
     m_messages.On<msg::StartUpgrade>(&CBackgroundThread::OnStartUpgrade);
 }
 
@@ -44,12 +44,14 @@ bool CBackgroundThread::InitInstance()
 bool CBackgroundThread::OnIdle()
 {
     using namespace std::chrono_literals;
-    if (m_refresh.StartStep(AppOptions.RefreshTime, AppOptions.RefreshUnits))
+    const IdleStep step = m_schedule.StartStep(AppOptions.RefreshTime, AppOptions.RefreshUnits);
+    TellWindowIfWoke(step.woke);
+    if (step.check)
         Check();
     // A message ends the pause so that "check now" is answered at once; only
     // a whole second counts towards the interval.
     if (PauseUntilMessage(1000ms))
-        m_refresh.EndStep();
+        m_schedule.PauseEnded();
     return true;
 }
 
@@ -58,7 +60,7 @@ void CBackgroundThread::Check()
     auto started = std::make_unique<CheckOutcome>();
     started->time = m_sources.clock();
     started->host = m_host;
-    Report(std::move(started));
+    TellWindow<msg::CheckStatus>(std::move(started));
 
     std::string page;
     const DownloadControl control{
@@ -70,8 +72,6 @@ void CBackgroundThread::Check()
 
     auto outcome = std::make_unique<CheckOutcome>();
     outcome->time = m_sources.clock();
-    const std::int64_t intervalMinutes = RefreshIntervalMinutes(AppOptions.RefreshTime, AppOptions.RefreshUnits);
-    outcome->nextCheck = outcome->time + intervalMinutes * 60;
     outcome->host = m_host;
     if (download.failed) {
         // Nothing is posted: the foreground keeps its links until the next
@@ -81,35 +81,39 @@ void CBackgroundThread::Check()
     } else if (download.unchanged) {
         // The foreground already has these links.
         outcome->state = CheckState::Succeeded;
-        outcome->links = m_frontPageLinks;
     } else {
         auto links = std::make_unique<CLinkArray>();
         ExtractLinks(page, *links);
         outcome->state = CheckState::Succeeded;
-        outcome->links = static_cast<std::size_t>(links->GetSize());
         CWinThread* receiver = m_sources.linkReceiver ? m_sources.linkReceiver() : g_pForegroundThread;
         // Only a page the foreground got may be answered by "unchanged"
         // later.
         const bool posted = receiver != nullptr && Post<msg::PageLinks>(*receiver, std::move(links));
         m_frontPage = posted ? download.validators : PageValidators{};
-        m_frontPageLinks = outcome->links;
     }
     // Before the report: a request the window makes on seeing it is new.
     m_lastCheckEnded = std::chrono::steady_clock::now();
-    Report(std::move(outcome));
+    TellWindow<msg::CheckStatus>(std::move(outcome));
 }
 
-void CBackgroundThread::Report(std::unique_ptr<CheckOutcome> outcome)
+template <class M, class... Args>
+void CBackgroundThread::TellWindow(Args&&... args)
 {
     if (m_sources.statusReceiver) {
         if (CWinThread* receiver = m_sources.statusReceiver())
-            Post<msg::CheckStatus>(*receiver, std::move(outcome));
+            Post<M>(*receiver, std::forward<Args>(args)...);
         return;
     }
     // The first check may end before the window is up; waiting for it keeps
     // that outcome from being lost. Later this returns at once.
     if (WaitForMainWindow(*this))
-        Post<msg::CheckStatus>(g_pMainWnd, std::move(outcome));
+        Post<M>(g_pMainWnd, std::forward<Args>(args)...);
+}
+
+void CBackgroundThread::TellWindowIfWoke(bool woke)
+{
+    if (woke)
+        TellWindow<msg::MachineWoke>();
 }
 
 void CBackgroundThread::OnCheckNow(std::unique_ptr<CheckRequest> request)
@@ -118,8 +122,18 @@ void CBackgroundThread::OnCheckNow(std::unique_ptr<CheckRequest> request)
     // request came while that check was fetching the page.
     if (request->made < m_lastCheckEnded)
         return;
-    m_refresh.Restart();
+    TellWindowIfWoke(m_schedule.Restart());
     Check();
+}
+
+void CBackgroundThread::OnMachineWoke()
+{
+    TellWindowIfWoke(m_schedule.MachineWoke());
+}
+
+void CBackgroundThread::OnNetworkChanged(NetworkReach reach)
+{
+    m_schedule.NetworkChanged(reach);
 }
 
 void CBackgroundThread::OnStartUpgrade(HWND dialog)

@@ -6,13 +6,14 @@
 #include "common/globals.h"
 #include "framework/clock.h"
 #include "framework/http_get.h"
+#include "framework/machine_clocks.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "net/download_page.h"
 #include "net/news_site.h"
 #include "net/version_page.h"
 #include "string_table.h"
-#include "workers/refresh_counter.h"
+#include "workers/check_schedule.h"
 #include "workers/upgrade_download.h"
 
 #include <chrono>
@@ -47,6 +48,8 @@ struct BackgroundSources {
     // Asked at every report of a check; empty means the main window.
     std::function<CWinThread*()> statusReceiver{};
     Clock clock = SystemTime;
+    // Whose gap shows that the machine slept.
+    MachineClocks machineClocks = SystemMachineClocks();
     // The connect and stall limits of every request; their deadline is set
     // from `deadlines`.
     HttpTimeouts timeouts{};
@@ -59,12 +62,15 @@ struct BackgroundSources {
 };
 
 // Does all network access of the program: the version check at its start
-// (in builds that upgrade themselves), then the front page at the interval
-// the user chose, or at once on the window's msg::CheckNow, its links posted
-// to the foreground worker as msg::PageLinks (nothing when the server says
-// the page has not changed since the last) and each check's start and end
-// to the window as msg::CheckStatus, and the upgrade download when the
-// upgrade dialog asks for it with msg::StartUpgrade.
+// (in builds that upgrade themselves), then the front page when its
+// CheckSchedule says (at the interval the user chose, after a wake, when
+// the network comes back; msg::MachineWoke and msg::NetworkChanged tell it
+// what the system bus says), or at once on the window's msg::CheckNow, its
+// links posted to the foreground worker as msg::PageLinks (nothing when the
+// server says the page has not changed since the last) and each check's
+// start and end to the window as msg::CheckStatus, and the upgrade download
+// when the upgrade dialog asks for it with msg::StartUpgrade. A wake that
+// begins a burst of checks is passed on to the window.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
@@ -79,18 +85,22 @@ private:
     // Fetches the front page, posts its links, and reports the check's start
     // and its end.
     void Check();
-    void Report(std::unique_ptr<CheckOutcome> outcome);
+    // Posts a message about the checks to the window.
+    template <class M, class... Args>
+    void TellWindow(Args&&... args);
+    void TellWindowIfWoke(bool woke);
     void OnCheckNow(std::unique_ptr<CheckRequest> request);
+    void OnMachineWoke();
+    void OnNetworkChanged(NetworkReach reach);
     // `dialog` gets every status text.
     void OnStartUpgrade(HWND dialog);
 
     BackgroundSources m_sources;
     std::string m_host;
-    RefreshCounter m_refresh;
+    CheckSchedule m_schedule;
     std::chrono::steady_clock::time_point m_lastCheckEnded{};
-    // The last front page handed to the foreground, as the server named it,
-    // and its link count; kept in memory only.
+    // The last front page handed to the foreground, as the server named it;
+    // kept in memory only.
     PageValidators m_frontPage;
-    std::size_t m_frontPageLinks = 0;
     MessageMap<CBackgroundThread> m_messages;
 };

@@ -2,6 +2,8 @@
 
 #include "common/app_options.h"
 
+#include <limits>
+
 std::uint32_t RefreshIntervalMinutes(std::int32_t refreshTime, std::int32_t refreshUnits)
 {
     const std::uint32_t perUnit = refreshUnits == UNITS_HOURS ? 60u : 1u;
@@ -14,4 +16,11 @@ bool RefreshCounter::StartStep(std::int32_t refreshTime, std::int32_t refreshUni
         return false;
     m_count = 0;
     return true;
+}
+
+void RefreshCounter::CountAsleep(std::uint32_t seconds)
+{
+    // Saturates: a count past every interval stays past it.
+    const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - m_count;
+    m_count += seconds < room ? seconds : room;
 }

@@ -6,10 +6,10 @@
 // minutes; unsigned 32 bits, as the counter is.
 std::uint32_t RefreshIntervalMinutes(std::int32_t refreshTime, std::int32_t refreshUnits);
 
-// Counts the one-second pauses of the background worker's idle steps and
-// says when the front page is due. The interval is read at every step, so a
-// change of the options takes effect at the next step without restarting
-// the count.
+// Counts the one-second pauses of the background worker's idle steps, and
+// the seconds the machine slept, and says when the front page is due. The
+// interval is read at every step, so a change of the options takes effect
+// at the next step without restarting the count.
 class RefreshCounter {
 public:
     // Larger than any interval in use divided into minutes, so the first
@@ -24,6 +24,8 @@ public:
     bool StartStep(std::int32_t refreshTime, std::int32_t refreshUnits);
     // Called after the step's pause, when it ran its full second.
     void EndStep() { ++m_count; }
+    // The machine slept this long since the last step: the interval ran on.
+    void CountAsleep(std::uint32_t seconds);
     // A fetch asked for outside the count: the interval counts from it.
     void Restart() { m_count = 0; }
 

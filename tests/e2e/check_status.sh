@@ -15,14 +15,6 @@
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary server fake port shots
 
-# status_text: the status line's text, the name its label has on the
-# accessibility bus.
-status_text() { accessible_objects | awk -F'\t' '$1 ~ /status bar\/label$/ { print $2; exit }'; }
-status_matches() { grep -qE "$1" <<<"$(status_text)"; }
-# tip_text: the tray icon's tip as the tray host reads it, its lines
-# joined by '|'.
-tip_text() { "$fake" tooltip 2>/dev/null | cut -f3 | sed 's/\\n/|/g'; }
-tip_matches() { grep -qE "$1" <<<"$(tip_text)"; }
 requests() { front_page_requests "$work/requests.log"; }
 requests_are() { [ "$(requests)" = "$1" ]; }
 
@@ -60,8 +52,8 @@ run_checks() {
   step site-down
   local refused="^Cannot reach $host: connection refused \(since [^)]+\) · next try "
   wait_until 20 status_matches "$refused" || fail "with nothing listening the status line says '$(status_text)'"
-  wait_until 10 tip_matches "^TidewickReporter\|${refused#^}" ||
-    fail "with nothing listening the tray's tip says '$(tip_text)'"
+  wait_until 10 tip_matches "$fake" "^TidewickReporter\|${refused#^}" ||
+    fail "with nothing listening the tray's tip says '$(tip_text "$fake")'"
 
   step check-now
   news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/front.html"
@@ -71,7 +63,7 @@ run_checks() {
   wait_until 2 requests_are 1 || fail "F5 gave $(requests) requests at once, expected 1"
   local checked="^Checked [^ ]+ · 3 headlines · next check "
   wait_until 10 status_matches "$checked" || fail "after F5 the status line says '$(status_text)'"
-  wait_until 10 tip_matches "^TidewickReporter\|${checked#^}" || fail "after F5 the tray's tip says '$(tip_text)'"
+  wait_until 10 tip_matches "$fake" "^TidewickReporter\|${checked#^}" || fail "after F5 the tray's tip says '$(tip_text "$fake")'"
   sleep 1
   requests_are 1 || fail "F5 gave $(requests) requests, expected 1"
 

@@ -34,17 +34,27 @@ arguments() {
   done
 }
 
-# end_test_session: the program in $pid, the fake desktop in $fake_pid
-# (woken first, should it be stopped), the news site in $server_pid, the X
-# session and the directory in $work all go.
+# end_test_session: the program in $pid, the fake desktop in $fake_pid and
+# the system bus in $system_bus_pid with its services in $fake_system_pid
+# (each woken first, should it be stopped) and its monitor in
+# $system_monitor_pid, the news site in $server_pid, the X session and the
+# directory in $work all go.
 end_test_session() {
-  [ -z "$fake_pid" ] || kill -CONT "$fake_pid" 2>/dev/null || true
-  kill ${pid:+"$pid"} ${fake_pid:+"$fake_pid"} 2>/dev/null || true
+  local stoppable
+  for stoppable in "$fake_pid" "$system_bus_pid" "$fake_system_pid"; do
+    [ -z "$stoppable" ] || kill -CONT "$stoppable" 2>/dev/null || true
+  done
+  kill ${pid:+"$pid"} ${fake_pid:+"$fake_pid"} ${fake_system_pid:+"$fake_system_pid"} \
+    ${system_monitor_pid:+"$system_monitor_pid"} ${system_bus_pid:+"$system_bus_pid"} 2>/dev/null || true
   stop_server
   stop_x_session
   rm -rf "$work"
 }
 
 work=$(mktemp -d)
-pid="" fake_pid="" server_pid=""
+pid="" fake_pid="" server_pid="" system_bus_pid="" fake_system_pid="" system_monitor_pid=""
 trap end_test_session EXIT
+# The machine's own system bus stays out of every run: its NetworkManager or
+# logind would change what the program does. A test that wants one starts
+# its own (start_system_bus).
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no_system_bus"

@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "dialog_templates.h"
 #include "framework/widgets/group_box.h"
+#include "print_qstring.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/options_time.h"
@@ -34,12 +35,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Failures show texts as texts.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

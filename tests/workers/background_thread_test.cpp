@@ -3,7 +3,9 @@
 #include "common/check_request.h"
 #include "common/messages.h"
 #include "framework/http_get.h"
+#include "framework/machine_clocks.h"
 #include "framework/main_window_ref.h"
+#include "framework/network_reach.h"
 #include "framework/post.h"
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
@@ -23,11 +25,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,13 +69,15 @@ TEST(RefreshCounterTest, FetchesWhenTheIntervalHasPassed)
 }
 
 // Stands in for the foreground worker and the window: keeps every page of
-// links and every report of a check it gets.
+// links and every report of a check it gets, and counts the wakes it is
+// told of.
 class Recorder : public CWinThread {
 public:
     Recorder()
     {
         m_messages.On<msg::PageLinks>(&Recorder::OnPageLinks);
         m_messages.On<msg::CheckStatus>(&Recorder::OnCheckStatus);
+        m_messages.On<msg::MachineWoke>(&Recorder::OnMachineWoke);
     }
 
     std::vector<std::vector<LinkItem>> Pages() const
@@ -85,6 +90,7 @@ public:
         std::lock_guard lock(m_mutex);
         return m_reports;
     }
+    int Wakes() const { return m_wakes; }
 
 protected:
     void DispatchMessage(Message message) override { m_messages.Dispatch(*this, message); }
@@ -100,21 +106,23 @@ private:
         std::lock_guard lock(m_mutex);
         m_reports.push_back(*outcome);
     }
+    void OnMachineWoke() { ++m_wakes; }
 
     mutable std::mutex m_mutex;
+    std::atomic<int> m_wakes{0};
     std::vector<std::vector<LinkItem>> m_pages;
     std::vector<CheckOutcome> m_reports;
     MessageMap<Recorder> m_messages;
 };
 
-// A report as the tests compare it: state, reason, links.
-using Report = std::tuple<CheckState, std::string, std::size_t>;
+// A report as the tests compare it: state, reason.
+using Report = std::pair<CheckState, std::string>;
 
 std::vector<Report> Summary(const std::vector<CheckOutcome>& reports)
 {
     std::vector<Report> summary;
     for (const CheckOutcome& report : reports)
-        summary.emplace_back(report.state, report.reason, report.links);
+        summary.emplace_back(report.state, report.reason);
     return summary;
 }
 
@@ -186,17 +194,16 @@ TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulD
     const auto reports = recorder->Reports();
     const std::vector<CheckOutcome> firstSix(reports.begin(), reports.begin() + 6);
     EXPECT_EQ(Summary(firstSix), (std::vector<Report>{
-                                       {CheckState::Started, "", 0},
-                                       {CheckState::Failed, "HTTP 503", 0},
-                                       {CheckState::Started, "", 0},
-                                       {CheckState::Succeeded, "", 0},
-                                       {CheckState::Started, "", 0},
-                                       {CheckState::Succeeded, "", 1},
+                                       {CheckState::Started, ""},
+                                       {CheckState::Failed, "HTTP 503"},
+                                       {CheckState::Started, ""},
+                                       {CheckState::Succeeded, ""},
+                                       {CheckState::Started, ""},
+                                       {CheckState::Succeeded, ""},
                                    }));
     for (const CheckOutcome& report : firstSix) {
         EXPECT_EQ(report.host, "127.0.0.1");
         EXPECT_EQ(report.time, kNow);
-        EXPECT_EQ(report.nextCheck, report.state == CheckState::Started ? 0 : kNow);
     }
 
     // The failed download posted nothing; the page without anchors posted
@@ -306,8 +313,8 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
 
         const auto reports = recorder->Reports();
         EXPECT_EQ(Summary({reports[0], reports[1]}), (std::vector<Report>{
-                                                         {CheckState::Started, "", 0},
-                                                         {CheckState::Failed, c.reason, 0},
+                                                         {CheckState::Started, ""},
+                                                         {CheckState::Failed, c.reason},
                                                      }));
         EXPECT_TRUE(recorder->Pages().empty());
     }
@@ -333,10 +340,10 @@ TEST_F(BackgroundThreadTest, ARequestPastItsDeadlineEndsAndTheChecksGoOn)
         const char* dripping;
         std::vector<Report> firstCheck;
     } cases[] = {
-        {"/", {{CheckState::Started, "", 0}, {CheckState::Failed, "timed out", 0}}},
+        {"/", {{CheckState::Started, ""}, {CheckState::Failed, "timed out"}}},
         // The version check gives up at its deadline, and the first check
         // follows.
-        {"/maker", {{CheckState::Started, "", 0}, {CheckState::Succeeded, "", 1}}},
+        {"/maker", {{CheckState::Started, ""}, {CheckState::Succeeded, ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dripping);
@@ -413,12 +420,12 @@ TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
 
     const auto reports = recorder->Reports();
     EXPECT_EQ(Summary({reports.begin(), reports.begin() + 6}), (std::vector<Report>{
-                                                                    {CheckState::Started, "", 0},
-                                                                    {CheckState::Succeeded, "", 2},
-                                                                    {CheckState::Started, "", 0},
-                                                                    {CheckState::Succeeded, "", 2},
-                                                                    {CheckState::Started, "", 0},
-                                                                    {CheckState::Succeeded, "", 1},
+                                                                    {CheckState::Started, ""},
+                                                                    {CheckState::Succeeded, ""},
+                                                                    {CheckState::Started, ""},
+                                                                    {CheckState::Succeeded, ""},
+                                                                    {CheckState::Started, ""},
+                                                                    {CheckState::Succeeded, ""},
                                                                 }));
     const auto pages = recorder->Pages();
     ASSERT_GE(pages.size(), 2u);
@@ -532,10 +539,9 @@ TEST_F(CheckNowTest, FetchesOnceAtOnceAndTheNextCheckIsAnIntervalLater)
     const auto reports = m_recorder->Reports();
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(Summary({reports[2], reports[3]}), (std::vector<Report>{
-                                                     {CheckState::Started, "", 0},
-                                                     {CheckState::Succeeded, "", 2},
+                                                     {CheckState::Started, ""},
+                                                     {CheckState::Succeeded, ""},
                                                  }));
-    EXPECT_EQ(reports[3].nextCheck, kNow + 10 * 60);
     EXPECT_EQ(m_recorder->Pages().size(), 2u);
 }
 
@@ -575,6 +581,86 @@ TEST_F(CheckNowTest, TheIntervalCountsFromTheRequestedCheck)
     EXPECT_EQ(m_recorder->Reports().size(), 2u);
 }
 
+// The system's clocks, with a sleep the test adds to the one since boot.
+struct SleepingClocks {
+    std::atomic<std::int64_t> sleptNanoseconds{0};
+
+    MachineClocks Clocks()
+    {
+        const MachineClocks system = SystemMachineClocks();
+        return {
+            .awake = system.awake,
+            .sinceBoot = [this, system] { return system.sinceBoot() + std::chrono::nanoseconds(sleptNanoseconds); },
+        };
+    }
+};
+
+TEST_F(BackgroundThreadTest, AWakeOrTheNetworkComingBackChecksOnceAtOnceAndAWakeIsPassedOnToTheWindow)
+{
+    AppOptions.RefreshTime = 10;
+    const struct {
+        const char* name;
+        std::function<void(CBackgroundThread&, SleepingClocks&)> event;
+        int wakes;
+    } cases[] = {
+        {"logind says the machine woke",
+         [](CBackgroundThread& background, SleepingClocks&) { Post<msg::MachineWoke>(background); }, 1},
+        {"the clocks show a sleep",
+         [](CBackgroundThread&, SleepingClocks& clocks) {
+             clocks.sleptNanoseconds = std::chrono::nanoseconds(1h).count();
+         },
+         1},
+        {"both, one wake",
+         [](CBackgroundThread& background, SleepingClocks& clocks) {
+             clocks.sleptNanoseconds = std::chrono::nanoseconds(1h).count();
+             Post<msg::MachineWoke>(background);
+         },
+         1},
+        {"the network comes back",
+         [](CBackgroundThread& background, SleepingClocks&) {
+             Post<msg::NetworkChanged>(background, NetworkReach::Unreachable);
+             Post<msg::NetworkChanged>(background, NetworkReach::Reachable);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> frontPageRequests{0};
+        LocalHttpServer server([&](httplib::Server& routes) {
+            routes.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+                ++frontPageRequests;
+                response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+            });
+        });
+        SleepingClocks clocks;
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = server.Url(""),
+            .checkVersion = false,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+            .machineClocks = clocks.Clocks(),
+        });
+        // The network is reachable, so a wake's check need not wait for it.
+        Post<msg::NetworkChanged>(*background.get(), NetworkReach::Reachable);
+        ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
+
+        const auto before = std::chrono::steady_clock::now();
+        c.event(*background.get(), clocks);
+        ASSERT_TRUE(WaitFor([&] { return frontPageRequests >= 2; }));
+        // Within the pause after the event, not the ten seconds a wake
+        // waits for the network at most.
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+        // A few idle steps more: a burst gives one check.
+        std::this_thread::sleep_for(2500ms);
+        background.Stop();
+        recorder.Stop();
+        EXPECT_EQ(frontPageRequests, 2);
+        EXPECT_EQ(recorder->Wakes(), c.wakes);
+    }
+}
+
 // Stands in for the main window and keeps every report of a check.
 class StatusWindow : public MessageReceiver {
 public:
@@ -608,8 +694,8 @@ TEST_F(BackgroundThreadTest, TheFirstCheckWaitsForTheWindowSoItsOutcomeIsNotLost
     EXPECT_TRUE(ProcessEventsUntil([&] { return window.reports.size() >= 2; }, 20s));
     background.Stop();
     EXPECT_EQ(Summary(window.reports), (std::vector<Report>{
-                                           {CheckState::Started, "", 0},
-                                           {CheckState::Succeeded, "", 1},
+                                           {CheckState::Started, ""},
+                                           {CheckState::Succeeded, ""},
                                        }));
 }
 
