@@ -375,6 +375,28 @@ Message BatchOf(int n)
     return LinksMessage(WM_LINK_SET, batch);
 }
 
+// A main window of its own for one run of a worker, set as the main window
+// while it lives.
+class RunWindow {
+public:
+    RunWindow()
+    {
+        g_pMainWnd.Reset();
+        g_pMainWnd.Set(m_endpoint.Handle());
+    }
+
+    // True once the window has been shown the archive `count` times.
+    bool ShownArchive(std::size_t count)
+    {
+        return ProcessEventsUntil([&] { return received.Has(WM_SHOW_ARCHIVE, count); });
+    }
+
+    RecordingWindow received;
+
+private:
+    WindowEndpoint m_endpoint{received};
+};
+
 // The disk fills up twice. Each time the window is told once, with the path
 // and the reason, while every batch stays in memory; once space returns the
 // next batch brings them all to the file. An end step on a full disk ends
@@ -384,13 +406,7 @@ TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns
 {
     for (const bool fullAtTheEnd : {true, false}) {
         TempDir runDir;
-        RecordingWindow runWindow;
-        WindowEndpoint endpoint(runWindow);
-        g_pMainWnd.Reset();
-        g_pMainWnd.Set(endpoint.Handle());
-        const auto handled = [&](std::size_t shown) {
-            return ProcessEventsUntil([&] { return runWindow.Has(WM_SHOW_ARCHIVE, shown); });
-        };
+        RunWindow runWindow;
         FillableDisk disk;
         auto archive =
             AfxBeginThread<CArchiveThread>(runDir.path(), disk.Writer(), CurrentLinksFile(runDir.File("current.tw")));
@@ -401,14 +417,15 @@ TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns
         archive->PostThreadMessage(BatchOf(1));
         archive->PostThreadMessage(BatchOf(2));
         archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
-        ASSERT_TRUE(handled(1));
-        EXPECT_EQ(runWindow.Count(WM_SAVE_FAILED), 1u);
-        ASSERT_EQ(runWindow.texts.size(), 1u);
+        ASSERT_TRUE(runWindow.ShownArchive(1));
+        EXPECT_EQ(runWindow.received.Count(WM_SAVE_FAILED), 1u);
+        ASSERT_EQ(runWindow.received.texts.size(), 1u);
         const std::string real = std::filesystem::canonical(runDir.File("archive.tw")).string();
-        EXPECT_NE(runWindow.texts.front().find("Cannot save " + real + ": "), std::string::npos) << runWindow.texts.front();
-        EXPECT_NE(runWindow.texts.front().find(std::make_error_code(std::errc::no_space_on_device).message()),
+        EXPECT_NE(runWindow.received.texts.front().find("Cannot save " + real + ": "), std::string::npos)
+            << runWindow.received.texts.front();
+        EXPECT_NE(runWindow.received.texts.front().find(std::make_error_code(std::errc::no_space_on_device).message()),
                   std::string::npos)
-            << runWindow.texts.front();
+            << runWindow.received.texts.front();
         EXPECT_EQ(ArchiveFileAt(runDir), Numbered(0, 1));
 
         disk.SetFull(false);
@@ -418,8 +435,8 @@ TEST_F(WorkerThreadsTest, AFullDiskIsToldOnceAndTheFileCatchesUpWhenSpaceReturns
         disk.SetFull(true);
         archive->PostThreadMessage(BatchOf(4));
         archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
-        ASSERT_TRUE(handled(2));
-        EXPECT_EQ(runWindow.Count(WM_SAVE_FAILED), 2u) << "a second outage is told again";
+        ASSERT_TRUE(runWindow.ShownArchive(2));
+        EXPECT_EQ(runWindow.received.Count(WM_SAVE_FAILED), 2u) << "a second outage is told again";
 
         disk.SetFull(fullAtTheEnd);
         g_pMainWnd.Close();
@@ -461,14 +478,8 @@ TEST_F(WorkerThreadsTest, TheCurrentListIsKeptOnlyOnceTheArchiveFileHoldsEveryBa
 {
     for (const bool archiveFullAtTheEnd : {false, true}) {
         TempDir runDir;
-        RecordingWindow runWindow;
-        WindowEndpoint endpoint(runWindow);
-        g_pMainWnd.Reset();
-        g_pMainWnd.Set(endpoint.Handle());
+        RunWindow runWindow;
         const auto currentFile = [&runDir] { return ArchiveFileAt(runDir, "current.tw"); };
-        const auto handled = [&](std::size_t shown) {
-            return ProcessEventsUntil([&] { return runWindow.Has(WM_SHOW_ARCHIVE, shown); });
-        };
         auto archiveFull = std::make_shared<std::atomic<bool>>(false);
         auto archive = AfxBeginThread<CArchiveThread>(runDir.path(), WritesFailingWhile(archiveFull, "archive.tw"),
                                                       CurrentLinksFile(runDir.File("current.tw")));
@@ -480,7 +491,7 @@ TEST_F(WorkerThreadsTest, TheCurrentListIsKeptOnlyOnceTheArchiveFileHoldsEveryBa
         archive->PostThreadMessage(BatchOf(1));
         archive->PostThreadMessage(CurrentListOf(11, 12));
         archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
-        ASSERT_TRUE(handled(1));
+        ASSERT_TRUE(runWindow.ShownArchive(1));
         EXPECT_EQ(currentFile(), Numbered(10, 12)) << "held while batch 1 is not in the archive file";
 
         *archiveFull = false;
@@ -492,7 +503,7 @@ TEST_F(WorkerThreadsTest, TheCurrentListIsKeptOnlyOnceTheArchiveFileHoldsEveryBa
         archive->PostThreadMessage(BatchOf(3));
         archive->PostThreadMessage(CurrentListOf(11, 13));
         archive->PostThreadMessage(Message(WM_GET_ARCHIVE));
-        ASSERT_TRUE(handled(2));
+        ASSERT_TRUE(runWindow.ShownArchive(2));
         *archiveFull = archiveFullAtTheEnd;
         g_pMainWnd.Close();
         archive.Stop();
