@@ -25,9 +25,12 @@ dir="$work/program"
 program_copy "$dir"
 write_settings "$dir" MinToTray=0 WindowX=300 WindowY=200
 # WAYLAND_DEBUG shows the client's requests: the window's title proves that
-# it was made on the compositor.
+# it was made on the compositor. The program's windows draw into shared
+# memory; without Qt's EGL buffer integration Mesa's software driver stays
+# unloaded, whose allocations LeakSanitizer reports once EGL's end has
+# unloaded it again.
 start_program "$dir" DISPLAY= XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=tidewick-test QT_QPA_PLATFORM=wayland \
-  WAYLAND_DEBUG=client
+  QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none WAYLAND_DEBUG=client
 titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("TidewickReporter")' "$dir/output.log"; }
 if ! wait_until 20 titled; then
   if grep -q 'Could not find the Qt platform plugin "wayland"' "$dir/output.log"; then
