@@ -55,7 +55,6 @@ bool CForegroundThread::InitInstance()
     // Before any pass can tell the window of a change to these rows.
     if (m_restoredRows.GetSize() > 0)
         Post<msg::RestoreCurrent>(g_pMainWnd, std::make_unique<CLinkArray>(std::move(m_restoredRows)));
-    m_restoredRows.RemoveAll();
     return true;
 }
 
