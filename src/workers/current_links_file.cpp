@@ -2,12 +2,11 @@
 
 #include <utility>
 
-ArchiveLoad CurrentLinksFile::Load(CLinkArray& links)
+void CurrentLinksFile::Load(CLinkArray& links)
 {
     CMyArchive read;
     m_loaded = m_file.Load(read);
     links = std::move(read.links);
-    return m_loaded;
 }
 
 void CurrentLinksFile::Hold(CLinkArray links)

@@ -26,7 +26,7 @@ public:
     // Fills `links` with the file's whole records and remembers what it
     // found; a missing file gives none. Resolves a symbolic link first, so
     // that every later write goes to the file it led to.
-    ArchiveLoad Load(CLinkArray& links);
+    void Load(CLinkArray& links);
     const ArchiveLoad& Loaded() const { return m_loaded; }
     const std::string& Path() const { return m_file.Path(); }
 
