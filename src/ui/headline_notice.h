@@ -2,6 +2,7 @@
 
 #include "model/link_array.h"
 
+#include <functional>
 #include <string>
 
 // What the user is told of one batch of new headlines while the window is
@@ -16,6 +17,9 @@ struct HeadlineNotice {
     // "and N more" when the batch holds N more.
     std::string serviceText;
     int milliseconds = 0;
+    // Opens the first headline, as a double-click on its row would; set by
+    // the window, run when the user picks the notice's "Open".
+    std::function<void()> open;
 };
 
 // The notice for a batch of new links; an empty batch gives empty texts.

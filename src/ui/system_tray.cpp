@@ -176,6 +176,8 @@ public:
             m_trayIcon->setToolTip(ToolTip());
     }
 
+    void SetUnseenCount(int) override {}
+
     // Qt would hand a StatusNotifierItem's notice to the notification
     // service without the action that makes a click on it reach the
     // program, so those go out as the program's own.

@@ -53,9 +53,14 @@ public:
     // The tip is "TidewickReporter" with `status` on a second line, now and
     // on an icon added later.
     virtual void SetStatus(const std::string& status) = 0;
+    // How many listed headlines the user has not seen yet: while there are
+    // any, the tip says how many above the status and the icon carries the
+    // count as a badge; 0 takes both away.
+    virtual void SetUnseenCount(int count) = 0;
     // A notice with the information symbol: a balloon with its balloon text
     // from an icon in an XEmbed tray, otherwise one with its service text
-    // from the desktop's notification service.
+    // from the desktop's notification service, whose "Open" runs the
+    // notice's `open`.
     virtual void ShowNotice(const HeadlineNotice& notice) = 0;
 };
 

@@ -32,6 +32,7 @@ struct TrayRecord {
     TrayProtocol protocol = TrayProtocol::XEmbed;
     std::vector<HeadlineNotice> balloons;
     std::vector<std::string> statuses;
+    std::vector<int> unseenCounts;
 };
 
 class RecordingTray : public SystemTray {
@@ -50,6 +51,7 @@ public:
     bool IsShown() const override { return m_record.shown; }
     TrayProtocol Protocol() const override { return m_record.protocol; }
     void SetStatus(const std::string& status) override { m_record.statuses.push_back(status); }
+    void SetUnseenCount(int count) override { m_record.unseenCounts.push_back(count); }
     void ShowNotice(const HeadlineNotice& notice) override { m_record.balloons.push_back(notice); }
 
 private:
