@@ -189,7 +189,7 @@ bool CHeadlineDlg::OnInitDialog()
     QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
     InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
     InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
-    InstallWindowMenu(*Window(), GetSafeHwnd(), {m_ListCurrent, m_ListArchive});
+    InstallWindowMenu(*Window(), GetSafeHwnd());
     return true;
 }
 
