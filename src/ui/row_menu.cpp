@@ -37,23 +37,34 @@ RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
         PopUp(m_view.indexAt(request.pos()).row(), request.globalPos(), false);
         return true;
     });
+    // The window system turns the Menu key into a request; Shift+F10, the
+    // other key for a context menu, arrives as itself.
     EventHook::Install(view, [this](QEvent& event) {
         if (event.type() == QEvent::ContextMenu) {
-            const QModelIndex focused = m_view.currentIndex();
-            const QRect place = focused.isValid() ? m_view.visualRect(focused) : QRect();
-            const QPoint at = place.isValid() ? place.bottomLeft() : QPoint(0, 0);
-            PopUp(focused.row(), m_view.viewport()->mapToGlobal(at), true);
+            PopUpOnFocusedRow();
             return true;
         }
         if (event.type() != QEvent::KeyPress)
             return false;
         const auto& press = static_cast<QKeyEvent&>(event);
+        if (press.key() == Qt::Key_F10 && press.modifiers() == Qt::ShiftModifier) {
+            PopUpOnFocusedRow();
+            return true;
+        }
         if (press.matches(QKeySequence::Copy)) {
             CopySelected();
             return true;
         }
         return false;
     });
+}
+
+void RowMenu::PopUpOnFocusedRow()
+{
+    const QModelIndex focused = m_view.currentIndex();
+    const QRect place = focused.isValid() ? m_view.visualRect(focused) : QRect();
+    const QPoint at = place.isValid() ? place.bottomLeft() : QPoint(0, 0);
+    PopUp(focused.row(), m_view.viewport()->mapToGlobal(at), true);
 }
 
 void RowMenu::PopUp(int row, QPoint at, bool fromKeyboard)
