@@ -124,9 +124,22 @@ bool COptionsDlg::OnInitDialog()
         return KeepSelectionOnFocusOut(*edit, event);
     });
     UpdateData(false);
+    NameBoxes();
     ConnectCommands();
     SetUpKeyboard();
     return true;
+}
+
+// The template's rule names the archive age and its unit after their group
+// box, and the refresh unit and the filter's boxes after the text before
+// them, which is not what they hold.
+void COptionsDlg::NameBoxes()
+{
+    m_archiveTime->setAccessibleName(GetDlgItem<QCheckBox>(IDC_AUTO_ARCHIVE)->text());
+    m_archiveUnits->setAccessibleName(QStringLiteral("Archive age unit"));
+    m_refreshUnits->setAccessibleName(QStringLiteral("Refresh unit"));
+    m_filterType->setAccessibleName(QStringLiteral("Filter type"));
+    m_filterValue->setAccessibleName(QStringLiteral("Filter value"));
 }
 
 // Tab follows the template's reading order, top to bottom and left to

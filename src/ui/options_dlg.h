@@ -27,6 +27,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // Names each box as a screen reader announces it, by the check box or
+    // label that governs it.
+    void NameBoxes();
     void SetUpFilterList();
     // Wires Add and the filter type to their handlers.
     void ConnectCommands();

@@ -1,5 +1,6 @@
 #include "ui/options_dlg.h"
 
+#include "accessible_tree.h"
 #include "application_font.h"
 #include "common/app_options.h"
 #include "common/globals.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -534,6 +536,32 @@ TEST_F(OptionsDlgTest, TheDeleteKeyRemovesTheSelectedRowsOnlyWhenTheListHasTheFo
                                    {FILTER_HEADLINE, "three \xff\xfe"},
                                    {FILTER_HEADLINE, "five"},
                                }));
+}
+
+TEST_F(OptionsDlgTest, EveryBoxIsNamedByTheCheckBoxOrLabelThatGovernsIt)
+{
+    RunOptionsDialog([](QWidget& window) {
+        const std::map<int, QString> expected = {
+            {IDC_REFRESH_TIME, "Check for new headlines every"},
+            {IDC_REFRESH_UNITS, "Refresh unit"},
+            {IDC_ARCHIVE_TIME, "Auto archive links older than"},
+            {IDC_ARCHIVE_UNITS, "Archive age unit"},
+            {IDC_FILTER_TYPE, "Filter type"},
+            {IDC_FILTER_VALUE, "Filter value"},
+            {IDC_FILTER_LIST, "Content Filters"},
+        };
+        std::map<int, QString> heard;
+        for (const HeardObject& object : AccessibleTree(window)) {
+            const auto role = object.role;
+            if (role == QAccessible::EditableText || role == QAccessible::ComboBox || role == QAccessible::Tree)
+                heard[object.object->objectName().mid(7).toInt()] = object.name;
+        }
+        EXPECT_EQ(heard, expected);
+        // A drop-down list keeps its entry as its value.
+        QAccessibleInterface* units = QAccessible::queryAccessibleInterface(&Control<QComboBox>(window, IDC_ARCHIVE_UNITS));
+        EXPECT_EQ(units->text(QAccessible::Value), "hours");
+        Click(window, IDCANCEL);
+    });
 }
 
 // Changes every option shown, so that a test can tell what Save wrote.
