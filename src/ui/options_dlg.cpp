@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -123,6 +124,7 @@ bool COptionsDlg::OnInitDialog()
     EventHook::Install(*m_filterValue, [edit = m_filterValue](QEvent& event) {
         return KeepSelectionOnFocusOut(*edit, event);
     });
+    SetUpPrompt();
     UpdateData(false);
     NameBoxes();
     ConnectCommands();
@@ -140,6 +142,32 @@ void COptionsDlg::NameBoxes()
     m_refreshUnits->setAccessibleName(QStringLiteral("Refresh unit"));
     m_filterType->setAccessibleName(QStringLiteral("Filter type"));
     m_filterValue->setAccessibleName(QStringLiteral("Filter value"));
+}
+
+// While the value box holds the prompt, the prompt goes as a whole: it is
+// selected whenever the box takes the focus (Tab, a click, the window
+// coming back), and a click in it selects it rather than placing the
+// cursor, so that typing replaces it.
+void COptionsDlg::SetUpPrompt()
+{
+    EventHook::Install(*m_filterValue, [this](QEvent& event) {
+        if (!ShowsPrompt())
+            return false;
+        if (event.type() == QEvent::FocusIn) {
+            m_filterValue->selectAll();
+            return false;
+        }
+        const bool leftClick = (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)
+                               && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton;
+        if (leftClick)
+            m_filterValue->selectAll();
+        return leftClick;
+    });
+}
+
+bool COptionsDlg::ShowsPrompt() const
+{
+    return m_filterValue->text() == PlaceholderFor(m_filterType->currentIndex());
 }
 
 // Tab follows the template's reading order, top to bottom and left to
@@ -233,6 +261,9 @@ void COptionsDlg::OnFilterTypeChange()
 
 void COptionsDlg::OnAddFilter()
 {
+    // Nobody means a filter named after the prompt.
+    if (ShowsPrompt())
+        return;
     const int type = m_filterType->currentIndex();
     workingFilters.push_back(FilterItem{type, m_filterValue->text().toUtf8().toStdString()});
     FillFilterList();

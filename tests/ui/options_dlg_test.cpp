@@ -429,13 +429,12 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
         QTest::keyClicks(&edit, "Flood");
         Click(window, IDC_ADD_FILTER);
 
-        // Nothing is checked: a placeholder, an empty box and a duplicate
-        // are added like any other value.
+        // Nothing else is checked: an empty box and a duplicate are added
+        // like any other value.
         SelectFilterType(window, FILTER_URL);
-        Click(window, IDC_ADD_FILTER);
-        EXPECT_EQ(edit.selectedText(), "Enter URL");
         TypeFilterValue(window, "");
         Click(window, IDC_ADD_FILTER);
+        EXPECT_EQ(edit.selectedText(), "Enter URL");
         TypeFilterValue(window, "http://news.example/ads");
         Click(window, IDC_ADD_FILTER);
         TypeFilterValue(window, "");
@@ -452,7 +451,6 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
                                    {FILTER_URL, "http://news.example/ads"},
                                    {FILTER_HEADLINE, "Storm warning"},
                                    {FILTER_HEADLINE, "Flood"},
-                                   {FILTER_URL, "Enter URL"},
                                    {FILTER_URL, ""},
                                    {FILTER_URL, "http://news.example/ads"},
                                    {FILTER_URL, "Caf\xc3\xa9"},
@@ -487,6 +485,8 @@ TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAddsFromTheValueBoxAndSavesAn
         const int result = RunOptionsDialog([&](QWidget& window) {
             // A number typed just before Enter is what a Save keeps.
             Control<QLineEdit>(window, IDC_REFRESH_TIME).setText("5");
+            // The prompt would add nothing.
+            Control<QLineEdit>(window, IDC_FILTER_VALUE).setText("Storm");
             if (c.focused != 0)
                 Control<QWidget>(window, c.focused).setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -536,6 +536,88 @@ TEST_F(OptionsDlgTest, TheDeleteKeyRemovesTheSelectedRowsOnlyWhenTheListHasTheFo
                                    {FILTER_HEADLINE, "three \xff\xfe"},
                                    {FILTER_HEADLINE, "five"},
                                }));
+}
+
+TEST_F(OptionsDlgTest, AddingTheUntouchedPromptDoesNothing)
+{
+    const struct {
+        int type;
+        QString value;
+        bool byEnter;
+        bool added;
+    } cases[] = {
+        {FILTER_HEADLINE, "Enter Headline", true, false},
+        {FILTER_HEADLINE, "Enter Headline", false, false},
+        {FILTER_URL, "Enter URL", true, false},
+        {FILTER_URL, "Enter URL", false, false},
+        {FILTER_HEADLINE, "Enter Headline ", true, true},
+        {FILTER_HEADLINE, "enter headline", true, true},
+        {FILTER_HEADLINE, "Enter URL", true, true},
+        {FILTER_URL, "Enter Headline", false, true},
+    };
+    for (const auto& c : cases) {
+        StoreFilters({});
+        const std::string label = c.value.toStdString() + (c.byEnter ? " by Enter" : " by Add");
+        const int result = RunOptionsDialog([&](QWidget& window) {
+            SelectFilterType(window, c.type);
+            auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+            edit.setFocus();
+            edit.setText(c.value);
+            if (c.byEnter)
+                QTest::keyClick(&edit, Qt::Key_Return);
+            else
+                Click(window, IDC_ADD_FILTER);
+            EXPECT_TRUE(window.isVisible()) << label;
+            EXPECT_EQ(ListedFilters(window).size(), c.added ? 1 : 0) << label;
+            Click(window, IDOK);
+        });
+        EXPECT_EQ(result, IDOK) << label;
+        EXPECT_EQ(StoredFilters(), c.added ? Filters({{c.type, c.value.toStdString()}}) : Filters()) << label;
+    }
+}
+
+TEST_F(OptionsDlgTest, ThePromptIsSelectedHoweverItsBoxTakesTheFocusSoTypingReplacesIt)
+{
+    // Each entry starts from the filter type box, with the prompt's cursor
+    // left in the middle of it.
+    const std::pair<const char*, std::function<void(QWidget&, QLineEdit&)>> entries[] = {
+        {"Tab", [](QWidget& window, QLineEdit&) { QTest::keyClick(window.windowHandle(), Qt::Key_Tab); }},
+        {"Shift+Tab",
+         [](QWidget& window, QLineEdit&) {
+             Control<QPushButton>(window, IDC_ADD_FILTER).setFocus();
+             QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
+         }},
+        {"a click",
+         [](QWidget&, QLineEdit& edit) { QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+        {"a double click",
+         [](QWidget&, QLineEdit& edit) { QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+        {"the program", [](QWidget&, QLineEdit& edit) { edit.setFocus(); }},
+    };
+    for (const int type : {FILTER_HEADLINE, FILTER_URL}) {
+        for (const auto& [how, enter] : entries) {
+            const std::string label = std::string(how) + (type == FILTER_URL ? ", URL" : ", headline");
+            RunOptionsDialog([&](QWidget& window) {
+                auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+                SelectFilterType(window, type);
+                edit.setCursorPosition(3);
+                enter(window, edit);
+                EXPECT_TRUE(edit.hasFocus()) << label;
+                EXPECT_EQ(edit.selectedText(), type == FILTER_URL ? "Enter URL" : "Enter Headline") << label;
+                QTest::keyClicks(&edit, "Storm");
+                EXPECT_EQ(edit.text(), "Storm") << label;
+                Click(window, IDCANCEL);
+            });
+        }
+    }
+    // Any other text is edited where it is clicked.
+    RunOptionsDialog([](QWidget& window) {
+        auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+        edit.setText("Storm");
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2));
+        EXPECT_TRUE(edit.hasFocus());
+        EXPECT_EQ(edit.selectedText(), "");
+        Click(window, IDCANCEL);
+    });
 }
 
 TEST_F(OptionsDlgTest, EveryBoxIsNamedByTheCheckBoxOrLabelThatGovernsIt)
