@@ -4,6 +4,7 @@
 #include "framework/message_box.h"
 #include "framework/widgets/event_hook.h"
 #include "model/options_store.h"
+#include "ui/filter_list_menu.h"
 #include "ui/options_time.h"
 
 #include <QCheckBox>
@@ -211,6 +212,7 @@ void COptionsDlg::SetUpFilterList()
             OnDeleteSelectedFilters();
         return false;
     });
+    InstallFilterListMenu(*m_filterList, [this] { OnDeleteSelectedFilters(); });
     // The list lays itself out only once it is shown, and shows its scroll
     // bar only after the rows are in; the value column follows.
     EventHook::Install(*m_filterList->viewport(), [this](QEvent& event) {

@@ -39,7 +39,7 @@ private:
     void OnFilterTypeChange();
     // Adds what the value box holds, unless it is the prompt.
     void OnAddFilter();
-    // The Delete key on the filter list.
+    // The Delete key or "Remove" on the filter list.
     void OnDeleteSelectedFilters();
     // Whether the value box holds the prompt for the filter type shown.
     bool ShowsPrompt() const;

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -644,6 +646,133 @@ TEST_F(OptionsDlgTest, EveryBoxIsNamedByTheCheckBoxOrLabelThatGovernsIt)
         EXPECT_EQ(units->text(QAccessible::Value), "hours");
         Click(window, IDCANCEL);
     });
+}
+
+// The filter list's context menu once it has opened.
+QMenu& OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::logic_error("no menu is open");
+    return *menu;
+}
+
+QAction& RemoveEntry(QMenu& menu)
+{
+    EXPECT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions().constFirst()->text(), "Remove");
+    return *menu.actions().constFirst();
+}
+
+// A point of the filter list's row in the dialog window, where the window
+// system's clicks land.
+QPoint RowInWindow(QWidget& window, int row)
+{
+    auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+    return list.viewport()->mapTo(&window, list.visualRect(list.model()->index(row, 1)).center());
+}
+
+// Right clicks go through the window system, which turns them into context
+// menu requests as the real platforms do.
+void RightClick(QWidget& window, QPoint at)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, at);
+}
+
+TEST_F(OptionsDlgTest, ARightClickOnARowOffersRemoveWhichRemovesTheSelectedRowsAsDeleteDoes)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}, {FILTER_HEADLINE, "three"}, {FILTER_URL, "four"}});
+    RunOptionsDialog([](QWidget& window) {
+        auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+        // A right click on a row that is not selected selects it alone.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+        RightClick(window, RowInWindow(window, 1));
+        QMenu& menu = OpenMenu();
+        QAction& remove = RemoveEntry(menu);
+        EXPECT_TRUE(remove.isEnabled());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&remove).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(ListedFilters(window), QStringList({"Headline|one", "Headline|three", "URL|four"}));
+
+        // One on a selected row keeps the selection whole.
+        for (const int row : {0, 2})
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list.visualRect(list.model()->index(row, 1)).center());
+        RightClick(window, RowInWindow(window, 2));
+        QMenu& again = OpenMenu();
+        QTest::mouseClick(&again, Qt::LeftButton, {}, again.actionGeometry(&RemoveEntry(again)).center());
+        EXPECT_EQ(ListedFilters(window), QStringList({"Headline|three"}));
+
+        // Below the rows nothing is selected, and Remove is offered disabled;
+        // the column titles offer nothing.
+        RightClick(window, list.viewport()->mapTo(&window, list.viewport()->rect().bottomLeft() + QPoint(5, -5)));
+        EXPECT_FALSE(RemoveEntry(OpenMenu()).isEnabled());
+        OpenMenu().hide();
+        RightClick(window, list.header()->mapTo(&window, list.header()->rect().center()));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Click(window, IDOK);
+    });
+    EXPECT_EQ(StoredFilters(), Filters({{FILTER_HEADLINE, "three"}}));
+}
+
+TEST_F(OptionsDlgTest, TheMenuKeyAndShiftF10OpenTheMenuOnRemoveBelowTheCurrentRow)
+{
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Menu, Qt::NoModifier},
+        {Qt::Key_F10, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}, {FILTER_HEADLINE, "three"}});
+        RunOptionsDialog([&](QWidget& window) {
+            auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+            list.setFocus();
+            list.setCurrentIndex(list.model()->index(1, 0));
+            ASSERT_EQ(list.selectionModel()->selectedRows().size(), 1);
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            QMenu& menu = OpenMenu();
+            EXPECT_EQ(menu.activeAction(), &RemoveEntry(menu));
+            const QRect row = list.visualRect(list.currentIndex());
+            EXPECT_EQ(menu.pos(), list.viewport()->mapToGlobal(row.bottomLeft()));
+            // The keys reach the menu, as the window system delivers them.
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(ListedFilters(window), QStringList({"Headline|one", "Headline|three"}));
+
+            // Nothing selected: Remove is there, and does nothing.
+            list.clearSelection();
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            EXPECT_FALSE(RemoveEntry(OpenMenu()).isEnabled());
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(ListedFilters(window).size(), 2);
+            OpenMenu().hide();
+            Click(window, IDOK);
+        });
+        EXPECT_EQ(StoredFilters(), Filters({{FILTER_HEADLINE, "one"}, {FILTER_HEADLINE, "three"}}));
+    }
+}
+
+TEST_F(OptionsDlgTest, EscapeClosesTheFilterMenuAndLeavesTheDialogOpen)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}});
+    const std::pair<const char*, std::function<void(QWidget&)>> openings[] = {
+        {"right click", [](QWidget& window) { RightClick(window, RowInWindow(window, 0)); }},
+        {"Menu key", [](QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Menu); }},
+    };
+    for (const auto& [how, open] : openings) {
+        const int result = RunOptionsDialog([&](QWidget& window) {
+            Control<QTreeView>(window, IDC_FILTER_LIST).setFocus();
+            open(window);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << how;
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how;
+            EXPECT_TRUE(window.isVisible()) << how;
+            EXPECT_EQ(ListedFilters(window).size(), 1) << how;
+            // The next Escape is the dialog's.
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(window.isVisible()) << how;
+        });
+        EXPECT_EQ(result, IDCANCEL) << how;
+    }
 }
 
 // Changes every option shown, so that a test can tell what Save wrote.
