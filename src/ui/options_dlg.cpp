@@ -3,6 +3,7 @@
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/event_hook.h"
+#include "framework/widgets/list_activation.h"
 #include "model/options_store.h"
 #include "ui/filter_list_menu.h"
 #include "ui/options_time.h"
@@ -213,6 +214,7 @@ void COptionsDlg::SetUpFilterList()
         return false;
     });
     InstallFilterListMenu(*m_filterList, [this] { OnDeleteSelectedFilters(); });
+    SelectFocusedRowOnFirstArrow(*m_filterList);
     // The list lays itself out only once it is shown, and shows its scroll
     // bar only after the rows are in; the value column follows.
     EventHook::Install(*m_filterList->viewport(), [this](QEvent& event) {

@@ -751,6 +751,20 @@ TEST_F(OptionsDlgTest, TheMenuKeyAndShiftF10OpenTheMenuOnRemoveBelowTheCurrentRo
     }
 }
 
+TEST_F(OptionsDlgTest, DownAfterTabIntoTheFilterListSelectsItsFirstRow)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}});
+    RunOptionsDialog([&](QWidget& window) {
+        auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+        list.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&list, Qt::Key_Down);
+        const QModelIndexList selected = list.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].row(), 0);
+        Click(window, IDCANCEL);
+    });
+}
+
 TEST_F(OptionsDlgTest, EscapeClosesTheFilterMenuAndLeavesTheDialogOpen)
 {
     StoreFilters({{FILTER_HEADLINE, "one"}});
