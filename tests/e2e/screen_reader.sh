@@ -2,7 +2,8 @@
 # What a screen reader is told of the real program, under Xvfb with openbox
 # on a private session bus with the accessibility bus, read through AT-SPI:
 # - the main window is a frame named "TidewickReporter", and its two lists
-#   are named "Current Headlines" and "Archive"; on the Archive tab the
+#   are named "Current Headlines" and "Archive"; a headline that came while
+#   the Archive tab showed is described as "new"; on the Archive tab the
 #   search field is "Search the archive" and its clear button "Clear";
 # - in the options dialog each box carries the name of the check box or
 #   label that governs it, no two the same; the Menu key on the filter list
@@ -13,7 +14,7 @@
 #   "TidewickReporter"; its "Start at Login" is heard checked once chosen,
 #   and not before.
 . "$(dirname "$0")/../support/e2e_preamble.sh"
-arguments binary maker
+arguments binary maker server port
 
 # seen DUMP ROLE NAME [ACTION]: DUMP has an object whose last role is ROLE
 # (an extended regular expression) named NAME, and with ACTION among its
@@ -76,6 +77,9 @@ hear_menu() {
 # extended regular expression PATTERN whole.
 heard() { tr '\t' '|' <"$1" | grep -qxE "$2"; }
 
+# described_new DUMP NAME: DUMP has an object named NAME described as "new".
+described_new() { awk -F'\t' -v name="$2" '$2 == name && $5 == "new" { found = 1 } END { exit !found }' "$1"; }
+
 # dump NAME: the program as a screen reader sees it, in $work/NAME.
 dump() {
   wait_until 10 accessible_objects >"$work/$1" ||
@@ -84,6 +88,10 @@ dump() {
 
 run_checks() {
   start_accessibility_bus || { fail "the accessibility bus did not start"; finish; }
+
+  news_page '<a href="/a.html">Alpha</a>' >"$work/first.html"
+  news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' >"$work/second.html"
+  start_page_server "$server" "$port" 1 "$work/requests.log" "$work/first.html" "$work/second.html" || finish
 
   dir="$work/program"
   program_copy "$dir"
@@ -96,16 +104,26 @@ tree|Current Headlines
 tree|Archive"
   grep -q $'^application/dialog\tTidewickReporter\t' "$work/main" && fail "main window: announced as a dialog"
 
-  # The clear button shows once the field holds text.
-  xdotool key ctrl+Tab ctrl+f
+  # The clear button shows once the field holds text. F5 there brings
+  # Bravo, which the user has not seen yet.
+  xdotool key ctrl+Tab
+  wait_until 10 front_page_requests_reach "$work/requests.log" 1
+  xdotool key F5
+  wait_until 10 status_matches ' 2 headlines' || fail "F5 on the Archive tab brought no second headline"
+  xdotool key ctrl+f
   xdotool type x
   dump archive
   expect "$work/archive" "archive tab" "text|Search the archive
 push button|Clear"
   xdotool key Escape ctrl+Tab
 
+  # Back on Current Headlines, but the options dialog takes the front
+  # before 3 s have passed: Bravo is still new.
   open_options || { fail "the options dialog did not open"; finish; }
   dump options
+  described_new "$work/options" Bravo ||
+    fail "main window: Bravo, come while the Archive tab showed, is not described as new; seen:" \
+      "$(grep -F -e Bravo "$work/options" | tr '\t\n' '| ')"
   expect "$work/options" "options dialog" "text|Check for new headlines every
 combo box|Refresh unit
 text|Auto archive links older than
