@@ -5,7 +5,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
-#include "ui/archive_list_model.h"
+#include "ui/archive_view.h"
 #include "ui/headline_list_model.h"
 #include "ui/minimized_start.h"
 #include "ui/status_line.h"
@@ -17,7 +17,6 @@
 
 #include <memory>
 
-class ArchiveSearchRow;
 class QPushButton;
 class QTreeView;
 class TabControl;
@@ -50,7 +49,6 @@ private:
     void CheckNow();
     void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void SetUpArchiveList();
-    void ShowArchiveCount();
     void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RestoreWindow();
@@ -73,8 +71,6 @@ private:
     void OnTellUser(std::unique_ptr<StringPayload> text);
     void OnTabChange(int index);
     void OnDblClickCurrent();
-    void OnDblClickArchive();
-    void OnArchiveSearch();
     void OnFindInArchive();
     void OnOptions();
     void OnAbout();
@@ -86,13 +82,12 @@ private:
     QIcon m_hIcon;
     CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
-    ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
     HeadlineListModel m_currentRows;
-    ArchiveListModel m_archiveRows;
+    std::unique_ptr<ArchiveView> m_archive;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
     WindowStart m_start;

@@ -1,0 +1,124 @@
+#include "ui/archive_view.h"
+
+#include "common/messages.h"
+#include "framework/post.h"
+#include "framework/widgets/event_hook.h"
+#include "framework/widgets/list_activation.h"
+#include "ui/archive_search_row.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// The First seen column fits the locale's short date and time of a day and
+// hour with two digits each, or its heading if that is wider.
+int FirstSeenWidth(const QTreeView& list)
+{
+    const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
+    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int gap = 2 * list.fontMetrics().averageCharWidth();
+    return std::max(list.header()->sectionSizeHint(ArchiveListModel::FirstSeenColumn),
+                    list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
+}
+
+// Ctrl+C copies the current row's headline, whichever of its columns was
+// clicked.
+void CopyHeadlinesOnly(QTreeView& list)
+{
+    EventHook::Install(list, [&list](QEvent& event) {
+        if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
+            return false;
+        const QModelIndex current = list.currentIndex();
+        if (current.isValid())
+            QGuiApplication::clipboard()->setText(current.siblingAtColumn(0).data().toString());
+        return true;
+    });
+}
+
+}  // namespace
+
+ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
+    : m_list(list), m_archive(std::move(archive)), m_search(&ArchiveSearchRow::AddTo(window))
+{
+    SetUpList();
+    m_search->hide();
+    // Tab leads from the field to the list.
+    QWidget::setTabOrder(&m_search->Field(), &m_list);
+    QObject::connect(&m_search->Field(), &QLineEdit::textChanged, &m_list, [this] { OnSearch(); });
+    InstallListActivation(m_list, [this] { OpenSelected(); });
+}
+
+// The headline takes the width that the date and time leave.
+void ArchiveView::SetUpList()
+{
+    m_list.setModel(&m_rows);
+    QHeaderView& header = *m_list.header();
+    header.setSectionsClickable(false);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
+    header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
+    header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(m_list));
+    CopyHeadlinesOnly(m_list);
+}
+
+void ArchiveView::SetShown(bool shown)
+{
+    if (!shown) {
+        m_list.hide();
+        m_search->hide();
+        return;
+    }
+    m_rows.ShowLoading();
+    ShowCount();
+    m_search->show();
+    m_list.show();
+    m_list.repaint();
+    Post<msg::GetArchive>(m_archive);
+}
+
+void ArchiveView::Take(CLinkArray archive)
+{
+    // Shown newest first: the link appended to the archive last is the top
+    // row.
+    m_rows.Replace(std::move(archive));
+    ShowCount();
+}
+
+void ArchiveView::FocusSearch()
+{
+    m_search->Field().setFocus(Qt::ShortcutFocusReason);
+    m_search->Field().selectAll();
+}
+
+void ArchiveView::ShowCount()
+{
+    if (m_rows.IsLoading())
+        m_search->ClearCount();
+    else
+        m_search->ShowCount(m_rows.rowCount(), m_rows.LinkCount());
+}
+
+void ArchiveView::OnSearch()
+{
+    m_rows.Search(m_search->Field().text());
+    ShowCount();
+}
+
+void ArchiveView::OpenSelected() const
+{
+    const int row = FirstSelectedRow(m_list);
+    if (row < 0)
+        return;
+    Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(m_rows.Headline(row)));
+}
