@@ -39,10 +39,7 @@ RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
     });
     EventHook::Install(view, [this](QEvent& event) {
         if (event.type() == QEvent::ContextMenu) {
-            const QModelIndex focused = m_view.currentIndex();
-            const QRect place = focused.isValid() ? m_view.visualRect(focused) : QRect();
-            const QPoint at = place.isValid() ? place.bottomLeft() : QPoint(0, 0);
-            PopUp(focused.row(), m_view.viewport()->mapToGlobal(at), true);
+            PopUpOnFocusedRow();
             return true;
         }
         if (event.type() != QEvent::KeyPress)
@@ -50,6 +47,11 @@ RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
         const auto& press = static_cast<QKeyEvent&>(event);
         if (press.matches(QKeySequence::Copy)) {
             CopySelected();
+            return true;
+        }
+        // X11 makes a context menu request of the Menu key only.
+        if (press.key() == Qt::Key_F10 && press.modifiers() == Qt::ShiftModifier) {
+            PopUpOnFocusedRow();
             return true;
         }
         return false;
@@ -64,6 +66,14 @@ void RowMenu::PopUp(int row, QPoint at, bool fromKeyboard)
     m_copyLink->setEnabled(onRow);
     m_copyHeadline->setEnabled(onRow);
     PopUpMenu(*m_menu, at, fromKeyboard);
+}
+
+void RowMenu::PopUpOnFocusedRow()
+{
+    const QModelIndex focused = m_view.currentIndex();
+    const QRect place = focused.isValid() ? m_view.visualRect(focused) : QRect();
+    const QPoint at = place.isValid() ? place.bottomLeft() : QPoint(0, 0);
+    PopUp(focused.row(), m_view.viewport()->mapToGlobal(at), true);
 }
 
 std::vector<int> RowMenu::SelectedRows() const

@@ -38,6 +38,7 @@ private:
     RowMenu(QAbstractItemView& view, RowMenuActions actions);
 
     void PopUp(int row, QPoint at, bool fromKeyboard);
+    void PopUpOnFocusedRow();
     void CopySelected() const;
 
     QAbstractItemView& m_view;
