@@ -9,6 +9,7 @@
 namespace {
 
 const std::string kLoadingRow = "Loading Archive...";
+const std::string kNoAddress;
 constexpr std::size_t kLookAhead = 8;
 
 QString FromUtf8(const std::string& text)
@@ -34,7 +35,7 @@ int ArchiveListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
     if (index.column() == HeadlineColumn)
         return FromUtf8(Headline(index.row()));
@@ -57,6 +58,11 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
 const std::string& ArchiveListModel::Headline(int row) const
 {
     return m_loading ? kLoadingRow : LinkAt(row).headline;
+}
+
+const std::string& ArchiveListModel::Address(int row) const
+{
+    return m_loading ? kNoAddress : LinkAt(row).url;
 }
 
 void ArchiveListModel::ShowLoading()

@@ -30,6 +30,8 @@ public:
 
     // A row's headline byte for byte, as the archive worker finds it again.
     const std::string& Headline(int row) const;
+    // A row's address; empty for the row that stands in while loading.
+    const std::string& Address(int row) const;
     bool IsLoading() const { return m_loading; }
     // Links in the archive, shown or not.
     int LinkCount() const { return m_links.GetSize(); }

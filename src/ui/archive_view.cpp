@@ -2,15 +2,13 @@
 
 #include "common/messages.h"
 #include "framework/post.h"
-#include "framework/widgets/event_hook.h"
+#include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/list_activation.h"
 #include "ui/archive_search_row.h"
+#include "ui/row_menu.h"
 
-#include <QClipboard>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
@@ -31,18 +29,9 @@ int FirstSeenWidth(const QTreeView& list)
                     list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
 }
 
-// Ctrl+C copies the current row's headline, whichever of its columns was
-// clicked.
-void CopyHeadlinesOnly(QTreeView& list)
+QString FromUtf8(const std::string& text)
 {
-    EventHook::Install(list, [&list](QEvent& event) {
-        if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
-            return false;
-        const QModelIndex current = list.currentIndex();
-        if (current.isValid())
-            QGuiApplication::clipboard()->setText(current.siblingAtColumn(0).data().toString());
-        return true;
-    });
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -69,7 +58,14 @@ void ArchiveView::SetUpList()
     header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
     header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
     header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(m_list));
-    CopyHeadlinesOnly(m_list);
+    RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
+                                .rowAt = [this](int row) {
+                                    return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
+                                }});
+    // A headline cut to its column shows whole, with its address.
+    InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
+        return FromUtf8(m_rows.Headline(index.row())) + u'\n' + FromUtf8(m_rows.Address(index.row()));
+    });
 }
 
 void ArchiveView::SetShown(bool shown)
@@ -117,8 +113,12 @@ void ArchiveView::OnSearch()
 
 void ArchiveView::OpenSelected() const
 {
-    const int row = FirstSelectedRow(m_list);
-    if (row < 0)
-        return;
+    if (const int row = FirstSelectedRow(m_list); row >= 0)
+        Open(row);
+}
+
+// The archive worker opens the oldest link with the row's headline.
+void ArchiveView::Open(int row) const
+{
     Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(m_rows.Headline(row)));
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 // The Archive tab: every archived link, newest first, below its search row.
 // The archive worker sends the whole archive each time the tab is picked;
-// a double-click or Enter asks it to open a row's link.
+// a double-click, Enter or the row menu's "Open" asks it to open a row's
+// link.
 class ArchiveView {
 public:
     // `list` is the window's; the search row is made in `window`, and the
@@ -33,6 +34,7 @@ private:
     void ShowCount();
     void OnSearch();
     void OpenSelected() const;
+    void Open(int row) const;
 
     QTreeView& m_list;
     Mailbox m_archive;

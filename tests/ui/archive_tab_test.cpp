@@ -1,17 +1,24 @@
 #include "common/messages.h"
 #include "main_window_test.h"
+#include "print_qstring.h"
+#include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -184,11 +191,12 @@ TEST_F(ArchiveTabTest, AFilteredRowOpensAndCopiesItsOwnHeadline)
         const QModelIndex storm = list.model()->index(1, 1);
         ASSERT_EQ(storm.siblingAtColumn(0).data().toString(), "Storm warning for the coast");
 
-        // A click on the row's date, then Ctrl+C: the headline is copied.
+        // A click on the row's date, then Ctrl+C: the row's headline and
+        // address are copied.
         list.setFocus();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(storm).center());
         QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Storm warning for the coast");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Storm warning for the coast\thttp://n.test/weather/b");
 
         h.DoubleClickBelowTheRows(1019);
         QTest::keyClick(&list, Qt::Key_Return);
@@ -211,6 +219,184 @@ TEST_F(ArchiveTabTest, CtrlFLeadsToTheSearchFieldAndTabOnToTheList)
         EXPECT_EQ(QApplication::focusWidget(), &SearchField(h));
         QTest::keyClick(&SearchField(h), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), &h.List(1019));
+    });
+}
+
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+std::vector<QString> Entries(const QMenu& menu)
+{
+    std::vector<QString> entries;
+    for (const QAction* action : menu.actions())
+        entries.push_back(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return entries;
+}
+
+QAction& Entry(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return *action;
+    }
+    throw std::logic_error("the menu has no entry " + text.toStdString());
+}
+
+// The ways to ask for the row menu on the row at `index`: a right click on
+// it, the request that the platform makes of the Menu key, which goes to
+// the list with the row focused, or Shift+F10 there.
+struct MenuRequest {
+    const char* name;
+    std::function<void(QTreeView&, const QModelIndex&)> request;
+    bool fromKeyboard;
+};
+
+const MenuRequest kMenuRequests[] = {
+    {"right click",
+     [](QTreeView& list, const QModelIndex& index) {
+         const QPoint at = list.visualRect(index).center();
+         QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+         QApplication::sendEvent(list.viewport(), &click);
+     },
+     false},
+    {"Menu key",
+     [](QTreeView& list, const QModelIndex& index) {
+         list.setCurrentIndex(index);
+         QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), list.mapToGlobal(QPoint(2, 2)));
+         QApplication::sendEvent(&list, &key);
+     },
+     true},
+    {"Shift+F10",
+     [](QTreeView& list, const QModelIndex& index) {
+         list.setCurrentIndex(index);
+         QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
+     },
+     true},
+};
+
+// Opens the row menu on the Storm warning's row, third from the top, and
+// picks `entry`.
+void PickOnStorm(MainWindowHarness& h, const MenuRequest& way, const QString& entry)
+{
+    QTreeView& list = h.List(1019);
+    list.setFocus();
+    way.request(list, list.model()->index(2, 0));
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    Entry(*menu, entry).trigger();
+    menu->hide();
+    h.Settle();
+}
+
+TEST_F(ArchiveTabTest, TheRowMenuOpensCopiesTheRowItWasAskedForByMouseOrKeyboard)
+{
+    const std::vector<QString> entries{"Open", "Copy Link", "Copy Headline"};
+    for (const MenuRequest& way : kMenuRequests) {
+        SCOPED_TRACE(way.name);
+        MainWindowHarness h;
+        h.Run([&](MainWindowHarness& h) {
+            OpenArchive(h, FourLinks());
+            // The menu acts on the row it was asked for, not on the selection.
+            h.SelectRows(1019, {0});
+            QTreeView& list = h.List(1019);
+            list.setFocus();
+            way.request(list, list.model()->index(2, 0));
+            QMenu* menu = OpenMenu();
+            ASSERT_NE(menu, nullptr) << "no menu opened";
+            EXPECT_EQ(Entries(*menu), entries);
+            // From the keyboard the menu starts on its first entry.
+            if (way.fromKeyboard) {
+                ASSERT_NE(menu->activeAction(), nullptr);
+                EXPECT_EQ(menu->activeAction()->text(), "Open");
+            }
+            menu->hide();
+
+            PickOnStorm(h, way, "Copy Link");
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://n.test/weather/b");
+            PickOnStorm(h, way, "Copy Headline");
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "Storm warning for the coast");
+            PickOnStorm(h, way, "Open");
+        });
+        ASSERT_EQ(h.toArchive.size(), 2u);
+        EXPECT_EQ(h.toArchive[1].id, WM_OPEN_ARCHIVED);
+        EXPECT_EQ(dynamic_cast<StringPayload&>(*h.toArchive[1].payload).text, "Storm warning for the coast");
+    }
+}
+
+TEST_F(ArchiveTabTest, CtrlCCopiesEverySelectedRowAsAHeadlineAndAnAddressALine)
+{
+    harness.Run([](MainWindowHarness& h) {
+        OpenArchive(h, FourLinks());
+        QTreeView& list = h.List(1019);
+        list.setFocus();
+        h.SelectRows(1019, {3, 0, 2});
+        QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QString::fromUtf8("Harbour reopens\thttp://n.test/weather/d\n"
+                                    "Storm warning for the coast\thttp://n.test/weather/b\n"
+                                    "Caf\xc3\xa9 opens on the quay\thttp://n.test/a"));
+    });
+}
+
+TEST_F(ArchiveTabTest, EscapeInTheRowMenuClosesTheMenuAndKeepsTheWindow)
+{
+    bool menuClosed = false;
+    bool windowOpen = false;
+    const std::size_t ran = harness.Run({
+        [](MainWindowHarness& h) {
+            OpenArchive(h, FourLinks());
+            h.List(1019).setFocus();
+            kMenuRequests[1].request(h.List(1019), h.List(1019).model()->index(0, 0));
+            ASSERT_NE(OpenMenu(), nullptr);
+            QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+        },
+        [&](MainWindowHarness& h) {
+            menuClosed = OpenMenu() == nullptr;
+            windowOpen = h.Window().isVisible() && g_pMainWnd.IsSet();
+        },
+    });
+    EXPECT_EQ(ran, 2u) << "Escape in the menu closed the window";
+    EXPECT_TRUE(menuClosed);
+    EXPECT_TRUE(windowOpen);
+}
+
+// The tooltip the list shows with the pointer resting on `index`; empty
+// when none shows.
+QString ToolTipAt(QTreeView& list, const QModelIndex& index)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(ProcessEventsUntil([] { return !QToolTip::isVisible(); }));
+    const QPoint at = list.visualRect(index).center();
+    QHelpEvent rest(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip)
+{
+    const std::string longHeadline =
+        "Harbour reopens after a winter of repairs to the sea wall, the quay and the old lighthouse, "
+        "and the ferry to the islands runs again from Monday with a timetable for the whole summer";
+    harness.Run([&](MainWindowHarness& h) {
+        OpenArchive(h, Links({NewLink("http://n.test/long", longHeadline), NewLink("http://n.test/fog", "Fog")}));
+        QTreeView& list = h.List(1019);
+        const QAbstractItemModel& rows = *list.model();
+        ASSERT_LT(list.visualRect(rows.index(1, 0)).width(),
+                  list.fontMetrics().horizontalAdvance(QString::fromStdString(longHeadline)));
+        const struct {
+            const char* name;
+            QModelIndex cell;
+            QString tooltip;
+        } cases[] = {
+            {"the cut headline", rows.index(1, 0), QString::fromStdString(longHeadline + "\nhttp://n.test/long")},
+            {"a headline shown whole", rows.index(0, 0), ""},
+            {"the date beside a cut headline", rows.index(1, 1), ""},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(ToolTipAt(list, c.cell), c.tooltip) << c.name;
+        EXPECT_EQ(rows.index(1, 0).data(Qt::ToolTipRole), QVariant());
     });
 }
 

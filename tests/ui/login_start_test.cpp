@@ -200,8 +200,9 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasTheReq
             {"the Menu key on the current list", h.List(1001), QContextMenuEvent::Keyboard, false},
             {"the Menu key on the archive list", h.List(1019), QContextMenuEvent::Keyboard, false},
         };
+        // A list's request opens the list's own menu, if any, never the window's.
         for (const auto& c : cases)
-            EXPECT_EQ(MenuOpenedBy(c.widget, c.reason), c.opens ? windowMenu : std::vector<QString>{}) << c.name;
+            EXPECT_EQ(MenuOpenedBy(c.widget, c.reason) == windowMenu, c.opens) << c.name;
 
         // F10 opens it from anywhere, a list too, on its first entry.
         window.activateWindow();
