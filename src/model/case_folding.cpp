@@ -4,7 +4,7 @@
 
 #include <QChar>
 
-#include <string>
+#include <algorithm>
 
 char32_t FoldedCodePoint(char32_t codePoint)
 {
@@ -36,15 +36,45 @@ int CompareFolded(std::string_view a, std::string_view b)
     return static_cast<int>(inA < a.size()) - static_cast<int>(inB < b.size());
 }
 
-std::uint64_t FoldedPrefixKey(std::string_view text)
+namespace {
+
+FoldedChunk Packed(const unsigned char (&bytes)[kFoldedChunkBytes], std::size_t count, bool more)
 {
-    constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
-    // UTF-8 keeps the order of the code points it encodes, byte by byte.
-    std::string folded;
-    for (std::size_t at = 0; at < text.size() && folded.size() < kKeyBytes;)
-        AppendUtf8(folded, FoldedCodePoint(NextCodePoint(text, at)));
-    std::uint64_t key = 0;
-    for (std::size_t n = 0; n < kKeyBytes; ++n)
-        key = (key << 8) | (n < folded.size() ? static_cast<unsigned char>(folded[n]) : 0u);
-    return key;
+    FoldedChunk chunk;
+    for (std::size_t n = 0; n < kFoldedChunkBytes; ++n) {
+        std::uint64_t& word = n < sizeof chunk.high ? chunk.high : chunk.low;
+        word = (word << 8) | (n < count ? bytes[n] : 0u);
+    }
+    chunk.bytes = static_cast<std::uint8_t>(count);
+    chunk.more = more;
+    return chunk;
+}
+
+}  // namespace
+
+FoldedChunk FoldedChunkAt(std::string_view text, std::size_t offset)
+{
+    unsigned char bytes[kFoldedChunkBytes];
+    std::size_t count = 0;
+    const std::size_t end = offset + kFoldedChunkBytes;
+    // Up to the chunk's end in ASCII, as most headlines are, the folding's
+    // bytes are the text's own, each lowered.
+    if (NextNonAscii(text, 0) >= std::min(text.size(), end)) {
+        for (std::size_t at = offset; at < std::min(text.size(), end); ++at)
+            bytes[count++] = static_cast<unsigned char>(AsciiLower(text[at]));
+        return Packed(bytes, count, text.size() > end);
+    }
+    std::size_t position = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        char encoded[4];
+        const std::size_t length = EncodeUtf8(FoldedCodePoint(NextCodePoint(text, at)), encoded);
+        for (std::size_t k = 0; k < length; ++k, ++position) {
+            if (position < offset)
+                continue;
+            if (count == kFoldedChunkBytes)
+                return Packed(bytes, count, true);
+            bytes[count++] = static_cast<unsigned char>(encoded[k]);
+        }
+    }
+    return Packed(bytes, count, false);
 }

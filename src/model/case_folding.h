@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,8 +21,23 @@ char32_t FoldedCodePoint(char32_t codePoint);
 // positive.
 int CompareFolded(std::string_view a, std::string_view b);
 
-// The first eight bytes of the text's folding in UTF-8, the first byte the
-// highest, zeros where the folding is shorter. Where two texts' keys
-// differ, they order the texts as CompareFolded does, so a sort compares
-// whole texts only where their keys are equal.
-std::uint64_t FoldedPrefixKey(std::string_view text);
+// Up to sixteen bytes of a text's folding in UTF-8, which orders folded
+// texts as their code points do.
+constexpr std::size_t kFoldedChunkBytes = 16;
+struct FoldedChunk {
+    // The bytes, the first the highest: eight in `high`, the next eight in
+    // `low`, zeros after them.
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    // How many there are: fewer than sixteen where the folding ends.
+    std::uint8_t bytes = 0;
+    // Whether the folding goes on beyond them.
+    bool more = false;
+};
+
+// The chunk at byte `offset` of the text's folding. Texts' chunks at the
+// same offset, compared by their bytes, then the shorter first, then those
+// that end before those that go on, order the texts as CompareFolded does
+// wherever they differ; where they are the same, so is each text's folding
+// up to there.
+FoldedChunk FoldedChunkAt(std::string_view text, std::size_t offset);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // Stored texts are UTF-8 as the page gave them; a byte that starts no valid
@@ -15,5 +14,6 @@ std::size_t NextNonAscii(std::string_view text, std::size_t from);
 // that starts no valid sequence reads as U+FFFD and is passed alone.
 char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
-// Appends `codePoint`, a Unicode scalar value, in UTF-8.
-void AppendUtf8(std::string& out, char32_t codePoint);
+// Writes `codePoint`, a Unicode scalar value, in UTF-8 to `out`; returns
+// its length, 1 to 4 bytes.
+std::size_t EncodeUtf8(char32_t codePoint, char* out);

@@ -1,5 +1,7 @@
 #include "ui/archive_list_model.h"
 
+#include "model/archive_order.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -46,7 +48,12 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 
 QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // A first click sorts headlines from A, times from the newest.
+    if (role == Qt::InitialSortOrderRole)
+        return section == FirstSeenColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (role != Qt::DisplayRole)
         return {};
     if (section == HeadlineColumn)
         return QStringLiteral("Archive Links");
@@ -71,6 +78,7 @@ void ArchiveListModel::ShowLoading()
     m_loading = true;
     m_links.RemoveAll();
     m_rows = {};
+    m_sorted = {};
     endResetModel();
 }
 
@@ -79,6 +87,21 @@ void ArchiveListModel::Replace(CLinkArray links)
     beginResetModel();
     m_loading = false;
     m_links = std::move(links);
+    m_sorted = SortedLinks();
+    m_rows = Find(AllRows());
+    endResetModel();
+}
+
+void ArchiveListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        column = -1;
+    if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
+        return;
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_sorted = SortedLinks();
     m_rows = Find(AllRows());
     endResetModel();
 }
@@ -123,10 +146,24 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
     return found;
 }
 
-// Every link, newest first.
 std::vector<std::int32_t> ArchiveListModel::AllRows() const
 {
+    if (m_sortColumn >= 0)
+        return m_sorted;
     std::vector<std::int32_t> rows(static_cast<std::size_t>(m_links.GetSize()));
     std::iota(rows.rbegin(), rows.rend(), 0);
     return rows;
+}
+
+std::vector<std::int32_t> ArchiveListModel::SortedLinks() const
+{
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (m_sortColumn == HeadlineColumn)
+        return LinksByHeadline(
+            m_links.GetSize(), [this](std::int32_t link) -> std::string_view { return m_links[link].headline; },
+            ascending);
+    if (m_sortColumn == FirstSeenColumn)
+        return LinksByFirstSeen(
+            m_links.GetSize(), [this](std::int32_t link) { return m_links[link].firstSeen; }, ascending);
+    return {};
 }

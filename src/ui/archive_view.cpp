@@ -47,12 +47,16 @@ ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
     InstallListActivation(m_list, [this] { OpenSelected(); });
 }
 
-// The headline takes the width that the date and time leave.
+// The headline takes the width that the date and time leave. A click on a
+// column's heading sorts by it, a second click the other way round; the
+// archive's own order, newest first, shows no sort indicator.
 void ArchiveView::SetUpList()
 {
     m_list.setModel(&m_rows);
     QHeaderView& header = *m_list.header();
-    header.setSectionsClickable(false);
+    header.setSortIndicator(-1, Qt::DescendingOrder);
+    header.setSortIndicatorShown(true);
+    m_list.setSortingEnabled(true);
     header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header.setStretchLastSection(false);
     header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
@@ -107,7 +111,11 @@ void ArchiveView::ShowCount()
 
 void ArchiveView::OnSearch()
 {
-    m_rows.Search(m_search->Field().text());
+    const QString text = m_search->Field().text();
+    m_rows.Search(text);
+    // An emptied field shows the archive as it first showed, newest first.
+    if (text.isEmpty())
+        m_list.header()->setSortIndicator(-1, Qt::DescendingOrder);
     ShowCount();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,29 +40,62 @@ TEST(CaseFoldingTest, ComparesTextsByTheirFoldedCodePoints)
     }
 }
 
-// A sort compares keys first and whole texts only where the keys are
-// equal: wherever two keys differ, they must order the texts as the whole
-// comparison does.
-TEST(CaseFoldingTest, APrefixKeyOrdersTextsAsTheirWholeComparisonWhereKeysDiffer)
+// The chunks of a text's folding from the start, as a sort meets them.
+std::vector<FoldedChunk> ChunksOf(const std::string& text)
 {
-    EXPECT_EQ(FoldedPrefixKey("Hello"), 0x68656c6c6f000000ULL);
-    EXPECT_EQ(FoldedPrefixKey("HELLO WORLD"), FoldedPrefixKey("hello wo"));
+    std::vector<FoldedChunk> chunks{FoldedChunkAt(text, 0)};
+    while (chunks.back().more)
+        chunks.push_back(FoldedChunkAt(text, kFoldedChunkBytes * chunks.size()));
+    return chunks;
+}
+
+// Texts ordered chunk by chunk: a key first, then the shorter chunk, then
+// one that ends before one that goes on.
+int CompareByChunks(const std::string& a, const std::string& b)
+{
+    const std::vector<FoldedChunk> chunksA = ChunksOf(a);
+    const std::vector<FoldedChunk> chunksB = ChunksOf(b);
+    for (std::size_t n = 0; n < std::min(chunksA.size(), chunksB.size()); ++n) {
+        if (chunksA[n].high != chunksB[n].high)
+            return chunksA[n].high < chunksB[n].high ? -1 : 1;
+        if (chunksA[n].low != chunksB[n].low)
+            return chunksA[n].low < chunksB[n].low ? -1 : 1;
+        if (chunksA[n].bytes != chunksB[n].bytes)
+            return chunksA[n].bytes < chunksB[n].bytes ? -1 : 1;
+        if (chunksA[n].more != chunksB[n].more)
+            return chunksA[n].more ? 1 : -1;
+    }
+    return 0;
+}
+
+// A sort compares chunks, never whole texts: chunk by chunk they must
+// order every pair of texts as the whole comparison does.
+TEST(CaseFoldingTest, ChunksOfTheFoldingOrderTextsAsTheirWholeComparison)
+{
+    const FoldedChunk hello = FoldedChunkAt("Hello, World! Hi", 0);
+    EXPECT_EQ(hello.high, 0x68656c6c6f2c2077ULL);  // "hello, w"
+    EXPECT_EQ(hello.low, 0x6f726c6421206869ULL);   // "orld! hi"
+    EXPECT_EQ(hello.bytes, 16);
+    EXPECT_FALSE(hello.more);
+    const FoldedChunk rest = FoldedChunkAt("HELLO, WORLD! HI THERE", 16);
+    EXPECT_EQ(rest.high, 0x2074686572650000ULL);  // " there"
+    EXPECT_EQ(rest.low, 0u);
+    EXPECT_EQ(rest.bytes, 6);
+    EXPECT_FALSE(rest.more);
+    EXPECT_TRUE(FoldedChunkAt("HELLO, WORLD! HI THERE", 0).more);
     const std::vector<std::string> texts = {
         "", "a", "A", "ab", "abcdefgh", "abcdefghi", "ABCDEFGHX", "abcdefg\xc3\xa9", "abcdefg\xc3\x89",
-        "abcdefg", "Caf\xc3\xa9", "CAFE", "caf\xe9", "\xe2\x84\xaa", "k", "z", "\xc3\x89" "clair",
-        std::string("a\0b", 3), std::string("a\0", 2), "\xf0\x9f\x8c\x8a wave", "\xef\xbf\xbd",
+        "abcdefg", "abcdefgh\xc3\xa9", "ABCDEFGH\xc3\x89z", "Caf\xc3\xa9", "CAFE", "caf\xe9", "\xe2\x84\xaa", "k",
+        "z", "\xc3\x89" "clair", std::string("a\0b", 3), std::string("a\0", 2), std::string("abcdefgh\0", 9),
+        "\xf0\x9f\x8c\x8a wave", "\xef\xbf\xbd", "Government announces new plan for city",
+        "GOVERNMENT ANNOUNCES NEW PLAN FOR CITY COUNCIL", "government announces new plan for c\xc3\xaft\xc3\xa9",
+        "abcdefghijklmno\xc3\xa9", "ABCDEFGHIJKLMNO\xc3\x89", "abcdefghijklmnop", "abcdefghijklmnopq",
+        std::string("abcdefghijklmnop\0", 17), std::string("abcdefghijklmnop", 16) + "\xc3\xa9",
     };
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {
-            const std::uint64_t keyA = FoldedPrefixKey(a);
-            const std::uint64_t keyB = FoldedPrefixKey(b);
             SCOPED_TRACE("'" + a + "' and '" + b + "'");
-            if (keyA != keyB) {
-                EXPECT_EQ(keyA < keyB, CompareFolded(a, b) < 0);
-            }
-            if (CompareFolded(a, b) == 0) {
-                EXPECT_EQ(keyA, keyB);
-            }
+            EXPECT_EQ(CompareByChunks(a, b), Sign(CompareFolded(a, b)));
         }
     }
 }

@@ -7,7 +7,9 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +399,77 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
         for (const auto& c : cases)
             EXPECT_EQ(ToolTipAt(list, c.cell), c.tooltip) << c.name;
         EXPECT_EQ(rows.index(1, 0).data(Qt::ToolTipRole), QVariant());
+    });
+}
+
+void ClickHeading(MainWindowHarness& h, int column)
+{
+    QHeaderView& header = *h.List(1019).header();
+    const QPoint at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
+}
+
+// Oldest first, as the archive worker sends them; two headlines the same
+// but for case, two links first seen at the same time, and a letter beyond
+// ASCII, which folds to a code point after every ASCII one.
+std::unique_ptr<CLinkArray> LinksToSort()
+{
+    const auto link = [](const char* url, const char* headline, std::int64_t firstSeen) {
+        LinkItem item = NewLink(url, headline);
+        item.firstSeen = firstSeen;
+        return item;
+    };
+    return Links({link("http://n.test/1", "banana", 300), link("http://n.test/2", "Apple", 100),
+                  link("http://n.test/3", "\xc4\x86" "evapi", 200), link("http://n.test/4", "BANANA", 300),
+                  link("http://n.test/5", "cherry", 50)});
+}
+
+TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearchShowsNewestFirstAgain)
+{
+    const QString cevapi = QString::fromUtf8("\xc4\x86" "evapi");
+    const Rows newestFirst{"cherry", "BANANA", cevapi, "Apple", "banana"};
+    // One after another; ties keep the archive's order, newest first.
+    const struct {
+        const char* name;
+        std::function<void(MainWindowHarness&)> act;
+        Rows rows;
+        int indicator;
+        Qt::SortOrder order;
+    } steps[] = {
+        {"as the archive came", [](MainWindowHarness&) {}, newestFirst, -1, Qt::DescendingOrder},
+        {"headline", [](MainWindowHarness& h) { ClickHeading(h, 0); },
+         {"Apple", "BANANA", "banana", "cherry", cevapi}, 0, Qt::AscendingOrder},
+        {"headline again", [](MainWindowHarness& h) { ClickHeading(h, 0); },
+         {cevapi, "cherry", "BANANA", "banana", "Apple"}, 0, Qt::DescendingOrder},
+        {"reloaded", [](MainWindowHarness& h) { h.SelectTab(0); OpenArchive(h, LinksToSort()); },
+         {cevapi, "cherry", "BANANA", "banana", "Apple"}, 0, Qt::DescendingOrder},
+        {"first seen", [](MainWindowHarness& h) { ClickHeading(h, 1); },
+         {"BANANA", "banana", cevapi, "Apple", "cherry"}, 1, Qt::DescendingOrder},
+        {"first seen again", [](MainWindowHarness& h) { ClickHeading(h, 1); },
+         {"cherry", "Apple", cevapi, "BANANA", "banana"}, 1, Qt::AscendingOrder},
+        {"searched", [](MainWindowHarness& h) { SearchField(h).setText("ana"); },
+         {"BANANA", "banana"}, 1, Qt::AscendingOrder},
+        {"search widened", [](MainWindowHarness& h) { SearchField(h).setText("a"); },
+         {"Apple", cevapi, "BANANA", "banana"}, 1, Qt::AscendingOrder},
+        {"search emptied", [](MainWindowHarness& h) { SearchField(h).clear(); }, newestFirst, -1,
+         Qt::DescendingOrder},
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        OpenArchive(h, LinksToSort());
+        const QHeaderView& header = *h.List(1019).header();
+        EXPECT_TRUE(header.isSortIndicatorShown());
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act(h);
+            EXPECT_EQ(h.Rows(1019), step.rows);
+            EXPECT_EQ(header.sortIndicatorSection(), step.indicator);
+            if (step.indicator >= 0) {
+                EXPECT_EQ(header.sortIndicatorOrder(), step.order);
+            }
+        }
+        // The First seen column's cells follow their rows.
+        EXPECT_EQ(h.List(1019).model()->index(0, 1).data().toString(),
+                  QLocale().toString(QDateTime::fromSecsSinceEpoch(50), QLocale::ShortFormat));
     });
 }
 
