@@ -43,7 +43,7 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
         return FromUtf8(Headline(index.row()));
     if (m_loading)
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(LinkAt(index.row()).firstSeen), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(FirstSeen(index.row())), QLocale::ShortFormat);
 }
 
 QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -70,6 +70,11 @@ const std::string& ArchiveListModel::Headline(int row) const
 const std::string& ArchiveListModel::Address(int row) const
 {
     return m_loading ? kNoAddress : LinkAt(row).url;
+}
+
+std::int64_t ArchiveListModel::FirstSeen(int row) const
+{
+    return m_loading ? 0 : LinkAt(row).firstSeen;
 }
 
 void ArchiveListModel::ShowLoading()

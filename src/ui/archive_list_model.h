@@ -36,6 +36,9 @@ public:
     const std::string& Headline(int row) const;
     // A row's address; empty for the row that stands in while loading.
     const std::string& Address(int row) const;
+    // When a row's link was first seen, in seconds since 1970; 0 while
+    // loading.
+    std::int64_t FirstSeen(int row) const;
     bool IsLoading() const { return m_loading; }
     // Links in the archive, shown or not.
     int LinkCount() const { return m_links.GetSize(); }

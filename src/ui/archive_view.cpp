@@ -4,13 +4,16 @@
 #include "framework/post.h"
 #include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/list_activation.h"
+#include "ui/archive_export_run.h"
 #include "ui/archive_search_row.h"
+#include "ui/export_choice.h"
 #include "ui/row_menu.h"
 
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QStyle>
 #include <QTreeView>
 
@@ -62,10 +65,16 @@ void ArchiveView::SetUpList()
     header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
     header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
     header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(m_list));
-    RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
-                                .rowAt = [this](int row) {
-                                    return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
-                                }});
+    RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
+                                                .rowAt = [this](int row) {
+                                                    return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
+                                                }});
+    menu.Menu().addSeparator();
+    QAction* exportRows = menu.Menu().addAction(QStringLiteral("Export Archive…"));
+    QObject::connect(exportRows, &QAction::triggered, &m_list, [this] { Export(); });
+    // Until the archive has come there is nothing to export.
+    QObject::connect(&menu.Menu(), &QMenu::aboutToShow, exportRows,
+                     [this, exportRows] { exportRows->setEnabled(!m_rows.IsLoading()); });
     // A headline cut to its column shows whole, with its address.
     InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
         return FromUtf8(m_rows.Headline(index.row())) + u'\n' + FromUtf8(m_rows.Address(index.row()));
@@ -89,6 +98,10 @@ void ArchiveView::SetShown(bool shown)
 
 void ArchiveView::Take(CLinkArray archive)
 {
+    if (m_exporting) {
+        m_arrivedWhileExporting = std::move(archive);
+        return;
+    }
     // Shown newest first: the link appended to the archive last is the top
     // row.
     m_rows.Replace(std::move(archive));
@@ -129,4 +142,24 @@ void ArchiveView::OpenSelected() const
 void ArchiveView::Open(int row) const
 {
     Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(m_rows.Headline(row)));
+}
+
+// The rows shown, with the search and the sort in force, read through the
+// model as the list shows them.
+void ArchiveView::Export()
+{
+    const std::optional<ExportChoice> choice = ChooseExportFile(*m_list.window());
+    if (!choice)
+        return;
+    m_exporting = true;
+    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [this](std::size_t row) {
+        const int shown = static_cast<int>(row);
+        return ExportRow{m_rows.Headline(shown), m_rows.Address(shown), m_rows.FirstSeen(shown)};
+    });
+    m_exporting = false;
+    if (m_arrivedWhileExporting) {
+        CLinkArray arrived = std::move(*m_arrivedWhileExporting);
+        m_arrivedWhileExporting.reset();
+        Take(std::move(arrived));
+    }
 }

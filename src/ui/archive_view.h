@@ -4,6 +4,8 @@
 #include "model/link_array.h"
 #include "ui/archive_list_model.h"
 
+#include <optional>
+
 class ArchiveSearchRow;
 class QTreeView;
 class QWidget;
@@ -11,7 +13,8 @@ class QWidget;
 // The Archive tab: every archived link, newest first, below its search row.
 // The archive worker sends the whole archive each time the tab is picked;
 // a double-click, Enter or the row menu's "Open" asks it to open a row's
-// link.
+// link, and the row menu's "Export Archive…" writes the rows shown to a
+// file.
 class ArchiveView {
 public:
     // `list` is the window's; the search row is made in `window`, and the
@@ -35,9 +38,13 @@ private:
     void OnSearch();
     void OpenSelected() const;
     void Open(int row) const;
+    void Export();
 
     QTreeView& m_list;
     Mailbox m_archive;
     ArchiveListModel m_rows;
     ArchiveSearchRow* m_search;
+    // While an export reads the rows, an archive that arrives waits here.
+    bool m_exporting = false;
+    std::optional<CLinkArray> m_arrivedWhileExporting;
 };

@@ -1,13 +1,19 @@
 #include "common/messages.h"
+#include "framework/widgets/win_app.h"
 #include "main_window_test.h"
 #include "print_qstring.h"
+#include "support/message_box_recorder.h"
 #include "support/qt_app.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -15,14 +21,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -294,7 +305,8 @@ void PickOnStorm(MainWindowHarness& h, const MenuRequest& way, const QString& en
 
 TEST_F(ArchiveTabTest, TheRowMenuOpensCopiesTheRowItWasAskedForByMouseOrKeyboard)
 {
-    const std::vector<QString> entries{"Open", "Copy Link", "Copy Headline"};
+    const std::vector<QString> entries{"Open", "Copy Link", "Copy Headline", "---",
+                                       QString::fromUtf8("Export Archive\xe2\x80\xa6")};
     for (const MenuRequest& way : kMenuRequests) {
         SCOPED_TRACE(way.name);
         MainWindowHarness h;
@@ -471,6 +483,257 @@ TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearc
         EXPECT_EQ(h.List(1019).model()->index(0, 1).data().toString(),
                   QLocale().toString(QDateTime::fromSecsSinceEpoch(50), QLocale::ShortFormat));
     });
+}
+
+const QString kExportEntry = QString::fromUtf8("Export Archive\xe2\x80\xa6");
+
+// Answers the save dialog that "Export Archive…" opens, once it is up:
+// `filter` chosen and `name` typed, then Save; or Cancel where `name` is
+// empty. A Qt dialog, as on a desktop without a dialog service of its own.
+class SaveDialogAnswer : public QObject {
+public:
+    SaveDialogAnswer(QString filter, QString name) : m_filter(std::move(filter)), m_name(std::move(name))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
+        m_timer.start();
+    }
+
+    bool answered = false;
+    QString title;
+    std::vector<QString> filters;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        m_timer.stop();
+        answered = true;
+        title = dialog->windowTitle();
+        for (const QString& filter : dialog->nameFilters())
+            filters.push_back(filter);
+        if (m_name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // The filter chosen as a user chooses it, from its box.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setFocus();
+        for (int n = 0; n < types->count() && types->currentText() != m_filter; ++n)
+            QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(dialog->selectedNameFilter(), m_filter);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(m_name);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Save)->click();
+    }
+
+    QString m_filter;
+    QString m_name;
+    QTimer m_timer;
+};
+
+const QString kCsv = QStringLiteral("CSV (*.csv)");
+const QString kHtml = QStringLiteral("HTML page (*.html)");
+
+// "Export Archive…" from the row menu of the list's top row, the save
+// dialog answered; returns once the export is over.
+void ExportFromTheMenu(MainWindowHarness& h, SaveDialogAnswer& answer)
+{
+    QTreeView& list = h.List(1019);
+    list.setFocus();
+    kMenuRequests[0].request(list, list.model()->index(0, 0));
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    QAction& entry = Entry(*menu, kExportEntry);
+    ASSERT_TRUE(entry.isEnabled());
+    entry.trigger();
+    menu->hide();
+    h.Settle();
+    EXPECT_TRUE(answer.answered) << "no save dialog";
+}
+
+TEST_F(ArchiveTabTest, ExportWritesTheRowsShownAsTheChosenFilterAsks)
+{
+    const std::string csv = "headline,address,first seen\r\n"
+                            "Storm warning for the coast,http://n.test/weather/b,2023-11-14T22:13:20Z\r\n"
+                            "Harbour reopens,http://n.test/weather/d,2023-11-14T22:13:20Z\r\n";
+    const std::string htmlRows =
+        "<li><a href=\"http://n.test/weather/b\">Storm warning for the coast</a> "
+        "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n"
+        "<li><a href=\"http://n.test/weather/d\">Harbour reopens</a> "
+        "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n";
+    const struct {
+        const char* name;
+        QString filter;
+        QString typed;
+        std::string file;
+        bool html;
+    } cases[] = {
+        {"CSV, the suffix added", kCsv, "links", "links.csv", false},
+        {"an HTML page, the suffix added", kHtml, "links", "links.html", true},
+        {"a name with the other format's suffix", kHtml, "links.csv", "links.csv", false},
+        {"a name with a suffix of its own", kHtml, "links.txt", "links.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const MessageBoxRecorder boxes;
+        MainWindowHarness h;
+        SaveDialogAnswer answer(c.filter, QString::fromStdString(dir.path()) + c.typed);
+        h.Run([&](MainWindowHarness& h) {
+            OpenArchive(h, FourLinks());
+            // The search and the sort in force: the weather links, by
+            // headline from Z.
+            SearchField(h).setText("weather");
+            ClickHeading(h, 0);
+            ClickHeading(h, 0);
+            ExportFromTheMenu(h, answer);
+        });
+        EXPECT_EQ(answer.title, "Export Archive");
+        EXPECT_EQ(answer.filters, (std::vector<QString>{kCsv, kHtml}));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+        ASSERT_EQ(dir.FileNames(), std::vector<std::string>{c.file});
+        const std::string written = dir.Read(c.file);
+        if (c.html) {
+            EXPECT_NE(written.find("<meta charset=\"utf-8\">"), std::string::npos);
+            EXPECT_NE(written.find("<ul>\n" + htmlRows + "</ul>"), std::string::npos) << written;
+        } else {
+            EXPECT_EQ(written, csv);
+        }
+    }
+}
+
+TEST_F(ArchiveTabTest, AnExportThatCannotBeWrittenSaysWhyAndLeavesNoFile)
+{
+    TempDir dir;
+    dir.Write("a file", "");
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"a folder that is not there", dir.File("gone/links.csv"), "No such file or directory"},
+        {"a folder that is a file", dir.File("a file/links.csv"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessageBoxRecorder boxes;
+        MainWindowHarness h;
+        SaveDialogAnswer answer(kCsv, QString::fromStdString(c.path));
+        h.Run([&](MainWindowHarness& h) {
+            OpenArchive(h, FourLinks());
+            ExportFromTheMenu(h, answer);
+        });
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot export the archive to " + c.path + ": " + c.reason + "."});
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"a file"});
+    }
+}
+
+TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
+{
+    TempDir dir;
+    const MessageBoxRecorder boxes;
+    bool progressShown = false;
+    bool exportEnabledWhileLoading = true;
+    Rows afterwards;
+    harness.Run([&](MainWindowHarness& h) {
+        h.SelectTab(1);
+        QTreeView& list = h.List(1019);
+        kMenuRequests[0].request(list, list.model()->index(0, 0));
+        ASSERT_NE(OpenMenu(), nullptr);
+        exportEnabledWhileLoading = Entry(*OpenMenu(), kExportEntry).isEnabled();
+        OpenMenu()->hide();
+
+        std::vector<LinkItem> links;
+        for (int n = 0; n < 150'000; ++n)
+            links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n)));
+        h.Post<msg::ShowArchive>(Links(std::move(links)));
+        {
+            SaveDialogAnswer cancelled(kCsv, "");
+            ExportFromTheMenu(h, cancelled);
+        }
+        // The export shows its progress; an archive that comes meanwhile
+        // waits for its end; then Cancel.
+        QTimer cancel;
+        cancel.setInterval(5);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            cancel.stop();
+            progressShown = progress->labelText() == QString::fromUtf8("Exporting the archive\xe2\x80\xa6");
+            ::Post<msg::ShowArchive>(g_pMainWnd, Links({NewLink("http://n.test/fog", "Fog")}));
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        cancel.start();
+        SaveDialogAnswer chosen(kCsv, QString::fromStdString(dir.File("links.csv")));
+        ExportFromTheMenu(h, chosen);
+        h.Settle();
+        afterwards = h.Rows(1019);
+    });
+    EXPECT_FALSE(exportEnabledWhileLoading);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(afterwards, Rows{"Fog"});
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{});
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+}
+
+// Runs `onceUp` from the loop once the modal widget of type T is shown.
+template <class T>
+void OnceShown(QTimer& timer, std::function<void(T&)> onceUp)
+{
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, onceUp] {
+        auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        timer.stop();
+        onceUp(*shown);
+    });
+    timer.start();
+}
+
+TEST_F(ArchiveTabTest, TheProgramsEndWhileTheSaveDialogOrTheExportRunsEndsThemAndTheWindowWithNoFile)
+{
+    for (const bool inTheExport : {false, true}) {
+        SCOPED_TRACE(inTheExport ? "in the export" : "in the save dialog");
+        TempDir dir;
+        const MessageBoxRecorder boxes;
+        MainWindowHarness h;
+        QTimer end;
+        std::optional<SaveDialogAnswer> answer;
+        if (inTheExport) {
+            answer.emplace(kCsv, QString::fromStdString(dir.File("links.csv")));
+            OnceShown<QProgressDialog>(end, [](QProgressDialog&) { CloseProgram(); });
+        } else {
+            OnceShown<QFileDialog>(end, [](QFileDialog&) { CloseProgram(); });
+        }
+        bool windowClosed = false;
+        const std::size_t ran = h.Run({
+            [&](MainWindowHarness& h) {
+                std::vector<LinkItem> links;
+                for (int n = 0; n < 150'000; ++n)
+                    links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n)));
+                OpenArchive(h, Links(std::move(links)));
+                QTreeView& list = h.List(1019);
+                kMenuRequests[0].request(list, list.model()->index(0, 0));
+                ASSERT_NE(OpenMenu(), nullptr);
+                Entry(*OpenMenu(), kExportEntry).trigger();
+                windowClosed = !IsWindow(g_pMainWnd.Handle());
+            },
+            [](MainWindowHarness&) {},
+        });
+        EXPECT_TRUE(windowClosed);
+        EXPECT_EQ(ran, 1u);
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{});
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    }
 }
 
 }  // namespace
