@@ -1,20 +1,15 @@
 #include "archive_links.h"
 #include "model/archive_export.h"
+#include "plain_write.h"
+#include "support/temp_dir.h"
 #include "ui/archive_list_model.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 // "Export Archive…" of a million rows, newest first as the list shows
 // them, through the list's model as the window reads them, written through
@@ -26,25 +21,13 @@ namespace {
 
 constexpr int kMillion = 1'000'000;
 
-class ExportFixture {
-public:
-    ExportFixture()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tidewick-export-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_dir = pattern + "/";
-        rows.Replace(ArchiveLinks(kMillion));
-    }
-    ~ExportFixture() { std::filesystem::remove_all(m_dir); }
-    ExportFixture(const ExportFixture&) = delete;
-    ExportFixture& operator=(const ExportFixture&) = delete;
+struct ExportFixture {
+    ExportFixture() { rows.Replace(ArchiveLinks(kMillion)); }
 
-    std::string ExportPath(ExportFormat format) const
+    static std::string ExportName(ExportFormat format)
     {
-        return m_dir + (format == ExportFormat::Csv ? "archive.csv" : "archive.html");
+        return format == ExportFormat::Csv ? "archive.csv" : "archive.html";
     }
-    std::string PlainPath() const { return m_dir + "plain.bin"; }
 
     ExportRowAt RowAt() const
     {
@@ -54,41 +37,14 @@ public:
         };
     }
 
+    TempDir dir;
     ArchiveListModel rows;
-
-private:
-    std::string m_dir;
 };
 
 ExportFixture& Fixture()
 {
     static ExportFixture fixture;
     return fixture;
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Written and flushed to disk as plainly as a file can be.
-bool PlainWrite(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written <= 0)
-            break;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    const bool whole = left == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && whole;
 }
 
 struct Turns {
@@ -107,18 +63,19 @@ void ExportAndPlainWrite(benchmark::State& state, ExportFormat format)
 {
     using Clock = std::chrono::steady_clock;
     ExportFixture& fixture = Fixture();
-    const std::string path = fixture.ExportPath(format);
+    const std::string name = ExportFixture::ExportName(format);
+    const std::string path = fixture.dir.File(name);
     if (ExportArchive(path, format, kMillion, fixture.RowAt())) {
         state.SkipWithError("the export failed");
         return;
     }
-    const std::string bytes = FileBytes(path);
+    const std::string bytes = fixture.dir.Read(name);
     Turns turns{0, 0, bytes.size()};
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::error_code error = ExportArchive(path, format, kMillion, fixture.RowAt());
         const auto exported = Clock::now();
-        const bool plain = PlainWrite(fixture.PlainPath(), bytes);
+        const bool plain = PlainWrite(fixture.dir.File("plain.bin"), bytes);
         const auto written = Clock::now();
         if (error || !plain) {
             state.SkipWithError("a write failed");

@@ -73,7 +73,8 @@ std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& 
         const auto end = entries.begin() + static_cast<std::ptrdiff_t>(run.end);
         std::sort(begin, end, Before(ascending));
         for (auto same = begin; same != end;) {
-            const auto sameEnd = std::find_if(same, end, [&same](const Entry& entry) { return !SameKey(entry, *same); });
+            const auto sameEnd =
+                std::find_if(same, end, [&same](const Entry& entry) { return !SameKey(entry, *same); });
             if (same->more && sameEnd - same > 1) {
                 const std::size_t next = run.offset + kFoldedChunkBytes;
                 for (auto entry = same; entry != sameEnd; ++entry) {

@@ -16,8 +16,8 @@ constexpr std::size_t kRowsWithProgress = 100'000;
 
 std::unique_ptr<QProgressDialog> ProgressOver(QWidget& window, std::size_t count)
 {
-    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Exporting the archive…"), QStringLiteral("Cancel"),
-                                                      0, static_cast<int>(count), &window);
+    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Exporting the archive…"),
+                                                      QStringLiteral("Cancel"), 0, static_cast<int>(count), &window);
     progress->setWindowTitle(QStringLiteral("Export Archive"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);

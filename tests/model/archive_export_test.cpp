@@ -52,8 +52,10 @@ TEST(ArchiveExportTest, CsvQuotesTheFieldsThatNeedItAndKeepsTheRestAsTheyAre)
          "\"The \"\"new\"\" bridge\",http://n.test/c,2027-01-03T10:15:00Z"},
         {"line breaks", {"One\nTwo\r\nThree\rFour", "http://n.test/d"},
          "\"One\nTwo\r\nThree\rFour\",http://n.test/d,2027-01-03T10:15:00Z"},
-        {"beyond ASCII", {"Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a", "http://n.test/\xc3\xa9"},
-         "Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a,http://n.test/\xc3\xa9,2027-01-03T10:15:00Z"},
+        {"beyond ASCII",
+         {"Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a", "http://n.test/\xc3\xa9"},
+         "Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a,"
+         "http://n.test/\xc3\xa9,2027-01-03T10:15:00Z"},
         {"not UTF-8", {"Caf\xe9, \xc3", "http://n.test/e"},
          "\"Caf\xef\xbf\xbd, \xef\xbf\xbd\",http://n.test/e,2027-01-03T10:15:00Z"},
         {"spaces and an empty headline", {"", " spaced "}, ", spaced ,2027-01-03T10:15:00Z"},
@@ -70,7 +72,8 @@ TEST(ArchiveExportTest, AnHtmlPageLinksEveryRowWithItsTextsEscaped)
                                       {{"<b>Tom & \"Jerry\"</b> aren't > 2", "http://n.test/a?x=1&y=\"2\"&z='3'"},
                                        {"Caf\xc3\xa9 \xe9", "http://n.test/b", 0}});
     EXPECT_EQ(page, "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<title>TidewickReporter archive</title>\n</head>\n<body>\n<h1>TidewickReporter archive</h1>\n<ul>\n"
+                    "<title>TidewickReporter archive</title>\n</head>\n<body>\n"
+                    "<h1>TidewickReporter archive</h1>\n<ul>\n"
                     "<li><a href=\"http://n.test/a?x=1&amp;y=&quot;2&quot;&amp;z=&#39;3&#39;\">"
                     "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; aren&#39;t &gt; 2</a> "
                     "<time datetime=\"2027-01-03T10:15:00Z\">2027-01-03T10:15:00Z</time></li>\n"
@@ -96,7 +99,8 @@ TEST(ArchiveExportTest, TimesAreIso8601InUtcForEveryYear)
     for (const auto& c : cases)
         EXPECT_EQ(Iso8601Utc(c.seconds), c.text) << c.seconds;
     // Any count of seconds gives a time, however far off.
-    for (const std::int64_t seconds : {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
+    using Limits = std::numeric_limits<std::int64_t>;
+    for (const std::int64_t seconds : {Limits::min(), Limits::max()})
         EXPECT_EQ(Iso8601Utc(seconds).back(), 'Z');
 }
 

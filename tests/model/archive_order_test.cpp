@@ -39,7 +39,8 @@ std::vector<std::string> Headlines()
     const std::vector<std::string> starts = {"", "Government announces ", "GOVERNMENT ANNOUNCES ", "Caf\xc3\xa9 ",
                                              "CAF\xc3\x89 ", "caf\xe9 ", std::string("a\0", 2), "Z"};
     const std::vector<std::string> ends = {"", "new plan", "new plan for the city council", "NEW PLAN",
-                                           "\xc3\xa9t\xc3\xa9", "\xe2\x84\xaa", "\xf0\x9f\x8c\x8a", std::string("\0", 1)};
+                                           "\xc3\xa9t\xc3\xa9", "\xe2\x84\xaa", "\xf0\x9f\x8c\x8a",
+                                           std::string("\0", 1)};
     std::vector<std::string> headlines;
     for (int round = 0; round < 3; ++round) {
         for (const std::string& start : starts) {

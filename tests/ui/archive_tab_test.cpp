@@ -630,7 +630,8 @@ TEST_F(ArchiveTabTest, AnExportThatCannotBeWrittenSaysWhyAndLeavesNoFile)
             OpenArchive(h, FourLinks());
             ExportFromTheMenu(h, answer);
         });
-        EXPECT_EQ(boxes.texts, std::vector<std::string>{"Cannot export the archive to " + c.path + ": " + c.reason + "."});
+        EXPECT_EQ(boxes.texts,
+                  std::vector<std::string>{"Cannot export the archive to " + c.path + ": " + c.reason + "."});
         EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"a file"});
     }
 }
