@@ -65,6 +65,19 @@ void ArchiveView::SetUpList()
     header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
     header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
     header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(m_list));
+    SetUpRowMenu();
+    // A headline cut to its column shows whole, with its address.
+    InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
+        const std::string& address = m_rows.Address(index.row());
+        const QString headline = FromUtf8(m_rows.Headline(index.row()));
+        return address.empty() ? headline : headline + u'\n' + FromUtf8(address);
+    });
+}
+
+// "Open", "Copy Link", "Copy Headline", and below them the list's own
+// "Export Archive…".
+void ArchiveView::SetUpRowMenu()
+{
     RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
                                                 .rowAt = [this](int row) {
                                                     return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
@@ -75,10 +88,6 @@ void ArchiveView::SetUpList()
     // Until the archive has come there is nothing to export.
     QObject::connect(&menu.Menu(), &QMenu::aboutToShow, exportRows,
                      [this, exportRows] { exportRows->setEnabled(!m_rows.IsLoading()); });
-    // A headline cut to its column shows whole, with its address.
-    InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
-        return FromUtf8(m_rows.Headline(index.row())) + u'\n' + FromUtf8(m_rows.Address(index.row()));
-    });
 }
 
 void ArchiveView::SetShown(bool shown)

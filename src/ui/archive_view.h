@@ -34,6 +34,7 @@ public:
 
 private:
     void SetUpList();
+    void SetUpRowMenu();
     void ShowCount();
     void OnSearch();
     void OpenSelected() const;
