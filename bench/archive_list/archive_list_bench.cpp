@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,7 +31,8 @@
 // replaces: a tree widget given one item at the top per link. Both take the
 // same links, oldest first, and show them newest first. Then the Archive
 // tab's search, keystroke by keystroke, beside a plain QString::contains
-// scan of the same links' headlines and addresses.
+// scan of the same links' headlines and addresses, and a click on each
+// column's heading, beside a plain sort of the same headlines.
 
 namespace {
 
@@ -343,6 +345,76 @@ void QStringContainsScan(benchmark::State& state)
     state.counters["found"] = found;
 }
 
+// A click on a heading: the whole archive sorted by its column, in a model
+// of its own, from the archive's order.
+void SortModel(benchmark::State& state, ArchiveListModel& rows)
+{
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.sort(-1, Qt::DescendingOrder);
+        state.ResumeTiming();
+        rows.sort(column, Qt::AscendingOrder);
+    }
+    rows.sort(-1, Qt::DescendingOrder);
+}
+
+// The click on the window's list: sorted, the list taking its new rows,
+// painted.
+void SortPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    const int column = static_cast<int>(state.range(0));
+    QTreeView& list = ListWithAMillion(window);
+    QHeaderView& header = *list.header();
+    for (auto _ : state) {
+        state.PauseTiming();
+        header.setSortIndicator(-1, Qt::DescendingOrder);
+        list.viewport()->repaint();
+        state.ResumeTiming();
+
+        header.setSortIndicator(column, Qt::AscendingOrder);
+        list.viewport()->repaint();
+    }
+    header.setSortIndicator(-1, Qt::DescendingOrder);
+}
+
+// The peer: the same headlines, converted to QString once, sorted by a
+// plain std::sort with QString's case-insensitive comparison.
+void QStringCompareSort(benchmark::State& state)
+{
+    const auto& links = ConvertedLinks();
+    std::vector<const QString*> headlines;
+    for (const auto& link : links)
+        headlines.push_back(&link.first);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<const QString*> sorted = headlines;
+        state.ResumeTiming();
+        std::sort(sorted.begin(), sorted.end(), [](const QString* a, const QString* b) {
+            return QString::compare(*a, *b, Qt::CaseInsensitive) < 0;
+        });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+
+void RegisterSortBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
+{
+    using benchmark::RegisterBenchmark;
+    const auto eachColumn = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Arg(ArchiveListModel::HeadlineColumn)
+            ->Arg(ArchiveListModel::FirstSeenColumn)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    eachColumn(RegisterBenchmark("BM_SortModel", SortModel, std::ref(rows)));
+    eachColumn(RegisterBenchmark("BM_SortPainted", SortPainted, std::ref(window)));
+    RegisterBenchmark("BM_QStringCompareSort", QStringCompareSort)
+        ->Iterations(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
 {
     using benchmark::RegisterBenchmark;
@@ -502,6 +574,19 @@ void PrintSummary(const RatioReporter& reporter)
         std::printf("slowest keystroke painted: %.1f ms (%s); every search %s the scan's time\n",
                     slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
                     searchWithinScan ? "within" : "NOT within");
+
+    const double peerSort = time("BM_QStringCompareSort");
+    for (const auto& [column, name] : {std::pair{ArchiveListModel::HeadlineColumn, "headline"},
+                                       std::pair{ArchiveListModel::FirstSeenColumn, "first seen"}}) {
+        const double sorted = time("BM_SortModel", column);
+        const double painted = time("BM_SortPainted", column);
+        if (sorted > 0 && painted > 0)
+            std::printf("sort of %s links by %s: %.0f ms, painted %.0f ms\n", million.c_str(), name,
+                        sorted * 1e3, painted * 1e3);
+    }
+    if (peerSort > 0)
+        std::printf("std::sort of the same headlines as QStrings, case-insensitive QString::compare: %.0f ms\n",
+                    peerSort * 1e3);
 }
 
 }  // namespace
@@ -521,6 +606,7 @@ int main(int argc, char** argv)
         window.Settle();
         RegisterBenchmarks(window);
         RegisterSearchBenchmarks(window, searchedRows);
+        RegisterSortBenchmarks(window, searchedRows);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     });
     PrintSummary(reporter);

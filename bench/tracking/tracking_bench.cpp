@@ -2,6 +2,7 @@
 #include "literal_tracker.h"
 #include "model/archive_format.h"
 #include "model/link_tracker.h"
+#include "plain_write.h"
 #include "workers/archive_file.h"
 
 #include <benchmark/benchmark.h>
@@ -113,23 +114,6 @@ ArchiveFixture& Archive()
     return fixture;
 }
 
-// The same bytes as the archive, written and flushed to disk like it is.
-void PlainWrite(const ArchiveFixture& fixture)
-{
-    const int fd = ::open(fixture.PlainPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const char* data = fixture.plainBytes.data();
-    std::size_t left = fixture.plainBytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written <= 0)
-            break;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Seconds per save and per plain write, taken in turns.
 struct SaveTurns {
     double save = 0;
@@ -155,7 +139,9 @@ void BM_SaveArchive(benchmark::State& state)
         if (SaveArchiveFile(fixture.ArchivePath(), fixture.archive))
             state.SkipWithError("save failed");
         const auto saved = Clock::now();
-        PlainWrite(fixture);
+        // The same bytes as the archive, written and flushed to disk like it
+        // is.
+        PlainWrite(fixture.PlainPath(), fixture.plainBytes);
         const auto written = Clock::now();
         const double seconds = std::chrono::duration<double>(saved - start).count();
         state.SetIterationTime(seconds);

@@ -1,5 +1,8 @@
 #include "model/folded_search.h"
 
+#include "model/case_folding.h"
+#include "model/utf8_decode.h"
+
 #include <QChar>
 #include <QList>
 
@@ -8,31 +11,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
-}
-
-// The first byte beyond ASCII at or after `from`, or the text's size.
-std::size_t NextNonAscii(std::string_view text, std::size_t from)
-{
-    // Eight bytes at a time while they are all ASCII.
-    constexpr std::uint64_t kTopBits = 0x8080'8080'8080'8080ULL;
-    for (; from + sizeof kTopBits <= text.size(); from += sizeof kTopBits) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + from, sizeof word);
-        if (word & kTopBits)
-            break;
-    }
-    for (; from < text.size(); ++from) {
-        if (static_cast<unsigned char>(text[from]) >= 0x80)
-            return from;
-    }
-    return text.size();
-}
 
 bool EqualsAsciiFolded(const char* at, std::string_view folded)
 {
@@ -94,57 +72,6 @@ bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
     return false;
 }
 
-// The code point of the UTF-8 sequence at `at`, moving `at` past it. A byte
-// that starts no valid sequence reads as U+FFFD and is passed alone.
-char32_t NextCodePoint(std::string_view text, std::size_t& at)
-{
-    const auto byteAt = [&text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-    const unsigned char lead = byteAt(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    // The sequence's length, the bits of its lead byte that belong to the
-    // code point, and the smallest code point it may encode.
-    struct Sequence {
-        std::size_t length = 0;
-        unsigned char leadBits = 0;
-        char32_t smallest = 0;
-    } sequence;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        sequence = {2, 0x1F, 0x80};
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        sequence = {3, 0x0F, 0x800};
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        sequence = {4, 0x07, 0x10000};
-    const std::size_t length = sequence.length;
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return kReplacementCharacter;
-    }
-    char32_t codePoint = lead & sequence.leadBits;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byteAt(at + k);
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return kReplacementCharacter;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < sequence.smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        ++at;
-        return kReplacementCharacter;
-    }
-    at += length;
-    return codePoint;
-}
-
-char32_t Folded(char32_t codePoint)
-{
-    return codePoint < 0x80 ? static_cast<char32_t>(AsciiLower(static_cast<char>(codePoint)))
-                            : QChar::toCaseFolded(codePoint);
-}
-
 // A letter beyond ASCII whose folding is an ASCII one, such as the Kelvin
 // sign, whose folding is "k".
 bool HasLetterFoldingToAscii(std::string_view text)
@@ -162,7 +89,7 @@ bool ContainsFolded(std::string_view text, std::u32string_view folded)
     thread_local std::u32string decoded;
     decoded.clear();
     for (std::size_t at = 0; at < text.size();)
-        decoded.push_back(Folded(NextCodePoint(text, at)));
+        decoded.push_back(FoldedCodePoint(NextCodePoint(text, at)));
     return std::u32string_view(decoded).find(folded) != std::u32string_view::npos;
 }
 
@@ -171,7 +98,7 @@ bool ContainsFolded(std::string_view text, std::u32string_view folded)
 FoldedSearch::FoldedSearch(const QString& text)
 {
     for (const char32_t codePoint : text.toUcs4())
-        m_folded.push_back(Folded(codePoint));
+        m_folded.push_back(FoldedCodePoint(codePoint));
     // The longest stretch of ASCII letters in the folded text.
     for (auto at = m_folded.begin(); at != m_folded.end();) {
         const auto end = std::find_if(at, m_folded.end(), [](char32_t c) { return c >= 0x80; });

@@ -1,5 +1,7 @@
 #include "ui/archive_list_model.h"
 
+#include "model/archive_order.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -9,6 +11,7 @@
 namespace {
 
 const std::string kLoadingRow = "Loading Archive...";
+const std::string kNoAddress;
 constexpr std::size_t kLookAhead = 8;
 
 QString FromUtf8(const std::string& text)
@@ -34,18 +37,23 @@ int ArchiveListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
     if (index.column() == HeadlineColumn)
         return FromUtf8(Headline(index.row()));
     if (m_loading)
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(LinkAt(index.row()).firstSeen), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(FirstSeen(index.row())), QLocale::ShortFormat);
 }
 
 QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // A first click sorts headlines from A, times from the newest.
+    if (role == Qt::InitialSortOrderRole)
+        return section == FirstSeenColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (role != Qt::DisplayRole)
         return {};
     if (section == HeadlineColumn)
         return QStringLiteral("Archive Links");
@@ -59,12 +67,23 @@ const std::string& ArchiveListModel::Headline(int row) const
     return m_loading ? kLoadingRow : LinkAt(row).headline;
 }
 
+const std::string& ArchiveListModel::Address(int row) const
+{
+    return m_loading ? kNoAddress : LinkAt(row).url;
+}
+
+std::int64_t ArchiveListModel::FirstSeen(int row) const
+{
+    return m_loading ? 0 : LinkAt(row).firstSeen;
+}
+
 void ArchiveListModel::ShowLoading()
 {
     beginResetModel();
     m_loading = true;
     m_links.RemoveAll();
     m_rows = {};
+    m_sorted = {};
     endResetModel();
 }
 
@@ -73,6 +92,21 @@ void ArchiveListModel::Replace(CLinkArray links)
     beginResetModel();
     m_loading = false;
     m_links = std::move(links);
+    m_sorted = SortedLinks();
+    m_rows = Find(AllRows());
+    endResetModel();
+}
+
+void ArchiveListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        column = -1;
+    if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
+        return;
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_sorted = SortedLinks();
     m_rows = Find(AllRows());
     endResetModel();
 }
@@ -117,10 +151,24 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
     return found;
 }
 
-// Every link, newest first.
 std::vector<std::int32_t> ArchiveListModel::AllRows() const
 {
+    if (m_sortColumn >= 0)
+        return m_sorted;
     std::vector<std::int32_t> rows(static_cast<std::size_t>(m_links.GetSize()));
     std::iota(rows.rbegin(), rows.rend(), 0);
     return rows;
+}
+
+std::vector<std::int32_t> ArchiveListModel::SortedLinks() const
+{
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (m_sortColumn == HeadlineColumn)
+        return LinksByHeadline(
+            m_links.GetSize(), [this](std::int32_t link) -> std::string_view { return m_links[link].headline; },
+            ascending);
+    if (m_sortColumn == FirstSeenColumn)
+        return LinksByFirstSeen(
+            m_links.GetSize(), [this](std::int32_t link) { return m_links[link].firstSeen; }, ascending);
+    return {};
 }

@@ -8,7 +8,6 @@
 #include "framework/message_box.h"
 #include "framework/post.h"
 #include "framework/widgets/accessible_names.h"
-#include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/link_messages.h"
@@ -24,20 +23,14 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -74,31 +67,6 @@ QRect InsideMargins(QSize client, QMargins margins)
 {
     return {margins.left(), margins.top(), std::max(0, client.width() - margins.left() - margins.right()),
             std::max(0, client.height() - margins.top() - margins.bottom())};
-}
-
-// The First seen column fits the locale's short date and time of a day and
-// hour with two digits each, or its heading if that is wider.
-int FirstSeenWidth(const QTreeView& list)
-{
-    const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
-    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
-    const int gap = 2 * list.fontMetrics().averageCharWidth();
-    return std::max(list.header()->sectionSizeHint(ArchiveListModel::FirstSeenColumn),
-                    list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
-}
-
-// Ctrl+C copies the current row's headline, whichever of its columns was
-// clicked.
-void CopyHeadlinesOnly(QTreeView& list)
-{
-    EventHook::Install(list, [&list](QEvent& event) {
-        if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
-            return false;
-        const QModelIndex current = list.currentIndex();
-        if (current.isValid())
-            QGuiApplication::clipboard()->setText(current.siblingAtColumn(0).data().toString());
-        return true;
-    });
 }
 
 }  // namespace
@@ -169,7 +137,6 @@ bool CHeadlineDlg::OnInitDialog()
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
     QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
-    InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
     InstallWindowMenu(*Window(), GetSafeHwnd());
     return true;
 }
@@ -215,25 +182,11 @@ void CHeadlineDlg::OnNetworkChanged(NetworkReach reach)
     m_statusLine->NetworkChanged(reach);
 }
 
-// The headline takes the width that the date and time leave. Above the list
-// its search row; Ctrl+F leads to the field from anywhere in the window, and
-// Tab from the field to the list.
+// The Archive tab's list and search row; Ctrl+F leads to its field from
+// anywhere in the window.
 void CHeadlineDlg::SetUpArchiveList()
 {
-    m_ListArchive->setModel(&m_archiveRows);
-    QHeaderView& header = *m_ListArchive->header();
-    header.setSectionsClickable(false);
-    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header.setStretchLastSection(false);
-    header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
-    header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
-    header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(*m_ListArchive));
-    CopyHeadlinesOnly(*m_ListArchive);
-
-    m_archiveSearch = &ArchiveSearchRow::AddTo(*Window());
-    m_archiveSearch->hide();
-    QWidget::setTabOrder(&m_archiveSearch->Field(), m_ListArchive);
-    QObject::connect(&m_archiveSearch->Field(), &QLineEdit::textChanged, Window(), [this] { OnArchiveSearch(); });
+    m_archive = std::make_unique<ArchiveView>(*m_ListArchive, *Window(), m_workers.archive);
     auto* find = new QShortcut(QKeySequence::Find, Window());
     QObject::connect(find, &QShortcut::activated, Window(), [this] { OnFindInArchive(); });
 }
@@ -266,8 +219,9 @@ void CHeadlineDlg::OnSize()
     listMargins.setTop(std::max(kListMargins.top(), kTabMargins.top() + m_TabLists->Bar()->height() + kListBelowTabs));
     const QRect lists = InsideMargins(above, listMargins);
     m_ListCurrent->setGeometry(lists);
-    const int searchHeight = std::min(m_archiveSearch->sizeHint().height(), lists.height());
-    m_archiveSearch->setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
+    ArchiveSearchRow& searchRow = m_archive->SearchRow();
+    const int searchHeight = std::min(searchRow.sizeHint().height(), lists.height());
+    searchRow.setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
     const int archiveTop = std::min(lists.y() + searchHeight + kSearchRowGap, lists.bottom() + 1);
     m_ListArchive->setGeometry(lists.x(), archiveTop, lists.width(), lists.bottom() + 1 - archiveTop);
     RedrawWindow();
@@ -312,51 +266,20 @@ void CHeadlineDlg::OnLinksArchived(std::unique_ptr<CLinkArray> archived)
 
 void CHeadlineDlg::OnShowArchive(std::unique_ptr<CLinkArray> archive)
 {
-    // Shown newest first: the link appended to the archive last is the top
-    // row.
-    m_archiveRows.Replace(std::move(*archive));
-    ShowArchiveCount();
-}
-
-void CHeadlineDlg::ShowArchiveCount()
-{
-    if (m_archiveRows.IsLoading())
-        m_archiveSearch->ClearCount();
-    else
-        m_archiveSearch->ShowCount(m_archiveRows.rowCount(), m_archiveRows.LinkCount());
+    m_archive->Take(std::move(*archive));
 }
 
 void CHeadlineDlg::OnTabChange(int index)
 {
     m_currentList->SetShown(index == 0);
     if (index == 0) {
-        m_ListArchive->hide();
-        m_archiveSearch->hide();
+        m_archive->SetShown(false);
         m_ListCurrent->show();
         RedrawWindow();
     } else if (index == 1) {
         m_ListCurrent->hide();
-        m_archiveRows.ShowLoading();
-        ShowArchiveCount();
-        m_archiveSearch->show();
-        m_ListArchive->show();
-        m_ListArchive->repaint();
-        Post<msg::GetArchive>(m_workers.archive);
+        m_archive->SetShown(true);
     }
-}
-
-void CHeadlineDlg::OnDblClickArchive()
-{
-    const int row = FirstSelectedRow(*m_ListArchive);
-    if (row < 0)
-        return;
-    Post<msg::OpenArchived>(m_workers.archive, std::make_unique<StringPayload>(m_archiveRows.Headline(row)));
-}
-
-void CHeadlineDlg::OnArchiveSearch()
-{
-    m_archiveRows.Search(m_archiveSearch->Field().text());
-    ShowArchiveCount();
 }
 
 // Ctrl+F: the Archive tab's search field, its text selected to be typed
@@ -364,8 +287,7 @@ void CHeadlineDlg::OnArchiveSearch()
 void CHeadlineDlg::OnFindInArchive()
 {
     m_TabLists->Bar()->setCurrentIndex(1);
-    m_archiveSearch->Field().setFocus(Qt::ShortcutFocusReason);
-    m_archiveSearch->Field().selectAll();
+    m_archive->FocusSearch();
 }
 
 void CHeadlineDlg::OnOptions()

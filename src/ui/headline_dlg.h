@@ -5,7 +5,7 @@
 #include "framework/message_map.h"
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
-#include "ui/archive_list_model.h"
+#include "ui/archive_view.h"
 #include "ui/current_list_view.h"
 #include "ui/minimized_start.h"
 #include "ui/status_line.h"
@@ -17,7 +17,6 @@
 
 #include <memory>
 
-class ArchiveSearchRow;
 class QPushButton;
 class QTreeView;
 class TabControl;
@@ -49,7 +48,6 @@ private:
     void SetUpStatusLine();
     void CheckNow();
     void SetUpArchiveList();
-    void ShowArchiveCount();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RestoreWindow();
     void RedrawWindow();
@@ -70,8 +68,6 @@ private:
     void OnQueryEndSession();
     void OnTellUser(std::unique_ptr<StringPayload> text);
     void OnTabChange(int index);
-    void OnDblClickArchive();
-    void OnArchiveSearch();
     void OnFindInArchive();
     void OnOptions();
     void OnAbout();
@@ -82,13 +78,12 @@ private:
     QTreeView* m_ListCurrent = nullptr;
     QIcon m_hIcon;
     QTreeView* m_ListArchive = nullptr;
-    ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
     std::unique_ptr<CurrentListView> m_currentList;
-    ArchiveListModel m_archiveRows;
+    std::unique_ptr<ArchiveView> m_archive;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;
     WindowStart m_start;

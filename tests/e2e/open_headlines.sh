@@ -10,6 +10,9 @@
 #   first above what the archive held before;
 # - searching the archive shows the matching rows, and a double-click on
 #   one opens that row's address again;
+# - the archive's row menu, by a right click, the Menu key and Shift+F10,
+#   copies the row's address ("Copy Link") or headline ("Copy Headline")
+#   to the X clipboard, and Escape closes it and leaves the window open;
 # - an opener that fails (xdg-open ending with status 3) is told in a
 #   message box, and the link stays in the list and out of the archive;
 # - a right click on a row opens its menu, whose "Copy Link" puts the row's
@@ -123,6 +126,34 @@ xdotool type BRA
 xdotool key Tab
 wait_until 10 rows_are "$window" Bravo ||
   fail "searching the archive for BRA shows '$(list_rows "$window" | tr '\n' '|')', expected Bravo"
+
+step archive-row-menu
+menu_shown() { popup_menu "$pid" >/dev/null; }
+# in_menu HOW KEYS...: once the menu that HOW opened is on the screen,
+# these keys in it; true when it has closed after them.
+in_menu() {
+  wait_until 10 menu_shown || { fail "$1 opened no menu"; return 1; }
+  xdotool key "${@:2}"
+  wait_while 10 menu_shown || { fail "the menu stayed open after ${*:2}"; return 1; }
+}
+copied_is() { [ "$(copied)" = "$1" ]; }
+read -r top height <<<"$(top_row "$window")"
+# Opened by the mouse, the menu has no entry chosen yet: the first Down
+# chooses "Open", the second "Copy Link".
+xdotool mousemove --window "$window" 40 $((top + height / 2)) click 3
+in_menu "a right click" Down Down Return &&
+  { wait_until 5 copied_is "$bravo_url" || fail "Copy Link after a right click copied '$(copied)', expected '$bravo_url'"; }
+# From the keyboard it opens on "Open".
+xdotool key Menu
+in_menu "the Menu key" Down Down Return &&
+  { wait_until 5 copied_is Bravo || fail "Copy Headline after the Menu key copied '$(copied)', expected 'Bravo'"; }
+xdotool key shift+F10
+in_menu Shift+F10 Down Return &&
+  { wait_until 5 copied_is "$bravo_url" || fail "Copy Link after Shift+F10 copied '$(copied)', expected '$bravo_url'"; }
+xdotool key Menu
+in_menu "the Menu key" Escape
+sleep 0.5
+running && shown || fail "Escape in the row menu did not leave the window open"
 
 step open-archived
 double_click_row "$window" 0

@@ -36,12 +36,12 @@ top_row() {
   highlighted_rows "$1"
 }
 
-# copied_headline: the headline of the one row the list copied.
+# copied_headline: the headline of the one row the clipboard holds.
 copied_headline() { copied | cut -f1; }
 
-# list_rows WINDOW: the rows of the window's focused list, top to bottom,
-# one a line, as the list copies them; nothing for an empty list. Leaves
-# the last row selected.
+# list_rows WINDOW: the headlines of the window's focused list, top to
+# bottom, one a line, as the list copies them; nothing for an empty list.
+# Leaves the last row selected.
 list_rows() {
   local last row
   top_row "$1" >/dev/null || return 0

@@ -185,6 +185,8 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasAMenuO
     const std::vector<QString> windowMenu{"Check Now", QString::fromUtf8("Options\xe2\x80\xa6"), "Start at Login",
                                           "Quit"};
     const std::vector<QString> rowMenu{"Open", "Copy Link", "Copy Headline"};
+    const std::vector<QString> archiveMenu{"Open", "Copy Link", "Copy Headline", "",
+                                           QString::fromUtf8("Export Archive\xe2\x80\xa6")};
     harness.Run([&](MainWindowHarness& h) {
         QDialog& window = h.Window();
         QWidget& options = *window.findChild<QPushButton*>("control1012");
@@ -199,7 +201,9 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasAMenuO
             {"the Menu key on a button", options, QContextMenuEvent::Keyboard, windowMenu},
             {"right-click on the current list", *h.List(1001).viewport(), QContextMenuEvent::Mouse, rowMenu},
             {"the Menu key on the current list", h.List(1001), QContextMenuEvent::Keyboard, rowMenu},
+            {"the Menu key on the archive list", h.List(1019), QContextMenuEvent::Keyboard, archiveMenu},
         };
+        // A list's request opens the list's own menu, if any, never the window's.
         for (const auto& c : cases)
             EXPECT_EQ(MenuOpenedBy(c.widget, c.reason), c.entries) << c.name;
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// The orders the archive list offers besides its own. Links are numbered
+// as the archive holds them, oldest first; links that compare equal keep
+// that order backwards, newest first, whichever way the sort goes.
+
+using HeadlineOf = std::function<std::string_view(std::int32_t link)>;
+using FirstSeenOf = std::function<std::int64_t(std::int32_t link)>;
+
+// Links 0 to count - 1 by their headlines' case folding (CompareFolded).
+std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& headlineOf, bool ascending);
+
+// Links 0 to count - 1 by the time they were first seen.
+std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending);

@@ -1,0 +1,174 @@
+#include "ui/archive_view.h"
+
+#include "common/messages.h"
+#include "framework/post.h"
+#include "framework/widgets/cut_row_tooltips.h"
+#include "framework/widgets/list_activation.h"
+#include "ui/archive_export_run.h"
+#include "ui/archive_search_row.h"
+#include "ui/export_choice.h"
+#include "ui/row_menu.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// The First seen column fits the locale's short date and time of a day and
+// hour with two digits each, or its heading if that is wider.
+int FirstSeenWidth(const QTreeView& list)
+{
+    const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
+    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int gap = 2 * list.fontMetrics().averageCharWidth();
+    return std::max(list.header()->sectionSizeHint(ArchiveListModel::FirstSeenColumn),
+                    list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
+}
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
+    : m_list(list), m_archive(std::move(archive)), m_search(&ArchiveSearchRow::AddTo(window))
+{
+    SetUpList();
+    m_search->hide();
+    // Tab leads from the field to the list.
+    QWidget::setTabOrder(&m_search->Field(), &m_list);
+    QObject::connect(&m_search->Field(), &QLineEdit::textChanged, &m_list, [this] { OnSearch(); });
+    InstallListActivation(m_list, [this] { OpenSelected(); });
+}
+
+// The headline takes the width that the date and time leave. A click on a
+// column's heading sorts by it, a second click the other way round; the
+// archive's own order, newest first, shows no sort indicator.
+void ArchiveView::SetUpList()
+{
+    m_list.setModel(&m_rows);
+    QHeaderView& header = *m_list.header();
+    header.setSortIndicator(-1, Qt::DescendingOrder);
+    header.setSortIndicatorShown(true);
+    m_list.setSortingEnabled(true);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(ArchiveListModel::HeadlineColumn, QHeaderView::Stretch);
+    header.setSectionResizeMode(ArchiveListModel::FirstSeenColumn, QHeaderView::Fixed);
+    header.resizeSection(ArchiveListModel::FirstSeenColumn, FirstSeenWidth(m_list));
+    SetUpRowMenu();
+    // A headline cut to its column shows whole, with its address.
+    InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
+        const std::string& address = m_rows.Address(index.row());
+        const QString headline = FromUtf8(m_rows.Headline(index.row()));
+        return address.empty() ? headline : headline + u'\n' + FromUtf8(address);
+    });
+}
+
+// "Open", "Copy Link", "Copy Headline", and below them the list's own
+// "Export Archive…".
+void ArchiveView::SetUpRowMenu()
+{
+    RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
+                                                .rowAt = [this](int row) {
+                                                    return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
+                                                }});
+    menu.Menu().addSeparator();
+    QAction* exportRows = menu.Menu().addAction(QStringLiteral("Export Archive…"));
+    QObject::connect(exportRows, &QAction::triggered, &m_list, [this] { Export(); });
+    // Until the archive has come there is nothing to export.
+    QObject::connect(&menu.Menu(), &QMenu::aboutToShow, exportRows,
+                     [this, exportRows] { exportRows->setEnabled(!m_rows.IsLoading()); });
+}
+
+void ArchiveView::SetShown(bool shown)
+{
+    if (!shown) {
+        m_list.hide();
+        m_search->hide();
+        return;
+    }
+    m_rows.ShowLoading();
+    ShowCount();
+    m_search->show();
+    m_list.show();
+    m_list.repaint();
+    Post<msg::GetArchive>(m_archive);
+}
+
+void ArchiveView::Take(CLinkArray archive)
+{
+    if (m_exporting) {
+        m_arrivedWhileExporting = std::move(archive);
+        return;
+    }
+    // Shown newest first: the link appended to the archive last is the top
+    // row.
+    m_rows.Replace(std::move(archive));
+    ShowCount();
+}
+
+void ArchiveView::FocusSearch()
+{
+    m_search->Field().setFocus(Qt::ShortcutFocusReason);
+    m_search->Field().selectAll();
+}
+
+void ArchiveView::ShowCount()
+{
+    if (m_rows.IsLoading())
+        m_search->ClearCount();
+    else
+        m_search->ShowCount(m_rows.rowCount(), m_rows.LinkCount());
+}
+
+void ArchiveView::OnSearch()
+{
+    const QString text = m_search->Field().text();
+    m_rows.Search(text);
+    // An emptied field shows the archive as it first showed, newest first.
+    if (text.isEmpty())
+        m_list.header()->setSortIndicator(-1, Qt::DescendingOrder);
+    ShowCount();
+}
+
+void ArchiveView::OpenSelected() const
+{
+    if (const int row = FirstSelectedRow(m_list); row >= 0)
+        Open(row);
+}
+
+// The archive worker opens the oldest link with the row's headline.
+void ArchiveView::Open(int row) const
+{
+    Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(m_rows.Headline(row)));
+}
+
+// The rows shown, with the search and the sort in force, read through the
+// model as the list shows them.
+void ArchiveView::Export()
+{
+    const std::optional<ExportChoice> choice = ChooseExportFile(*m_list.window());
+    if (!choice)
+        return;
+    m_exporting = true;
+    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [this](std::size_t row) {
+        const int shown = static_cast<int>(row);
+        return ExportRow{m_rows.Headline(shown), m_rows.Address(shown), m_rows.FirstSeen(shown)};
+    });
+    m_exporting = false;
+    if (m_arrivedWhileExporting) {
+        CLinkArray arrived = std::move(*m_arrivedWhileExporting);
+        m_arrivedWhileExporting.reset();
+        Take(std::move(arrived));
+    }
+}
