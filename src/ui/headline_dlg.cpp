@@ -17,6 +17,7 @@
 #include "net/news_site.h"
 #include "ui/about_dlg.h"
 #include "ui/archive_search_row.h"
+#include "ui/current_link_opening.h"
 #include "ui/headline_notice.h"
 #include "ui/login_start.h"
 #include "ui/options_dlg.h"
@@ -47,21 +48,6 @@
 #include <unordered_set>
 
 namespace {
-
-// A link as OnLinksArchived matches it: url and headline, byte for byte.
-struct LinkKey {
-    const std::string& url;
-    const std::string& headline;
-    bool operator==(const LinkKey& other) const { return url == other.url && headline == other.headline; }
-};
-
-struct LinkKeyHash {
-    std::size_t operator()(const LinkKey& key) const
-    {
-        const std::size_t urlHash = std::hash<std::string>{}(key.url);
-        return urlHash ^ (std::hash<std::string>{}(key.headline) + 0x9e3779b97f4a7c15ULL + (urlHash << 6) + (urlHash >> 2));
-    }
-};
 
 // The lists and the tab panel keep these margins inside the client area.
 // They are what the lists' offsets from the outer size (11, 29, W - 29,
@@ -124,7 +110,6 @@ void CopyHeadlinesOnly(QTreeView& list)
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray, WindowStart start)
     : CDialog(HeadlineDialogTemplate()),
       m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
-      m_currentRows(QStringLiteral("Current Links")),
       m_workers(std::move(workers)),
       m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon)),
       m_start(start)
@@ -170,8 +155,9 @@ bool CHeadlineDlg::OnInitDialog()
     Window()->move(m_openedAt = ReachablePosition(QPoint(AppOptions.WindowX, AppOptions.WindowY), Window()->size(),
                                                   AvailableScreens()));
 
+    m_currentList = std::make_unique<CurrentListView>(*m_ListCurrent, *Window(), GetSafeHwnd(), m_workers.foreground,
+                                                      [this](int unseen) { m_tray->SetUnseenCount(unseen); });
     SetUpStatusLine();
-    SetUpList(*m_ListCurrent, m_currentRows);
     SetUpArchiveList();
     m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
     m_TabLists->InsertItem(1, QStringLiteral("Archive"));
@@ -187,9 +173,8 @@ bool CHeadlineDlg::OnInitDialog()
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
     QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
-    InstallListActivation(*m_ListCurrent, [this] { OnDblClickCurrent(); });
     InstallListActivation(*m_ListArchive, [this] { OnDblClickArchive(); });
-    InstallWindowMenu(*Window(), GetSafeHwnd(), {m_ListCurrent, m_ListArchive});
+    InstallWindowMenu(*Window(), GetSafeHwnd());
     return true;
 }
 
@@ -201,21 +186,12 @@ void CHeadlineDlg::ShowAtStart()
         CDialog::ShowAtStart();
 }
 
-// One column headed by the model, always as wide as the list's client area.
-void CHeadlineDlg::SetUpList(QTreeView& list, HeadlineListModel& rows)
-{
-    list.setModel(&rows);
-    list.header()->setStretchLastSection(true);
-    list.header()->setSectionsClickable(false);
-    list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
 // One line along the bottom edge saying what the program last did and
 // will do next, also in the tray icon's tip (StatusLine).
 void CHeadlineDlg::SetUpStatusLine()
 {
     m_statusLine =
-        std::make_unique<StatusLine>(*Window(), m_currentRows, *m_tray, QString::fromStdString(HostOf(FrontPageUrl())));
+        std::make_unique<StatusLine>(*Window(), m_currentList->Rows(), *m_tray, QString::fromStdString(HostOf(FrontPageUrl())));
     // F5 checks at once, as in every program that shows what it fetched.
     auto* checkNow = new QShortcut(QKeySequence::Refresh, Window());
     QObject::connect(checkNow, &QShortcut::activated, Window(), [this] { CheckNow(); });
@@ -306,29 +282,9 @@ void CHeadlineDlg::RedrawWindow()
     Window()->update();
 }
 
-void CHeadlineDlg::RefreshCurrentList()
-{
-    for (const LinkItem& link : m_CurrentLinks) {
-        if (link.state == LINK_ARCHIVED)
-            m_currentRows.RemoveFirst(link.headline);
-    }
-    // New rows go above all older ones, in arrival order.
-    std::deque<std::string> newRows;
-    for (LinkItem& link : m_CurrentLinks) {
-        if (link.isNew == 1) {
-            newRows.push_back(link.headline);
-            link.isNew = 0;
-        }
-    }
-    m_currentRows.InsertAtTop(std::move(newRows));
-    RedrawWindow();
-}
-
 void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
 {
-    for (const LinkItem& link : *links)
-        m_CurrentLinks.Add(link);
-    RefreshCurrentList();
+    m_currentList->Take(*links);
     // Hidden in the tray from the start, the window was never minimised.
     if ((Window()->isMinimized() || Window()->isHidden()) && AppOptions.MinToTray == 1)
         ShowHeadlineBalloon(*links);
@@ -338,14 +294,7 @@ void CHeadlineDlg::OnShowCurrent(std::unique_ptr<CLinkArray> links)
 // with no notice, since none of them is new.
 void CHeadlineDlg::OnRestoreCurrent(std::unique_ptr<CLinkArray> links)
 {
-    std::deque<std::string> rows;
-    for (LinkItem& link : *links) {
-        // Listed here and now, not again by the next refresh.
-        link.isNew = 0;
-        m_CurrentLinks.Add(link);
-        rows.push_back(link.headline);
-    }
-    m_currentRows.InsertAtTop(std::move(rows));
+    m_currentList->Restore(std::move(*links));
     RedrawWindow();
 }
 
@@ -353,22 +302,16 @@ void CHeadlineDlg::ShowHeadlineBalloon(const CLinkArray& links)
 {
     if (links.GetSize() == 0)
         return;
-    m_tray->ShowNotice(MakeHeadlineNotice(links));
+    HeadlineNotice notice = MakeHeadlineNotice(links);
+    notice.open = [window = GetSafeHwnd(), foreground = m_workers.foreground, first = links[0]] {
+        OpenCurrentLink(first, window, foreground);
+    };
+    m_tray->ShowNotice(notice);
 }
 
 void CHeadlineDlg::OnLinksArchived(std::unique_ptr<CLinkArray> archived)
 {
-    std::unordered_set<LinkKey, LinkKeyHash> gone;
-    for (const LinkItem& link : *archived)
-        gone.insert(LinkKey{link.url, link.headline});
-    CLinkArray kept;
-    for (const LinkItem& link : m_CurrentLinks) {
-        if (!gone.contains(LinkKey{link.url, link.headline}))
-            kept.Add(link);
-    }
-    m_CurrentLinks = std::move(kept);
-    for (const LinkItem& link : *archived)
-        m_currentRows.RemoveFirst(link.headline);
+    m_currentList->Archived(*archived);
 }
 
 void CHeadlineDlg::OnShowArchive(std::unique_ptr<CLinkArray> archive)
@@ -389,11 +332,12 @@ void CHeadlineDlg::ShowArchiveCount()
 
 void CHeadlineDlg::OnTabChange(int index)
 {
+    m_currentList->SetShown(index == 0);
     if (index == 0) {
         m_ListArchive->hide();
         m_archiveSearch->hide();
         m_ListCurrent->show();
-        RefreshCurrentList();
+        RedrawWindow();
     } else if (index == 1) {
         m_ListCurrent->hide();
         m_archiveRows.ShowLoading();
@@ -403,33 +347,6 @@ void CHeadlineDlg::OnTabChange(int index)
         m_ListArchive->repaint();
         Post<msg::GetArchive>(m_workers.archive);
     }
-}
-
-void CHeadlineDlg::OnDblClickCurrent()
-{
-    const int row = FirstSelectedRow(*m_ListCurrent);
-    if (row < 0)
-        return;
-    const std::string& headline = m_currentRows.Text(row);
-    const auto link = std::find_if(m_CurrentLinks.begin(), m_CurrentLinks.end(),
-                                   [&](const LinkItem& item) { return item.headline == headline; });
-    // Every row comes from a link; a row without one opens nothing.
-    if (link == m_CurrentLinks.end())
-        return;
-    // The link leaves the list only once the opener has done its part; a
-    // failed opening leaves it as it is and says why.
-    ShellOpen(link->url, [window = GetSafeHwnd(), foreground = m_workers.foreground, link = *link,
-                          archiveOnOpen = AppOptions.ArchiveImediate == 1](const OpenOutcome& outcome) {
-        if (!outcome.opened) {
-            Post<msg::OpenFailed>(window, std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason)));
-            return;
-        }
-        if (archiveOnOpen) {
-            auto opened = std::make_unique<CLinkArray>();
-            opened->Add(link);
-            Post<msg::LinkSet>(foreground, std::move(opened));
-        }
-    });
 }
 
 void CHeadlineDlg::OnDblClickArchive()

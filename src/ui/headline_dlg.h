@@ -6,7 +6,7 @@
 #include "framework/widgets/dialog.h"
 #include "model/link_array.h"
 #include "ui/archive_list_model.h"
-#include "ui/headline_list_model.h"
+#include "ui/current_list_view.h"
 #include "ui/minimized_start.h"
 #include "ui/status_line.h"
 #include "ui/system_tray.h"
@@ -48,10 +48,8 @@ protected:
 private:
     void SetUpStatusLine();
     void CheckNow();
-    void SetUpList(QTreeView& list, HeadlineListModel& rows);
     void SetUpArchiveList();
     void ShowArchiveCount();
-    void RefreshCurrentList();
     void ShowHeadlineBalloon(const CLinkArray& links);
     void RestoreWindow();
     void RedrawWindow();
@@ -72,7 +70,6 @@ private:
     void OnQueryEndSession();
     void OnTellUser(std::unique_ptr<StringPayload> text);
     void OnTabChange(int index);
-    void OnDblClickCurrent();
     void OnDblClickArchive();
     void OnArchiveSearch();
     void OnFindInArchive();
@@ -84,14 +81,13 @@ private:
     TabControl* m_TabLists = nullptr;
     QTreeView* m_ListCurrent = nullptr;
     QIcon m_hIcon;
-    CLinkArray m_CurrentLinks;
     QTreeView* m_ListArchive = nullptr;
     ArchiveSearchRow* m_archiveSearch = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.
     QPoint m_openedAt;
-    HeadlineListModel m_currentRows;
+    std::unique_ptr<CurrentListView> m_currentList;
     ArchiveListModel m_archiveRows;
     WorkerMailboxes m_workers;
     std::unique_ptr<SystemTray> m_tray;

@@ -2,14 +2,12 @@
 
 #include "framework/window_registry.h"
 
-#include <initializer_list>
-
 class QWidget;
 
 // Gives the main window its own menu (MakeWindowMenu), so that the tray
 // menu's entries are in reach without a tray and from the keyboard: a
 // right-click on the window's free area or a control without a menu of its
 // own, the Menu key or Shift+F10 there, and F10 anywhere in the window, as
-// a window without a menu bar offers its main menu. The `lists` open none:
-// they are to have menus of their own.
-void InstallWindowMenu(QWidget& window, HWND handle, std::initializer_list<QWidget*> lists);
+// a window without a menu bar offers its main menu. A list with a menu of
+// its own (InstallRowMenu) keeps its requests to itself.
+void InstallWindowMenu(QWidget& window, HWND handle);

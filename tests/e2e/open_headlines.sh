@@ -12,6 +12,9 @@
 #   one opens that row's address again;
 # - an opener that fails (xdg-open ending with status 3) is told in a
 #   message box, and the link stays in the list and out of the archive;
+# - a right click on a row opens its menu, whose "Copy Link" puts the row's
+#   address on the clipboard; the Menu key opens it on the focused row, and
+#   Escape closes the menu, not the window;
 # - at SIGTERM the archive file holds the opened links after the old one.
 # The lists are read as the user sees them: each row's text as the list
 # copies it with Ctrl+C.
@@ -53,6 +56,23 @@ wait_until 20 rows_are "$window" Alpha Bravo Charlie Delta || {
   fail "the current list shows '$(list_rows "$window" | tr '\n' '|')', expected Alpha|Bravo|Charlie|Delta"
   finish
 }
+
+step row-menu
+row=$(top_row "$window") || fail "the current list has no top row"
+read -r top height <<<"$row"
+xdotool mousemove --window "$window" 40 $((top + 2 * height + height / 2)) click 3
+wait_until 10 popup_menu "$pid" >/dev/null || fail "a right click on a row opened no menu"
+# Down to the second entry, "Copy Link".
+xdotool key Down Down Return
+charlie_url="http://cdn.example/c"
+wait_until 10 eval '[ "$(copied)" = "$charlie_url" ]' ||
+  fail "Copy Link on Charlie copied '$(copied)', expected '$charlie_url'"
+xdotool key Menu
+wait_until 10 popup_menu "$pid" >/dev/null || fail "the Menu key opened no menu"
+xdotool key Escape
+wait_while 10 popup_menu "$pid" >/dev/null || fail "Escape left the menu open"
+sleep 0.5
+{ running && shown; } || fail "Escape in the menu closed the window"
 
 delta_url="http://127.0.0.1:$port/d.html"
 opened_text() { tr '\n' '|' <"$opened"; }

@@ -4,7 +4,7 @@
 # its top (the archive's below its search field), the tab strip above them
 # from 8 pixels down.
 # Reading a list needs $clipboard, the path of clipboard_text: a list copies
-# the text of its current row with Ctrl+C.
+# its selected rows with Ctrl+C, each as its headline, a tab and its address.
 
 # copied: the text the clipboard holds, once the program has had a moment
 # to take the copy.
@@ -36,6 +36,9 @@ top_row() {
   highlighted_rows "$1"
 }
 
+# copied_headline: the headline of the one row the list copied.
+copied_headline() { copied | cut -f1; }
+
 # list_rows WINDOW: the rows of the window's focused list, top to bottom,
 # one a line, as the list copies them; nothing for an empty list. Leaves
 # the last row selected.
@@ -43,11 +46,11 @@ list_rows() {
   local last row
   top_row "$1" >/dev/null || return 0
   xdotool key End ctrl+c
-  last=$(copied)
+  last=$(copied_headline)
   xdotool key Home
   for _ in $(seq 100); do
     xdotool key ctrl+c
-    row=$(copied)
+    row=$(copied_headline)
     printf '%s\n' "$row"
     [ "$row" = "$last" ] && return 0
     xdotool key Down

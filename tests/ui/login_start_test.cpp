@@ -180,10 +180,11 @@ std::vector<QString> MenuOpenedBy(QWidget& widget, QContextMenuEvent::Reason rea
     return entries;
 }
 
-TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasTheRequest)
+TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasAMenuOfItsOwn)
 {
     const std::vector<QString> windowMenu{"Check Now", QString::fromUtf8("Options\xe2\x80\xa6"), "Start at Login",
                                           "Quit"};
+    const std::vector<QString> rowMenu{"Open", "Copy Link", "Copy Headline"};
     harness.Run([&](MainWindowHarness& h) {
         QDialog& window = h.Window();
         QWidget& options = *window.findChild<QPushButton*>("control1012");
@@ -191,17 +192,16 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasTheReq
             const char* name;
             QWidget& widget;
             QContextMenuEvent::Reason reason;
-            bool opens;
+            const std::vector<QString>& entries;
         } cases[] = {
-            {"right-click on the free area", window, QContextMenuEvent::Mouse, true},
-            {"right-click on a button", options, QContextMenuEvent::Mouse, true},
-            {"the Menu key on a button", options, QContextMenuEvent::Keyboard, true},
-            {"right-click on the current list", *h.List(1001).viewport(), QContextMenuEvent::Mouse, false},
-            {"the Menu key on the current list", h.List(1001), QContextMenuEvent::Keyboard, false},
-            {"the Menu key on the archive list", h.List(1019), QContextMenuEvent::Keyboard, false},
+            {"right-click on the free area", window, QContextMenuEvent::Mouse, windowMenu},
+            {"right-click on a button", options, QContextMenuEvent::Mouse, windowMenu},
+            {"the Menu key on a button", options, QContextMenuEvent::Keyboard, windowMenu},
+            {"right-click on the current list", *h.List(1001).viewport(), QContextMenuEvent::Mouse, rowMenu},
+            {"the Menu key on the current list", h.List(1001), QContextMenuEvent::Keyboard, rowMenu},
         };
         for (const auto& c : cases)
-            EXPECT_EQ(MenuOpenedBy(c.widget, c.reason), c.opens ? windowMenu : std::vector<QString>{}) << c.name;
+            EXPECT_EQ(MenuOpenedBy(c.widget, c.reason), c.entries) << c.name;
 
         // F10 opens it from anywhere, a list too, on its first entry.
         window.activateWindow();

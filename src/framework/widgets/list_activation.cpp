@@ -42,11 +42,16 @@ public:
 
 // Enter with no row selected acts on the focused row, which the keyboard's
 // user takes for the chosen one: it is selected first.
+bool OnlyFocused(const QAbstractItemView& view)
+{
+    const QItemSelectionModel* selection = view.selectionModel();
+    return selection && !selection->hasSelection() && view.currentIndex().isValid();
+}
+
 void SelectFocusedRowIfNoneIs(QAbstractItemView& view)
 {
-    QItemSelectionModel* selection = view.selectionModel();
-    if (selection && !selection->hasSelection() && view.currentIndex().isValid())
-        selection->select(view.currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (OnlyFocused(view))
+        view.selectionModel()->select(view.currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 }  // namespace
@@ -68,7 +73,14 @@ void InstallListActivation(QAbstractItemView& view, std::function<void()> onActi
     EventHook::Install(view, [&view, onActivate](QEvent& event) {
         if (event.type() != QEvent::KeyPress)
             return false;
-        const int key = static_cast<QKeyEvent&>(event).key();
+        const auto& press = static_cast<QKeyEvent&>(event);
+        const int key = press.key();
+        // Tabbing into a list focuses its first row without selecting it;
+        // the first arrow key selects that row rather than leave it behind.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && press.modifiers() == Qt::NoModifier && OnlyFocused(view)) {
+            SelectFocusedRowIfNoneIs(view);
+            return true;
+        }
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         SelectFocusedRowIfNoneIs(view);

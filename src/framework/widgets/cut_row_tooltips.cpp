@@ -1,0 +1,28 @@
+#include "framework/widgets/cut_row_tooltips.h"
+
+#include "framework/widgets/event_hook.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
+
+bool IsCellCut(const QAbstractItemView& view, const QModelIndex& index)
+{
+    return index.isValid() && view.sizeHintForIndex(index).width() > view.visualRect(index).width();
+}
+
+void InstallCutRowTooltips(QAbstractItemView& view, std::function<QString(const QModelIndex&)> tooltipFor)
+{
+    QWidget& viewport = *view.viewport();
+    EventHook::Install(viewport, [&view, &viewport, tooltipFor = std::move(tooltipFor)](QEvent& event) {
+        if (event.type() != QEvent::ToolTip)
+            return false;
+        const auto& help = static_cast<QHelpEvent&>(event);
+        const QModelIndex index = view.indexAt(help.pos());
+        if (IsCellCut(view, index))
+            QToolTip::showText(help.globalPos(), tooltipFor(index), &viewport, view.visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    });
+}

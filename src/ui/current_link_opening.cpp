@@ -1,0 +1,27 @@
+#include "ui/current_link_opening.h"
+
+#include "common/app_options.h"
+#include "common/messages.h"
+#include "common/open_failure.h"
+#include "framework/post.h"
+#include "framework/shell_open.h"
+#include "model/link_array.h"
+#include "model/link_messages.h"
+
+#include <memory>
+
+void OpenCurrentLink(const LinkItem& link, HWND window, Mailbox foreground)
+{
+    ShellOpen(link.url, [window, foreground, link, archiveOnOpen = AppOptions.ArchiveImediate == 1](
+                            const OpenOutcome& outcome) {
+        if (!outcome.opened) {
+            Post<msg::OpenFailed>(window, std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason)));
+            return;
+        }
+        if (archiveOnOpen) {
+            auto opened = std::make_unique<CLinkArray>();
+            opened->Add(link);
+            Post<msg::LinkSet>(foreground, std::move(opened));
+        }
+    });
+}
