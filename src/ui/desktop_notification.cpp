@@ -43,6 +43,8 @@ QString NoticeBody(const QString& text, bool serviceReadsMarkup)
 
 DesktopNotifier::DesktopNotifier(std::function<void()> restore) : m_restore(std::move(restore)) {}
 
+DesktopNotifier::~DesktopNotifier() = default;
+
 void DesktopNotifier::Send(const std::string& title, const std::string& text, int milliseconds,
                            std::function<void()> open)
 {
@@ -110,13 +112,17 @@ void DesktopNotifier::SendNow(Notice notice)
     // program is installed.
     notify << QGuiApplication::applicationDisplayName() << 0u << QString::fromLatin1(builtin::kAppId) << notice.title
            << NoticeBody(notice.text, *m_serviceReadsMarkup) << kActions << QVariantMap() << notice.milliseconds;
-    // Each answer goes with its own notice's opening. The notifier owns the
-    // watcher until the answer has come.
-    auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this,
+    // Each answer goes with its own notice's opening.
+    m_answers.push_back(std::make_unique<QDBusPendingCallWatcher>(QDBusConnection::sessionBus().asyncCall(notify)));
+    connect(m_answers.back().get(), &QDBusPendingCallWatcher::finished, this,
             [this, open = std::move(notice.open)](QDBusPendingCallWatcher* call) mutable {
-                call->deleteLater();
                 Showing(call->reply(), std::move(open));
+                // The watcher is the sender of this signal; it goes from the
+                // event loop.
+                const auto answer = std::find_if(m_answers.begin(), m_answers.end(),
+                                                 [call](const auto& pending) { return pending.get() == call; });
+                answer->release()->deleteLater();
+                m_answers.erase(answer);
             });
 }
 

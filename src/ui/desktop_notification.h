@@ -5,12 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QDBusError;
 class QDBusMessage;
+class QDBusPendingCallWatcher;
 
 // Notices through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Nothing waits for the
@@ -22,6 +24,7 @@ public:
     // `restore` runs when the user clicks one of the notices sent here, or
     // its "Show".
     explicit DesktopNotifier(std::function<void()> restore);
+    ~DesktopNotifier() override;
 
     // Asks for a notice with the program's icon, shown for `milliseconds`,
     // whose "Open" runs `open`. The first one asks the service first
@@ -63,6 +66,8 @@ private:
     bool m_askingForCapabilities = false;
     std::optional<bool> m_serviceReadsMarkup;
     std::deque<Notice> m_waiting;
+    // Notify calls the service has not answered yet.
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> m_answers;
     std::vector<Shown> m_shown;
 };
 
