@@ -84,7 +84,7 @@ const DialogTemplate& AboutDialogTemplate()
         .cy = 116,
         .style = dlg::kCaption | dlg::kSystemMenu,
         .controls = {
-            {IDC_STATIC, Icon, ":/icons/tidewickreporter.png", 25, 17, 21, 20, 0},
+            {IDC_PROGRAM_ICON, Icon, ":/icons/tidewickreporter.png", 25, 17, 21, 20, 0},
             {IDC_STATIC, Static, "TidewickReporter v1.0", 72, 19, 78, 8, 0},
             {IDOK, DefPushButton, "OK", 115, 95, 50, 14, ctl::kTabStop},
             {IDC_MAKER_LINK, Static, builtin::kMakerLink, 61, 28, 104, 9, 0},

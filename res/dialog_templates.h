@@ -23,6 +23,7 @@ inline constexpr int IDC_FILTER_VALUE = 1018;
 inline constexpr int IDC_MAKER_LINK = 1020;
 inline constexpr int IDC_DONATE = 1021;
 inline constexpr int IDC_UPGRADE_STATUS = 1022;
+inline constexpr int IDC_PROGRAM_ICON = 1023;
 
 const DialogTemplate& HeadlineDialogTemplate();
 const DialogTemplate& OptionsDialogTemplate();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QWidget>
 
 CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate()) {}
 
@@ -23,6 +24,8 @@ bool CAboutDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_strDonateURL = LoadString(IDS_DONATE_URL);
     m_link.SetURL(builtin::kMakerLink);
+    // A picture has no text of its own to be announced by.
+    GetDlgItem(IDC_PROGRAM_ICON)->setAccessibleName(QStringLiteral("TidewickReporter"));
     QObject::connect(GetDlgItem<QPushButton>(IDC_DONATE), &QPushButton::clicked, Window(), [this] { OnDonate(); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QToolButton>
 
 ArchiveSearchRow& ArchiveSearchRow::AddTo(QWidget& window)
 {
@@ -19,7 +20,12 @@ ArchiveSearchRow::ArchiveSearchRow(QWidget& window)
     setObjectName(QStringLiteral("archiveSearchRow"));
     m_field->setObjectName(QStringLiteral("archiveSearch"));
     m_field->setPlaceholderText(QStringLiteral("Search the archive"));
+    m_field->setAccessibleName(QStringLiteral("Search the archive"));
     m_field->setClearButtonEnabled(true);
+    // Qt's clear button is a tool button inside the field, with an icon and
+    // no text.
+    for (QToolButton* clear : m_field->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear"));
     m_count->setObjectName(QStringLiteral("archiveCount"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,12 +3,10 @@
 #include "common/app_options.h"
 #include "common/check_request.h"
 #include "common/messages.h"
-#include "common/open_failure.h"
 #include "dialog_templates.h"
 #include "framework/main_window_ref.h"
 #include "framework/message_box.h"
 #include "framework/post.h"
-#include "framework/shell_open.h"
 #include "framework/widgets/accessible_names.h"
 #include "framework/widgets/event_hook.h"
 #include "framework/widgets/list_activation.h"
@@ -44,8 +42,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <functional>
-#include <unordered_set>
 
 namespace {
 

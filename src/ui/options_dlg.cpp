@@ -3,7 +3,9 @@
 #include "dialog_templates.h"
 #include "framework/message_box.h"
 #include "framework/widgets/event_hook.h"
+#include "framework/widgets/list_activation.h"
 #include "model/options_store.h"
+#include "ui/filter_list_menu.h"
 #include "ui/options_time.h"
 
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -123,10 +126,50 @@ bool COptionsDlg::OnInitDialog()
     EventHook::Install(*m_filterValue, [edit = m_filterValue](QEvent& event) {
         return KeepSelectionOnFocusOut(*edit, event);
     });
+    SetUpPrompt();
     UpdateData(false);
+    NameBoxes();
     ConnectCommands();
     SetUpKeyboard();
     return true;
+}
+
+// The template's rule names the archive age and its unit after their group
+// box, and the refresh unit and the filter's boxes after the text before
+// them, which is not what they hold.
+void COptionsDlg::NameBoxes()
+{
+    m_archiveTime->setAccessibleName(GetDlgItem<QCheckBox>(IDC_AUTO_ARCHIVE)->text());
+    m_archiveUnits->setAccessibleName(QStringLiteral("Archive age unit"));
+    m_refreshUnits->setAccessibleName(QStringLiteral("Refresh unit"));
+    m_filterType->setAccessibleName(QStringLiteral("Filter type"));
+    m_filterValue->setAccessibleName(QStringLiteral("Filter value"));
+}
+
+// While the value box holds the prompt, the prompt goes as a whole: it is
+// selected whenever the box takes the focus (Tab, a click, the window
+// coming back), and a click in it selects it rather than placing the
+// cursor, so that typing replaces it.
+void COptionsDlg::SetUpPrompt()
+{
+    EventHook::Install(*m_filterValue, [this](QEvent& event) {
+        if (!ShowsPrompt())
+            return false;
+        if (event.type() == QEvent::FocusIn) {
+            m_filterValue->selectAll();
+            return false;
+        }
+        const bool leftClick = (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)
+                               && static_cast<QMouseEvent&>(event).button() == Qt::LeftButton;
+        if (leftClick)
+            m_filterValue->selectAll();
+        return leftClick;
+    });
+}
+
+bool COptionsDlg::ShowsPrompt() const
+{
+    return m_filterValue->text() == PlaceholderFor(m_filterType->currentIndex());
 }
 
 // Tab follows the template's reading order, top to bottom and left to
@@ -170,6 +213,8 @@ void COptionsDlg::SetUpFilterList()
             OnDeleteSelectedFilters();
         return false;
     });
+    InstallFilterListMenu(*m_filterList, [this] { OnDeleteSelectedFilters(); });
+    SelectFocusedRowOnFirstArrow(*m_filterList);
     // The list lays itself out only once it is shown, and shows its scroll
     // bar only after the rows are in; the value column follows.
     EventHook::Install(*m_filterList->viewport(), [this](QEvent& event) {
@@ -220,6 +265,9 @@ void COptionsDlg::OnFilterTypeChange()
 
 void COptionsDlg::OnAddFilter()
 {
+    // Nobody means a filter named after the prompt.
+    if (ShowsPrompt())
+        return;
     const int type = m_filterType->currentIndex();
     workingFilters.push_back(FilterItem{type, m_filterValue->text().toUtf8().toStdString()});
     FillFilterList();

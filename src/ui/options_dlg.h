@@ -27,14 +27,22 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // Names each box as a screen reader announces it, by the check box or
+    // label that governs it.
+    void NameBoxes();
     void SetUpFilterList();
+    // Takes the prompt in the filter value box as a whole.
+    void SetUpPrompt();
     // Wires Add and the filter type to their handlers.
     void ConnectCommands();
     void SetUpKeyboard();
     void OnFilterTypeChange();
+    // Adds what the value box holds, unless it is the prompt.
     void OnAddFilter();
-    // The Delete key on the filter list.
+    // The Delete key or "Remove" on the filter list.
     void OnDeleteSelectedFilters();
+    // Whether the value box holds the prompt for the filter type shown.
+    bool ShowsPrompt() const;
     void FillFilterList();
     void SizeFilterColumns();
 

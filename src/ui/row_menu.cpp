@@ -37,8 +37,7 @@ RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
         PopUp(m_view.indexAt(request.pos()).row(), request.globalPos(), false);
         return true;
     });
-    // The window system turns the Menu key into a request; Shift+F10, the
-    // other key for a context menu, arrives as itself.
+    // The keys come as requests or as themselves (IsContextMenuKey).
     EventHook::Install(view, [this](QEvent& event) {
         if (event.type() == QEvent::ContextMenu) {
             PopUpOnFocusedRow();
@@ -47,7 +46,7 @@ RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
         if (event.type() != QEvent::KeyPress)
             return false;
         const auto& press = static_cast<QKeyEvent&>(event);
-        if (press.key() == Qt::Key_F10 && press.modifiers() == Qt::ShiftModifier) {
+        if (IsContextMenuKey(press)) {
             PopUpOnFocusedRow();
             return true;
         }

@@ -7,6 +7,9 @@ SeenWatch::SeenWatch(QWidget& window, std::function<void()> onSeen, std::chrono:
     : m_window(window), m_onSeen(std::move(onSeen))
 {
     m_while.setSingleShot(true);
+    // A coarse timer may end 5 % early: the user has looked for the whole
+    // while or not at all.
+    m_while.setTimerType(Qt::PreciseTimer);
     m_while.setInterval(seenAfter);
     QObject::connect(&m_while, &QTimer::timeout, this, [this] {
         if (Watched())

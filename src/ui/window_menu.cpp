@@ -5,6 +5,7 @@
 #include "ui/program_menu.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 
@@ -12,7 +13,13 @@ void InstallWindowMenu(QWidget& window, HWND handle)
 {
     QMenu& menu = MakeWindowMenu(window, handle);
     // Reaches the window from every child that leaves the event to it.
-    EventHook::Install(window, [&menu](QEvent& event) {
+    // The keys come as requests or as themselves (IsContextMenuKey).
+    EventHook::Install(window, [&window, &menu](QEvent& event) {
+        if (event.type() == QEvent::KeyPress && IsContextMenuKey(static_cast<QKeyEvent&>(event))) {
+            const QWidget* focused = window.focusWidget() ? window.focusWidget() : &window;
+            PopUpMenu(menu, focused->mapToGlobal(focused->rect().bottomLeft()), true);
+            return true;
+        }
         if (event.type() != QEvent::ContextMenu)
             return false;
         const auto& request = static_cast<QContextMenuEvent&>(event);

@@ -1,5 +1,6 @@
 #include "ui/about_dlg.h"
 
+#include "accessible_tree.h"
 #include "builtin_settings.h"
 #include "dialog_driver.h"
 #include "dialog_templates.h"
@@ -266,6 +267,19 @@ TEST(AboutDlg, ShowsTheProgramItsMakerAndTheDonationButtonWithOkFocused)
         QTest::keyClick(&window, Qt::Key_Escape);
     });
     EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST(AboutDlg, AScreenReaderHearsThePictureAsTheProgramsName)
+{
+    RunAbout([](QWidget& window) {
+        QStringList pictures;
+        for (const HeardObject& object : AccessibleTree(window)) {
+            if (object.role == QAccessible::Graphic)
+                pictures << object.name;
+        }
+        EXPECT_EQ(pictures, QStringList{"TidewickReporter"});
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
 }
 
 TEST(AboutDlg, TheMakerLinkOpensTheHostAndEachDonationClickOpensTheDonationPage)

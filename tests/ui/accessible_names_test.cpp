@@ -1,8 +1,14 @@
 #include "framework/widgets/accessible_names.h"
 
+#include "accessible_tree.h"
 #include "dialog_templates.h"
+#include "print_qstring.h"
+#include "ui/archive_search_row.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
 
 #include <algorithm>
 #include <string>
@@ -53,6 +59,27 @@ TEST(AccessibleNames, ATextInAnotherGroupOrAfterTheBoxNamesNothingAndMnemonicsAr
         {8, ComboBox, "", 50, 100, 40, 10},
     };
     EXPECT_EQ(LabelNames(dialog), (std::vector<std::string>{"", "", "", "Second", "", "Inside first", "", "A & B"}));
+}
+
+// The clear button shows only while the field holds text; a screen reader
+// hears it by name either way.
+TEST(AccessibleNames, TheArchiveSearchFieldAndItsClearButtonAreNamed)
+{
+    QWidget window;
+    QLineEdit& field = ArchiveSearchRow::AddTo(window).Field();
+    for (const QString& text : {QString(), QStringLiteral("storm")}) {
+        field.setText(text);
+        QStringList fields;
+        QStringList buttons;
+        for (const HeardObject& object : AccessibleTree(window)) {
+            if (object.role == QAccessible::EditableText)
+                fields << object.name;
+            else if (object.role == QAccessible::PushButton && object.object->parent() == &field)
+                buttons << object.name;
+        }
+        EXPECT_EQ(fields, QStringList{"Search the archive"}) << text.toStdString();
+        EXPECT_EQ(buttons, QStringList{"Clear"}) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -203,6 +203,16 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasAMenuO
         for (const auto& c : cases)
             EXPECT_EQ(MenuOpenedBy(c.widget, c.reason), c.entries) << c.name;
 
+        // Shift+F10 on a button, as the window system delivers it: a key.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60'000));
+        options.setFocus();
+        QTest::keyClick(&options, Qt::Key_F10, Qt::ShiftModifier);
+        auto* shiftF10Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shiftF10Menu, nullptr) << "Shift+F10 on a button opened no menu";
+        EXPECT_EQ(shiftF10Menu->actions().constFirst()->text(), windowMenu.front());
+        shiftF10Menu->hide();
+
         // F10 opens it from anywhere, a list too, on its first entry.
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60'000));

@@ -1,5 +1,6 @@
 #include "ui/options_dlg.h"
 
+#include "accessible_tree.h"
 #include "application_font.h"
 #include "common/app_options.h"
 #include "common/globals.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -30,8 +32,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -427,13 +431,12 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
         QTest::keyClicks(&edit, "Flood");
         Click(window, IDC_ADD_FILTER);
 
-        // Nothing is checked: a placeholder, an empty box and a duplicate
-        // are added like any other value.
+        // Nothing else is checked: an empty box and a duplicate are added
+        // like any other value.
         SelectFilterType(window, FILTER_URL);
-        Click(window, IDC_ADD_FILTER);
-        EXPECT_EQ(edit.selectedText(), "Enter URL");
         TypeFilterValue(window, "");
         Click(window, IDC_ADD_FILTER);
+        EXPECT_EQ(edit.selectedText(), "Enter URL");
         TypeFilterValue(window, "http://news.example/ads");
         Click(window, IDC_ADD_FILTER);
         TypeFilterValue(window, "");
@@ -450,7 +453,6 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
                                    {FILTER_URL, "http://news.example/ads"},
                                    {FILTER_HEADLINE, "Storm warning"},
                                    {FILTER_HEADLINE, "Flood"},
-                                   {FILTER_URL, "Enter URL"},
                                    {FILTER_URL, ""},
                                    {FILTER_URL, "http://news.example/ads"},
                                    {FILTER_URL, "Caf\xc3\xa9"},
@@ -485,6 +487,8 @@ TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAddsFromTheValueBoxAndSavesAn
         const int result = RunOptionsDialog([&](QWidget& window) {
             // A number typed just before Enter is what a Save keeps.
             Control<QLineEdit>(window, IDC_REFRESH_TIME).setText("5");
+            // The prompt would add nothing.
+            Control<QLineEdit>(window, IDC_FILTER_VALUE).setText("Storm");
             if (c.focused != 0)
                 Control<QWidget>(window, c.focused).setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -534,6 +538,255 @@ TEST_F(OptionsDlgTest, TheDeleteKeyRemovesTheSelectedRowsOnlyWhenTheListHasTheFo
                                    {FILTER_HEADLINE, "three \xff\xfe"},
                                    {FILTER_HEADLINE, "five"},
                                }));
+}
+
+TEST_F(OptionsDlgTest, AddingTheUntouchedPromptDoesNothing)
+{
+    const struct {
+        int type;
+        QString value;
+        bool byEnter;
+        bool added;
+    } cases[] = {
+        {FILTER_HEADLINE, "Enter Headline", true, false},
+        {FILTER_HEADLINE, "Enter Headline", false, false},
+        {FILTER_URL, "Enter URL", true, false},
+        {FILTER_URL, "Enter URL", false, false},
+        {FILTER_HEADLINE, "Enter Headline ", true, true},
+        {FILTER_HEADLINE, "enter headline", true, true},
+        {FILTER_HEADLINE, "Enter URL", true, true},
+        {FILTER_URL, "Enter Headline", false, true},
+    };
+    for (const auto& c : cases) {
+        StoreFilters({});
+        const std::string label = c.value.toStdString() + (c.byEnter ? " by Enter" : " by Add");
+        const int result = RunOptionsDialog([&](QWidget& window) {
+            SelectFilterType(window, c.type);
+            auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+            edit.setFocus();
+            edit.setText(c.value);
+            if (c.byEnter)
+                QTest::keyClick(&edit, Qt::Key_Return);
+            else
+                Click(window, IDC_ADD_FILTER);
+            EXPECT_TRUE(window.isVisible()) << label;
+            EXPECT_EQ(ListedFilters(window).size(), c.added ? 1 : 0) << label;
+            Click(window, IDOK);
+        });
+        EXPECT_EQ(result, IDOK) << label;
+        EXPECT_EQ(StoredFilters(), c.added ? Filters({{c.type, c.value.toStdString()}}) : Filters()) << label;
+    }
+}
+
+TEST_F(OptionsDlgTest, ThePromptIsSelectedHoweverItsBoxTakesTheFocusSoTypingReplacesIt)
+{
+    // Each entry starts from the filter type box, with the prompt's cursor
+    // left in the middle of it.
+    const std::pair<const char*, std::function<void(QWidget&, QLineEdit&)>> entries[] = {
+        {"Tab", [](QWidget& window, QLineEdit&) { QTest::keyClick(window.windowHandle(), Qt::Key_Tab); }},
+        {"Shift+Tab",
+         [](QWidget& window, QLineEdit&) {
+             Control<QPushButton>(window, IDC_ADD_FILTER).setFocus();
+             QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
+         }},
+        {"a click",
+         [](QWidget&, QLineEdit& edit) { QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+        {"a double click",
+         [](QWidget&, QLineEdit& edit) { QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+        {"the program", [](QWidget&, QLineEdit& edit) { edit.setFocus(); }},
+    };
+    for (const int type : {FILTER_HEADLINE, FILTER_URL}) {
+        for (const auto& [how, enter] : entries) {
+            const std::string label = std::string(how) + (type == FILTER_URL ? ", URL" : ", headline");
+            RunOptionsDialog([&](QWidget& window) {
+                auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+                SelectFilterType(window, type);
+                edit.setCursorPosition(3);
+                enter(window, edit);
+                EXPECT_TRUE(edit.hasFocus()) << label;
+                EXPECT_EQ(edit.selectedText(), type == FILTER_URL ? "Enter URL" : "Enter Headline") << label;
+                QTest::keyClicks(&edit, "Storm");
+                EXPECT_EQ(edit.text(), "Storm") << label;
+                Click(window, IDCANCEL);
+            });
+        }
+    }
+    // Any other text is edited where it is clicked.
+    RunOptionsDialog([](QWidget& window) {
+        auto& edit = Control<QLineEdit>(window, IDC_FILTER_VALUE);
+        edit.setText("Storm");
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2));
+        EXPECT_TRUE(edit.hasFocus());
+        EXPECT_EQ(edit.selectedText(), "");
+        Click(window, IDCANCEL);
+    });
+}
+
+TEST_F(OptionsDlgTest, EveryBoxIsNamedByTheCheckBoxOrLabelThatGovernsIt)
+{
+    RunOptionsDialog([](QWidget& window) {
+        const std::map<int, QString> expected = {
+            {IDC_REFRESH_TIME, "Check for new headlines every"},
+            {IDC_REFRESH_UNITS, "Refresh unit"},
+            {IDC_ARCHIVE_TIME, "Auto archive links older than"},
+            {IDC_ARCHIVE_UNITS, "Archive age unit"},
+            {IDC_FILTER_TYPE, "Filter type"},
+            {IDC_FILTER_VALUE, "Filter value"},
+            {IDC_FILTER_LIST, "Content Filters"},
+        };
+        std::map<int, QString> heard;
+        for (const HeardObject& object : AccessibleTree(window)) {
+            const auto role = object.role;
+            if (role == QAccessible::EditableText || role == QAccessible::ComboBox || role == QAccessible::Tree)
+                heard[object.object->objectName().mid(7).toInt()] = object.name;
+        }
+        EXPECT_EQ(heard, expected);
+        // A drop-down list keeps its entry as its value.
+        QAccessibleInterface* units = QAccessible::queryAccessibleInterface(&Control<QComboBox>(window, IDC_ARCHIVE_UNITS));
+        EXPECT_EQ(units->text(QAccessible::Value), "hours");
+        Click(window, IDCANCEL);
+    });
+}
+
+// The filter list's context menu once it has opened.
+QMenu& OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::logic_error("no menu is open");
+    return *menu;
+}
+
+QAction& RemoveEntry(QMenu& menu)
+{
+    EXPECT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions().constFirst()->text(), "Remove");
+    return *menu.actions().constFirst();
+}
+
+// A point of the filter list's row in the dialog window, where the window
+// system's clicks land.
+QPoint RowInWindow(QWidget& window, int row)
+{
+    auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+    return list.viewport()->mapTo(&window, list.visualRect(list.model()->index(row, 1)).center());
+}
+
+// Right clicks go through the window system, which turns them into context
+// menu requests as the real platforms do.
+void RightClick(QWidget& window, QPoint at)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, at);
+}
+
+TEST_F(OptionsDlgTest, ARightClickOnARowOffersRemoveWhichRemovesTheSelectedRowsAsDeleteDoes)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}, {FILTER_HEADLINE, "three"}, {FILTER_URL, "four"}});
+    RunOptionsDialog([](QWidget& window) {
+        auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+        // A right click on a row that is not selected selects it alone.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+        RightClick(window, RowInWindow(window, 1));
+        QMenu& menu = OpenMenu();
+        QAction& remove = RemoveEntry(menu);
+        EXPECT_TRUE(remove.isEnabled());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&remove).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(ListedFilters(window), QStringList({"Headline|one", "Headline|three", "URL|four"}));
+
+        // One on a selected row keeps the selection whole.
+        for (const int row : {0, 2})
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list.visualRect(list.model()->index(row, 1)).center());
+        RightClick(window, RowInWindow(window, 2));
+        QMenu& again = OpenMenu();
+        QTest::mouseClick(&again, Qt::LeftButton, {}, again.actionGeometry(&RemoveEntry(again)).center());
+        EXPECT_EQ(ListedFilters(window), QStringList({"Headline|three"}));
+
+        // Below the rows nothing is selected, and Remove is offered disabled;
+        // the column titles offer nothing.
+        RightClick(window, list.viewport()->mapTo(&window, list.viewport()->rect().bottomLeft() + QPoint(5, -5)));
+        EXPECT_FALSE(RemoveEntry(OpenMenu()).isEnabled());
+        OpenMenu().hide();
+        RightClick(window, list.header()->mapTo(&window, list.header()->rect().center()));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Click(window, IDOK);
+    });
+    EXPECT_EQ(StoredFilters(), Filters({{FILTER_HEADLINE, "three"}}));
+}
+
+TEST_F(OptionsDlgTest, TheMenuKeyAndShiftF10OpenTheMenuOnRemoveBelowTheCurrentRow)
+{
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Menu, Qt::NoModifier},
+        {Qt::Key_F10, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}, {FILTER_HEADLINE, "three"}});
+        RunOptionsDialog([&](QWidget& window) {
+            auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+            list.setFocus();
+            list.setCurrentIndex(list.model()->index(1, 0));
+            ASSERT_EQ(list.selectionModel()->selectedRows().size(), 1);
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            QMenu& menu = OpenMenu();
+            EXPECT_EQ(menu.activeAction(), &RemoveEntry(menu));
+            const QRect row = list.visualRect(list.currentIndex());
+            EXPECT_EQ(menu.pos(), list.viewport()->mapToGlobal(row.bottomLeft()));
+            // The keys reach the menu, as the window system delivers them.
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(ListedFilters(window), QStringList({"Headline|one", "Headline|three"}));
+
+            // Nothing selected: Remove is there, and does nothing.
+            list.clearSelection();
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            EXPECT_FALSE(RemoveEntry(OpenMenu()).isEnabled());
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(ListedFilters(window).size(), 2);
+            OpenMenu().hide();
+            Click(window, IDOK);
+        });
+        EXPECT_EQ(StoredFilters(), Filters({{FILTER_HEADLINE, "one"}, {FILTER_HEADLINE, "three"}}));
+    }
+}
+
+TEST_F(OptionsDlgTest, DownAfterTabIntoTheFilterListSelectsItsFirstRow)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}, {FILTER_URL, "two"}});
+    RunOptionsDialog([&](QWidget& window) {
+        auto& list = Control<QTreeView>(window, IDC_FILTER_LIST);
+        list.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&list, Qt::Key_Down);
+        const QModelIndexList selected = list.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].row(), 0);
+        Click(window, IDCANCEL);
+    });
+}
+
+TEST_F(OptionsDlgTest, EscapeClosesTheFilterMenuAndLeavesTheDialogOpen)
+{
+    StoreFilters({{FILTER_HEADLINE, "one"}});
+    const std::pair<const char*, std::function<void(QWidget&)>> openings[] = {
+        {"right click", [](QWidget& window) { RightClick(window, RowInWindow(window, 0)); }},
+        {"Menu key", [](QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Menu); }},
+    };
+    for (const auto& [how, open] : openings) {
+        const int result = RunOptionsDialog([&](QWidget& window) {
+            Control<QTreeView>(window, IDC_FILTER_LIST).setFocus();
+            open(window);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << how;
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how;
+            EXPECT_TRUE(window.isVisible()) << how;
+            EXPECT_EQ(ListedFilters(window).size(), 1) << how;
+            // The next Escape is the dialog's.
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(window.isVisible()) << how;
+        });
+        EXPECT_EQ(result, IDCANCEL) << how;
+    }
 }
 
 // Changes every option shown, so that a test can tell what Save wrote.

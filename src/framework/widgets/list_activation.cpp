@@ -73,23 +73,31 @@ void InstallListActivation(QAbstractItemView& view, std::function<void()> onActi
     EventHook::Install(view, [&view, onActivate](QEvent& event) {
         if (event.type() != QEvent::KeyPress)
             return false;
-        const auto& press = static_cast<QKeyEvent&>(event);
-        const int key = press.key();
-        // Tabbing into a list focuses its first row without selecting it;
-        // the first arrow key selects that row rather than leave it behind.
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && press.modifiers() == Qt::NoModifier && OnlyFocused(view)) {
-            SelectFocusedRowIfNoneIs(view);
-            return true;
-        }
+        const int key = static_cast<QKeyEvent&>(event).key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         SelectFocusedRowIfNoneIs(view);
         onActivate();
         return true;
     });
+    SelectFocusedRowOnFirstArrow(view);
     auto* style = new FocusedRowFrameStyle;
     style->setParent(&view);
     view.setStyle(style);
+}
+
+void SelectFocusedRowOnFirstArrow(QAbstractItemView& view)
+{
+    EventHook::Install(view, [&view](QEvent& event) {
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const auto& press = static_cast<QKeyEvent&>(event);
+        if ((press.key() != Qt::Key_Down && press.key() != Qt::Key_Up) || press.modifiers() != Qt::NoModifier ||
+            !OnlyFocused(view))
+            return false;
+        SelectFocusedRowIfNoneIs(view);
+        return true;
+    });
 }
 
 int FirstSelectedRow(const QAbstractItemView& view)

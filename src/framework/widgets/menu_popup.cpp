@@ -1,6 +1,7 @@
 #include "framework/widgets/menu_popup.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 void PopUpMenu(QMenu& menu, QPoint at, bool fromKeyboard)
@@ -14,4 +15,10 @@ void PopUpMenu(QMenu& menu, QPoint at, bool fromKeyboard)
             return;
         }
     }
+}
+
+bool IsContextMenuKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }
