@@ -1,22 +1,33 @@
 #include "ui/desktop_notification.h"
 
+#include "builtin_settings.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-// The action a service invokes when the user clicks the notice itself; one
-// that shows actions as buttons labels it with the text after it.
-const QStringList kActions = {QStringLiteral("default"), QStringLiteral("Show")};
+const QString kRestoreOnClick = QStringLiteral("default");
+const QString kOpen = QStringLiteral("open");
+const QString kRestore = QStringLiteral("show");
+// Keys and labels. A service invokes `default` when the user clicks the
+// notice itself and most show no button for it; those that show every
+// action as a button use its label, which then says what it does without
+// making a second "Show". Xfce's service only dismisses a notice that is
+// clicked, so there "Show" is the way back to the window.
+const QStringList kActions = {kRestoreOnClick, QStringLiteral("Show TidewickReporter"), kOpen, QStringLiteral("Open"),
+                              kRestore, QStringLiteral("Show")};
 
 QDBusMessage Call(const QString& method)
 {
@@ -30,12 +41,15 @@ QString NoticeBody(const QString& text, bool serviceReadsMarkup)
     return serviceReadsMarkup ? text.toHtmlEscaped() : text;
 }
 
-DesktopNotifier::DesktopNotifier(std::function<void()> onClicked) : m_onClicked(std::move(onClicked)) {}
+DesktopNotifier::DesktopNotifier(std::function<void()> restore) : m_restore(std::move(restore)) {}
 
-void DesktopNotifier::Send(const std::string& title, const std::string& text, int milliseconds)
+DesktopNotifier::~DesktopNotifier() = default;
+
+void DesktopNotifier::Send(const std::string& title, const std::string& text, int milliseconds,
+                           std::function<void()> open)
 {
     Listen();
-    m_waiting.push_back({QString::fromStdString(title), QString::fromStdString(text), milliseconds});
+    m_waiting.push_back({QString::fromStdString(title), QString::fromStdString(text), milliseconds, std::move(open)});
     if (m_serviceReadsMarkup)
         SendWaiting();
     else
@@ -86,33 +100,55 @@ void DesktopNotifier::OnCapabilitiesFailed(const QDBusError&)
 
 void DesktopNotifier::SendWaiting()
 {
-    for (const Notice& notice : m_waiting)
-        SendNow(notice);
+    for (Notice& notice : m_waiting)
+        SendNow(std::move(notice));
     m_waiting.clear();
 }
 
-void DesktopNotifier::SendNow(const Notice& notice)
+void DesktopNotifier::SendNow(Notice notice)
 {
     QDBusMessage notify = Call(QStringLiteral("Notify"));
-    // The same symbol Qt names for an information balloon on a D-Bus tray.
-    notify << QGuiApplication::applicationDisplayName() << 0u << QStringLiteral("dialog-information")
-           << notice.title << NoticeBody(notice.text, *m_serviceReadsMarkup) << kActions << QVariantMap()
-           << notice.milliseconds;
-    // A service that fails to show it has nothing to say that would help.
-    QDBusConnection::sessionBus().callWithCallback(notify, this, SLOT(OnNotifyReply(QDBusMessage)));
+    // The desktop entry's icon, which the icon theme finds where the
+    // program is installed.
+    notify << QGuiApplication::applicationDisplayName() << 0u << QString::fromLatin1(builtin::kAppId) << notice.title
+           << NoticeBody(notice.text, *m_serviceReadsMarkup) << kActions << QVariantMap() << notice.milliseconds;
+    // Each answer goes with its own notice's opening.
+    m_answers.push_back(std::make_unique<QDBusPendingCallWatcher>(QDBusConnection::sessionBus().asyncCall(notify)));
+    connect(m_answers.back().get(), &QDBusPendingCallWatcher::finished, this,
+            [this, open = std::move(notice.open)](QDBusPendingCallWatcher* call) mutable {
+                Showing(call->reply(), std::move(open));
+                // The watcher is the sender of this signal; it goes from the
+                // event loop.
+                const auto answer = std::find_if(m_answers.begin(), m_answers.end(),
+                                                 [call](const auto& pending) { return pending.get() == call; });
+                answer->release()->deleteLater();
+                m_answers.erase(answer);
+            });
 }
 
-void DesktopNotifier::OnNotifyReply(const QDBusMessage& reply)
+// A service that fails to show a notice has nothing to say that would help.
+void DesktopNotifier::Showing(const QDBusMessage& reply, std::function<void()> open)
 {
     const QVariantList arguments = reply.arguments();
-    if (!arguments.isEmpty())
-        m_shown.push_back({arguments.constFirst().toUInt(), reply.service()});
+    if (reply.type() == QDBusMessage::ReplyMessage && !arguments.isEmpty())
+        m_shown.push_back({arguments.constFirst().toUInt(), reply.service(), std::move(open)});
 }
 
+// The service closes a notice once one of its actions is invoked, so each
+// notice acts once.
 void DesktopNotifier::OnActionInvoked(uint id, const QString& action, const QDBusMessage& signal)
 {
-    if (action == kActions.constFirst() && Forget(id, signal.service()))
-        m_onClicked();
+    if (action != kRestoreOnClick && action != kRestore && action != kOpen)
+        return;
+    std::optional<Shown> notice = Forget(id, signal.service());
+    if (!notice)
+        return;
+    if (action == kOpen) {
+        if (notice->open)
+            notice->open();
+    } else {
+        m_restore();
+    }
 }
 
 void DesktopNotifier::OnNotificationClosed(uint id, uint, const QDBusMessage& signal)
@@ -120,7 +156,13 @@ void DesktopNotifier::OnNotificationClosed(uint id, uint, const QDBusMessage& si
     Forget(id, signal.service());
 }
 
-bool DesktopNotifier::Forget(uint id, const QString& service)
+std::optional<DesktopNotifier::Shown> DesktopNotifier::Forget(uint id, const QString& service)
 {
-    return std::erase_if(m_shown, [&](const Shown& notice) { return notice.id == id && notice.service == service; }) > 0;
+    const auto found = std::find_if(m_shown.begin(), m_shown.end(),
+                                    [&](const Shown& notice) { return notice.id == id && notice.service == service; });
+    if (found == m_shown.end())
+        return std::nullopt;
+    Shown notice = std::move(*found);
+    m_shown.erase(found);
+    return notice;
 }

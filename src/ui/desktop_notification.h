@@ -5,12 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QDBusError;
 class QDBusMessage;
+class QDBusPendingCallWatcher;
 
 // Notices through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Nothing waits for the
@@ -19,18 +21,19 @@ class DesktopNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // `onClicked` runs when the user clicks one of the notices sent here.
-    explicit DesktopNotifier(std::function<void()> onClicked);
+    // `restore` runs when the user clicks one of the notices sent here, or
+    // its "Show".
+    explicit DesktopNotifier(std::function<void()> restore);
+    ~DesktopNotifier() override;
 
-    // Asks for a notice with the information symbol, shown for
-    // `milliseconds`. The first one asks the service first whether it reads
-    // markup in the body.
-    void Send(const std::string& title, const std::string& text, int milliseconds);
+    // Asks for a notice with the program's icon, shown for `milliseconds`,
+    // whose "Open" runs `open`. The first one asks the service first
+    // whether it reads markup in the body.
+    void Send(const std::string& title, const std::string& text, int milliseconds, std::function<void()> open);
 
 private slots:
     void OnCapabilities(const QDBusMessage& reply);
     void OnCapabilitiesFailed(const QDBusError& error);
-    void OnNotifyReply(const QDBusMessage& reply);
     void OnActionInvoked(uint id, const QString& action, const QDBusMessage& signal);
     void OnNotificationClosed(uint id, uint reason, const QDBusMessage& signal);
 
@@ -39,26 +42,32 @@ private:
         QString title;
         QString text;
         int milliseconds;
+        std::function<void()> open;
     };
     // A notice of ours that the service shows: its id, and the service's
-    // unique bus name, so that no other client can click it in its name.
+    // unique bus name, so that no other client can click it in its name,
+    // with what its "Open" opens.
     struct Shown {
         uint id;
         QString service;
+        std::function<void()> open;
     };
 
     void Listen();
     void AskForCapabilities();
-    void SendNow(const Notice& notice);
+    void SendNow(Notice notice);
+    void Showing(const QDBusMessage& reply, std::function<void()> open);
     void SendWaiting();
-    // Whether the notice was one of ours, which it then no longer is.
-    bool Forget(uint id, const QString& service);
+    // The notice if it was one of ours, which it then no longer is.
+    std::optional<Shown> Forget(uint id, const QString& service);
 
-    std::function<void()> m_onClicked;
+    std::function<void()> m_restore;
     bool m_listening = false;
     bool m_askingForCapabilities = false;
     std::optional<bool> m_serviceReadsMarkup;
     std::deque<Notice> m_waiting;
+    // Notify calls the service has not answered yet.
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> m_answers;
     std::vector<Shown> m_shown;
 };
 

@@ -5,6 +5,8 @@
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
 #include "ui/program_menu.h"
+#include "ui/tray_badge.h"
+#include "ui/tray_tip.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -141,7 +143,10 @@ void PostNoticeClick(HWND window)
 // started, or when the tray restarts, so IsShown asks afresh every time.
 class QtSystemTray : public SystemTray {
 public:
-    explicit QtSystemTray(const QIcon& icon) : m_icon(icon), m_notifier([this] { PostNoticeClick(m_window); }) {}
+    explicit QtSystemTray(const QIcon& icon)
+        : m_icon(icon), m_shownIcon(icon), m_notifier([this] { PostNoticeClick(m_window); })
+    {
+    }
 
     void Add(HWND window) override
     {
@@ -176,7 +181,20 @@ public:
             m_trayIcon->setToolTip(ToolTip());
     }
 
-    void SetUnseenCount(int) override {}
+    // Qt hands both on at once: on a StatusNotifierItem tray as the
+    // NewToolTip and NewIcon signals, whose hosts then read ToolTip and
+    // IconPixmap again; on an XEmbed tray by painting the docked window.
+    void SetUnseenCount(int count) override
+    {
+        if (count == m_unseen)
+            return;
+        m_unseen = count;
+        m_shownIcon = BadgedIcon(m_icon, count);
+        if (!m_trayIcon)
+            return;
+        m_trayIcon->setIcon(m_shownIcon);
+        m_trayIcon->setToolTip(ToolTip());
+    }
 
     // Qt would hand a StatusNotifierItem's notice to the notification
     // service without the action that makes a click on it reach the
@@ -187,7 +205,7 @@ public:
             m_trayIcon->showMessage(FromUtf8(notice.title), FromUtf8(notice.balloonText), QSystemTrayIcon::Information,
                                     notice.milliseconds);
         else
-            m_notifier.Send(notice.title, notice.serviceText, notice.milliseconds);
+            m_notifier.Send(notice.title, notice.serviceText, notice.milliseconds, notice.open);
     }
 
 private:
@@ -196,7 +214,7 @@ private:
         const HWND window = m_window;
         m_protocol = protocol;
         m_menu = MakeTrayMenu(window);
-        m_trayIcon = std::make_unique<QSystemTrayIcon>(m_icon);
+        m_trayIcon = std::make_unique<QSystemTrayIcon>(m_shownIcon);
         m_trayIcon->setToolTip(ToolTip());
         // Qt shows it on a right-click over an XEmbed icon, and exports it
         // over D-Bus as the item's menu on a StatusNotifierItem tray.
@@ -219,13 +237,12 @@ private:
         m_trayIcon->show();
     }
 
-    QString ToolTip() const
-    {
-        const QString name = QStringLiteral("TidewickReporter");
-        return m_status.isEmpty() ? name : name + QLatin1Char('\n') + m_status;
-    }
+    QString ToolTip() const { return TrayToolTip(m_unseen, m_status); }
 
     QIcon m_icon;
+    // The icon as the tray shows it: badged while headlines are unseen.
+    QIcon m_shownIcon;
+    int m_unseen = 0;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
     HWND m_window = 0;
     bool m_added = false;

@@ -57,10 +57,10 @@ public:
     // any, the tip says how many above the status and the icon carries the
     // count as a badge; 0 takes both away.
     virtual void SetUnseenCount(int count) = 0;
-    // A notice with the information symbol: a balloon with its balloon text
-    // from an icon in an XEmbed tray, otherwise one with its service text
-    // from the desktop's notification service, whose "Open" runs the
-    // notice's `open`.
+    // A notice: a balloon with the information symbol and its balloon text
+    // from an icon in an XEmbed tray, otherwise one with the program's icon
+    // and its service text from the desktop's notification service, whose
+    // "Open" runs the notice's `open`.
     virtual void ShowNotice(const HeadlineNotice& notice) = 0;
 };
 

@@ -6,8 +6,9 @@
 #   service (KDE Plasma, LXQt, GNOME with AppIndicator). The window's icon
 #   registers as an item with the tip "TidewickReporter" and a menu of five
 #   entries; minimising hides the window; one batch of new headlines gives
-#   one Notify with the whole first headline and "and 1 more"; a click on
-#   that notice brings the window back, a click on another one does not;
+#   one Notify with the program's icon, the whole first headline and "and
+#   1 more", and the actions default, Open and Show; a click on that notice
+#   brings the window back, a click on another one does not;
 #   so does the host's Activate; the menu's Quit ends the program with both
 #   files written.
 # - xembed: trayer and a notification service (a light desktop with a
@@ -17,14 +18,14 @@
 #   same five entries, and its Quit ends the program with both files
 #   written.
 # - notifications-only: no tray (GNOME without extensions). Minimising
-#   leaves the window iconic; one batch gives one Notify, and a click on it
-#   brings the window back.
+#   leaves the window iconic; one batch gives one Notify, and its Show
+#   brings the window back, another notice's does not.
 # - nothing: neither. The window stays iconic, the batch shows nothing and
 #   the program runs on.
 # The news site serves a page without links until the window is minimised,
 # then one page with two new links for ever: exactly one batch.
 . "$(dirname "$0")/../support/e2e_preamble.sh"
-arguments binary server fake port
+arguments binary server fake port app_id
 
 # How many requests get the page without links: the window has to be up
 # and minimised by then.
@@ -99,10 +100,11 @@ run_scenario() {
   [ "$notices" = "$expected" ] ||
     fail "$scenario: $notices notices from the service for one batch of new headlines, expected $expected: $(cat "$work/desktop.log")"
   if [ "$expected" = 1 ]; then
-    # The whole headline, the rest counted on a line of its own, and the
-    # action that a click on the notice invokes.
+    # The program's icon, the whole headline, the rest counted on a line of
+    # its own, and the actions: the click on the notice, Open and Show.
     local notice
-    notice=$(printf 'notify\tTidewickReporter\tdialog-information\tNew Tidewick Headline\t%s\\nand 1 more\tdefault,Show\t10000' "$lead_headline")
+    notice=$(printf 'notify\tTidewickReporter\t%s\tNew Tidewick Headline\t%s\\nand 1 more\t%s\t10000' "$app_id" \
+      "$lead_headline" 'default,Show TidewickReporter,open,Open,show,Show')
     grep -qxF "$notice" "$work/desktop.log" ||
       fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$notice")'"
   fi
@@ -113,11 +115,14 @@ run_scenario() {
       # The notice is the desktop's to show; the program draws no balloon
       # of its own.
       ! balloon "$pid" >/dev/null || fail "$scenario: the program drew a balloon window of its own"
-      "$fake" click-notice other || fail "$scenario: the service could not report a click"
+      # A click on the notice itself; without a tray, its Show.
+      local restore=default
+      [ "$scenario" = status-notifier ] || restore=show
+      "$fake" click-notice other "$restore" || fail "$scenario: the service could not report a click"
       sleep 1
-      iconic || withdrawn || fail "$scenario: a click on a notice not the program's changed the window to '$(window_state "$window")'"
-      "$fake" click-notice last || fail "$scenario: the service could not report a click"
-      wait_until 10 shown || fail "$scenario: a click on the notice left the window '$(window_state "$window")', expected it shown"
+      iconic || withdrawn || fail "$scenario: $restore on a notice not the program's changed the window to '$(window_state "$window")'"
+      "$fake" click-notice last "$restore" || fail "$scenario: the service could not report a click"
+      wait_until 10 shown || fail "$scenario: $restore on the notice left the window '$(window_state "$window")', expected it shown"
       ;;
     xembed)
       click_balloon

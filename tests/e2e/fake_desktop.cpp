@@ -24,11 +24,21 @@
 //     there is none.
 //   fake_desktop tooltip
 //     Prints "tooltip <bus name> <title> <subtitle>" for each item.
-//   fake_desktop click-notice last|other
-//     The notification service reports a click on its last notice
-//     (ActionInvoked with "default"), or on one it never showed.
+//   fake_desktop icon
+//     Prints "icon <bus name> <IconName> <sizes> <digest>" for each item:
+//     the sizes of its IconPixmap's pictures ("16x16,22x22"), and a digest
+//     of their pixels that changes whenever one of them does.
+//   fake_desktop click-notice last|other|ID [ACTION]
+//     The notification service reports that the user invoked ACTION
+//     ("default", a click on the notice itself, when not given) on its last
+//     notice, on the one with that id (the service numbers its notices
+//     from 1), or on one it never showed.
+//   fake_desktop forge-notice ID ACTION
+//     Another program on the bus, not the notification service, sends the
+//     service's ActionInvoked signal for the notice ID.
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusArgument>
@@ -139,9 +149,10 @@ signals:
     void NotificationClosed(uint id, uint reason);
 
 public:
-    // The user clicks the last notice, or the service reports a click on a
-    // notice it never showed (another program's, say).
-    void ClickNotice(bool last) { emit ActionInvoked(last ? m_lastId : m_lastId + 1000, QStringLiteral("default")); }
+    // The user invokes an action on the notice `id`; an id never shown
+    // stands for another program's notice.
+    void InvokeAction(uint id, const QString& action) { emit ActionInvoked(id, action); }
+    uint LastId() const { return m_lastId; }
 
 private:
     uint m_lastId = 0;
@@ -156,7 +167,12 @@ public:
     explicit DesktopControl(NotificationService& notifications) : m_notifications(notifications) {}
 
 public slots:
-    void ClickNotice(bool last) { m_notifications.ClickNotice(last); }
+    // The notice's id, 0 for the last one, -1 for one never shown.
+    void InvokeAction(int id, const QString& action)
+    {
+        const uint last = m_notifications.LastId();
+        m_notifications.InvokeAction(id == 0 ? last : id < 0 ? last + 1000 : static_cast<uint>(id), action);
+    }
 
 private:
     NotificationService& m_notifications;
@@ -372,15 +388,61 @@ int ToolTip()
     return tips > 0 ? 0 : 1;
 }
 
-int ClickNotice(const QString& which)
+// The IconPixmap property, a(iiay): each picture's size and its ARGB32
+// pixels in network byte order.
+int Icon()
 {
+    int icons = 0;
+    for (const QString& item : RegisteredItems()) {
+        const QVariant value = ItemProperty(item, QStringLiteral("IconPixmap"));
+        if (!value.isValid())
+            continue;
+        const QDBusArgument pictures = value.value<QDBusArgument>();
+        QStringList sizes;
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        pictures.beginArray();
+        while (!pictures.atEnd()) {
+            int width = 0, height = 0;
+            QByteArray pixels;
+            pictures.beginStructure();
+            pictures >> width >> height >> pixels;
+            pictures.endStructure();
+            sizes << QStringLiteral("%1x%2").arg(width).arg(height);
+            digest.addData(pixels);
+        }
+        pictures.endArray();
+        PrintLine({QStringLiteral("icon"), item, ItemProperty(item, QStringLiteral("IconName")).toString(),
+                   sizes.join(QLatin1Char(',')), QString::fromLatin1(digest.result().toHex())});
+        ++icons;
+    }
+    return icons > 0 ? 0 : 1;
+}
+
+int ClickNotice(const QString& which, const QString& action)
+{
+    bool isId = false;
+    const int id = which.toInt(&isId);
+    if (which != QLatin1String("last") && which != QLatin1String("other") && (!isId || id <= 0)) {
+        std::fprintf(stderr, "fake_desktop: no notice '%s'\n", qPrintable(which));
+        return 2;
+    }
+    const int target = which == QLatin1String("last") ? 0 : which == QLatin1String("other") ? -1 : id;
     const QDBusMessage reply = Call(QStringLiteral("org.freedesktop.Notifications"), kControlPath, kControlInterface,
-                                    QStringLiteral("ClickNotice"), {which == QLatin1String("last")});
+                                    QStringLiteral("InvokeAction"), {target, action});
     if (reply.type() != QDBusMessage::ReplyMessage) {
         std::fprintf(stderr, "fake_desktop: no notification service: %s\n", qPrintable(reply.errorMessage()));
         return 1;
     }
     return 0;
+}
+
+int ForgeNotice(const QString& id, const QString& action)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("ActionInvoked"));
+    signal << id.toUInt() << action;
+    return QDBusConnection::sessionBus().send(signal) ? 0 : 1;
 }
 
 }  // namespace
@@ -400,10 +462,14 @@ int main(int argc, char* argv[])
         return Click(arguments.constFirst());
     if (command == QLatin1String("tooltip"))
         return ToolTip();
-    if (command == QLatin1String("click-notice") && arguments.size() == 1)
-        return ClickNotice(arguments.constFirst());
+    if (command == QLatin1String("icon"))
+        return Icon();
+    if (command == QLatin1String("click-notice") && (arguments.size() == 1 || arguments.size() == 2))
+        return ClickNotice(arguments.constFirst(), arguments.value(1, QStringLiteral("default")));
+    if (command == QLatin1String("forge-notice") && arguments.size() == 2)
+        return ForgeNotice(arguments.at(0), arguments.at(1));
     std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications] | activate | menu | click LABEL | "
-                         "tooltip | click-notice last|other\n");
+                         "tooltip | icon | click-notice last|other|ID [ACTION] | forge-notice ID ACTION\n");
     return 2;
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Prints what a screen reader sees of one running program, through the
 AT-SPI registry of the session bus: a line for every accessible object,
-its roles from the application down joined by '/', its name, its text,
-the names of its actions (joined by ',') and its description, separated by
-tabs.
+its roles from the application down joined by '/', its name (a line break
+in it as "\\n"), its text, the names of its actions (joined by ',') and its
+description, separated by tabs.
 
     atspi_dump.py APPLICATION
 
@@ -34,7 +34,7 @@ def actions_of(node):
 def walk(node, path):
     try:
         path = path + [node.getRoleName()]
-        name = node.name or ""
+        name = (node.name or "").replace("\t", " ").replace("\n", "\\n")
         description = (node.description or "").replace("\t", " ").replace("\n", " ")
         print("\t".join(["/".join(path), name, text_of(node), actions_of(node), description]))
         for index in range(node.childCount):
