@@ -53,6 +53,10 @@ done
 dir="$work/lost-display"
 program_copy "$dir"
 if open_program "$dir"; then
+  # A write to the dead display's socket must fail, not end the program by
+  # SIGPIPE before it saves (bit 13 of the ignored signals).
+  sig_ignored=$(awk '/^SigIgn:/ { print $2 }' "/proc/$pid/status")
+  (((0x$sig_ignored >> 12) & 1)) || fail "lost display: SIGPIPE would end the program (SigIgn $sig_ignored)"
   kill "$XVFB_PID"
   end_with_signal "$pid" 0
   [ "$exit_status" != "still running" ] || fail "lost display: the program kept running"

@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -95,6 +96,11 @@ void ShowMessageBoxWindow(const std::string& text)
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
+    // A write to a socket whose far end is gone (the X server that went
+    // away, a bus) then fails instead of ending the program, so losing the
+    // display takes Qt's exit, on which the settings are saved. Children
+    // get every signal's default back before they exec.
+    std::signal(SIGPIPE, SIG_IGN);
     QtArguments arguments(argc, argv);
     QApplication application(arguments.Count(), arguments.Values());
     QApplication::setQuitOnLastWindowClosed(false);
