@@ -70,8 +70,13 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
 
 void CurrentListView::Take(const CLinkArray& links)
 {
-    for (const LinkItem& link : links)
-        m_links.Add(link);
+    // A link the archive took in the pass that announced it (aged at once,
+    // or gone from a page fetched before that pass) was told of by the
+    // message ahead of this one, before it had a row: it gets none.
+    for (const LinkItem& link : links) {
+        if (link.state != LINK_ARCHIVED)
+            m_links.Add(link);
+    }
     RefreshRows();
 }
 
@@ -92,14 +97,16 @@ void CurrentListView::Archived(const CLinkArray& archived)
     std::unordered_set<LinkKey, LinkKeyHash> gone;
     for (const LinkItem& link : archived)
         gone.insert(LinkKey{link.url, link.headline});
+    // Rows follow links: each listed link takes its own row with it, and a
+    // link never listed takes none.
     CLinkArray kept;
     for (const LinkItem& link : m_links) {
-        if (!gone.contains(LinkKey{link.url, link.headline}))
+        if (gone.contains(LinkKey{link.url, link.headline}))
+            m_rows.RemoveFirst(link.headline, link.url);
+        else
             kept.Add(link);
     }
     m_links = std::move(kept);
-    for (const LinkItem& link : archived)
-        m_rows.RemoveFirst(link.headline);
     TellUnseen();
 }
 
@@ -112,10 +119,6 @@ void CurrentListView::SetShown(bool shown)
 
 void CurrentListView::RefreshRows()
 {
-    for (const LinkItem& link : m_links) {
-        if (link.state == LINK_ARCHIVED)
-            m_rows.RemoveFirst(link.headline);
-    }
     // New rows go above all older ones, in arrival order; the user sees
     // them arrive only while looking at the list.
     const bool seen = m_seen.Watched();

@@ -26,8 +26,11 @@ public:
     CurrentListView& operator=(const CurrentListView&) = delete;
 
     const HeadlineListModel& Rows() const { return m_rows; }
+    // The links behind the rows, one for each.
+    const CLinkArray& Links() const { return m_links; }
 
-    // A batch of the foreground worker's: its links' new rows go on top.
+    // A batch of the foreground worker's: its links' new rows go on top;
+    // a link already archived gets none.
     void Take(const CLinkArray& links);
     // The links the last run left current, newest first: listed as they
     // were, none of them new.

@@ -56,9 +56,10 @@ void HeadlineListModel::InsertAtTop(std::deque<Row> rows)
     endInsertRows();
 }
 
-bool HeadlineListModel::RemoveFirst(const std::string& text)
+bool HeadlineListModel::RemoveFirst(const std::string& headline, const std::string& address)
 {
-    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.headline == text; });
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                 [&](const Row& row) { return row.headline == headline && row.address == address; });
     if (it == m_rows.end())
         return false;
     const int row = static_cast<int>(it - m_rows.begin());

@@ -33,8 +33,9 @@ public:
 
     // Puts the rows above all others, keeping their order.
     void InsertAtTop(std::deque<Row> rows);
-    // Deletes the first row whose text is exactly `text`; false when none is.
-    bool RemoveFirst(const std::string& text);
+    // Deletes the first row of the link with exactly this headline and
+    // address; false when none is.
+    bool RemoveFirst(const std::string& headline, const std::string& address);
     // The user has seen every row.
     void MarkAllSeen();
 

@@ -1,6 +1,8 @@
 #include "main_window_test.h"
+#include "model/link_tracker.h"
 #include "support/message_box_recorder.h"
 #include "support/qt_app.h"
+#include "ui/current_list_view.h"
 #include "ui/row_copy.h"
 #include "ui/seen_watch.h"
 #include "framework/widgets/cut_row_tooltips.h"
@@ -14,7 +16,10 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -269,6 +274,125 @@ TEST(CopiedRowsText, OneLinePerRowWithTheHeadlineATabAndTheAddress)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CopiedRowsText(c.rows), c.text);
+}
+
+// The real tracker's passes told to the list in the order the window gets
+// them, with the options a hand-edited settings file can give.
+class TrackedList : public PassSink {
+public:
+    explicit TrackedList(std::int32_t autoArchive, std::int32_t archiveMinutes)
+    {
+        m_options.SetDefaults();
+        m_options.AutoArchive = autoArchive;
+        m_options.ArchiveTime = archiveMinutes;
+        m_options.ArchiveUnits = UNITS_MINUTES;
+    }
+
+    void TakePage(const std::vector<std::string>& headlines)
+    {
+        CLinkArray page;
+        for (const std::string& headline : headlines)
+            page.Add(LinkItem{.url = "/" + headline, .headline = headline});
+        m_tracker.TakePage(std::move(page));
+    }
+    void RunPass() { m_tracker.RunPass(m_options, m_filterLock, *this); }
+
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < view.Rows().rowCount(); ++row)
+            rows.push_back(view.Rows().Text(row));
+        return rows;
+    }
+
+    QWidget window;
+    QTreeView list{&window};
+    CurrentListView view{list, window, 0, [](Message) {}, [](int) {}};
+
+private:
+    void PostShowCurrent(std::unique_ptr<CLinkArray> links) override { view.Take(*links); }
+    void PostLinksArchived(std::unique_ptr<CLinkArray> links) override { view.Archived(*links); }
+    void PostToArchive(std::unique_ptr<CLinkArray>) override {}
+
+    CAppOptions m_options;
+    std::mutex m_filterLock;
+    LinkTracker m_tracker{"http://n.test/", [] { return std::int64_t{1'700'000'000}; }};
+};
+
+using Headlines = std::vector<std::string>;
+
+TEST(CurrentListRows, ALinkArchivedInThePassThatAnnouncesItNeverKeepsARow)
+{
+    const struct {
+        const char* name;
+        std::int32_t autoArchive;
+        std::int32_t archiveMinutes;
+        // Pages taken before the second pass; the first pass took {A, B}.
+        std::vector<Headlines> pages;
+        Headlines rows;
+    } cases[] = {
+        // F5 twice in quick succession: {C, D} left the page before any
+        // pass announced it.
+        {"a quick second check", 0, 60, {{"C", "D"}, {"E", "F"}}, {"E", "F"}},
+        {"one check", 0, 60, {{"B", "C"}}, {"C", "B"}},
+        // Every link is archived by the pass that announces it.
+        {"an archive age of 0", 1, 0, {{"B", "C"}}, {}},
+        {"a negative archive age", 1, -5, {{"C", "D"}, {"E", "F"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackedList tracked(c.autoArchive, c.archiveMinutes);
+        tracked.TakePage({"A", "B"});
+        tracked.RunPass();
+        for (const Headlines& page : c.pages)
+            tracked.TakePage(page);
+        tracked.RunPass();
+        EXPECT_EQ(tracked.Rows(), c.rows);
+        EXPECT_EQ(tracked.view.Links().GetSize(), static_cast<std::int32_t>(c.rows.size()));
+    }
+}
+
+TEST(CurrentListRows, OnAPageThatChangesEveryCheckTheRowsAreThePagesLinksAndNoMore)
+{
+    const struct {
+        const char* name;
+        std::int32_t autoArchive;
+        std::int32_t archiveMinutes;
+        bool rowsArePage;
+    } cases[] = {
+        {"archived when gone", 0, 60, true},
+        {"an archive age of 0", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackedList tracked(c.autoArchive, c.archiveMinutes);
+        // Each page keeps two of the last page's three headlines; a
+        // headline comes back once it has been gone a while.
+        for (int check = 0; check < 300; ++check) {
+            Headlines page;
+            for (int n = check; n < check + 3; ++n)
+                page.push_back("H" + std::to_string(n % 7));
+            tracked.TakePage(page);
+            tracked.RunPass();
+            Headlines rows = tracked.Rows();
+            std::sort(rows.begin(), rows.end());
+            std::sort(page.begin(), page.end());
+            ASSERT_EQ(rows, c.rowsArePage ? page : Headlines{}) << "check " << check;
+            ASSERT_EQ(tracked.view.Links().GetSize(), static_cast<std::int32_t>(rows.size())) << "check " << check;
+        }
+    }
+}
+
+TEST(CurrentListRows, AnArchivedLinkTakesItsOwnRowWhenHeadlinesRepeat)
+{
+    TrackedList tracked(0, 60);
+    tracked.view.Take(*Links({NewLink("http://n.test/first", "Same")}));
+    tracked.view.Take(*Links({NewLink("http://n.test/second", "Same")}));
+    tracked.view.Archived(*Links({NewLink("http://n.test/first", "Same")}));
+    ASSERT_EQ(tracked.view.Rows().rowCount(), 1);
+    EXPECT_EQ(tracked.view.Rows().Address(0), "http://n.test/second");
+    ASSERT_EQ(tracked.view.Links().GetSize(), 1);
+    EXPECT_EQ(tracked.view.Links()[0].url, "http://n.test/second");
 }
 
 }  // namespace

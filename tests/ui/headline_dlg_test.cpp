@@ -206,10 +206,10 @@ TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
         EXPECT_EQ(h.Rows(1001), (Rows{"K", "L"}));
         h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/m", "M"), NewLink("http://n.test/n", "N")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"M", "N", "K", "L"}));
-        // A link that arrives already archived takes the first row with its
-        // headline away again.
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/k", "K", LINK_ARCHIVED)}));
-        EXPECT_EQ(h.Rows(1001), (Rows{"O", "K", "M", "N", "L"}));
+        // A link that arrives already archived gets no row and takes no
+        // other link's row away.
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/p", "K", LINK_ARCHIVED)}));
+        EXPECT_EQ(h.Rows(1001), (Rows{"O", "M", "N", "K", "L"}));
     });
 }
 
