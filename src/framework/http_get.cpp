@@ -202,7 +202,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     } else {
         result.outcome = HttpOutcome::Complete;
         if (!result.Succeeded())
-            result.reason = "HTTP " + std::to_string(result.status);
+            result.reason = StatusFailureReason(result.status);
     }
     return result;
 }

@@ -40,3 +40,8 @@ std::string_view TransferFailureReason(CURLcode code)
         return "network error";
     }
 }
+
+std::string StatusFailureReason(long status)
+{
+    return "HTTP " + std::to_string(status);
+}

@@ -1,11 +1,23 @@
 #include "net/download_page.h"
 
+#include "framework/transfer_failure.h"
+
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr long kNotModified = 304;
+constexpr long kNoContent = 204;
+constexpr long kPartialContent = 206;
+
+// A success that brings no page: nothing at all, or a part of one that was
+// never asked for. Taken for the page, either would make every link look
+// gone.
+bool BringsNoPage(long status)
+{
+    return status == kNoContent || status == kPartialContent;
+}
 
 std::vector<std::string> ConditionalHeaders(const PageValidators& held)
 {
@@ -35,12 +47,17 @@ DownloadResult DownloadPage(const std::string& url, std::string& page, const Dow
         page.clear();
         return {.unchanged = true};
     }
-    const bool statusIsError = result.status != 0 && (result.status < 200 || result.status > 299);
+    const bool statusIsError =
+        result.status != 0 && (result.status < 200 || result.status > 299 || BringsNoPage(result.status));
     if (statusIsError)
         page.clear();
     else
         page = std::move(result.body);
     if (!result.Succeeded())
         return {.failed = true, .reason = std::move(result.reason)};
+    if (BringsNoPage(result.status))
+        return {.failed = true, .reason = StatusFailureReason(result.status)};
+    if (page.empty())
+        return {.failed = true, .reason = "empty page"};
     return {.validators = {.etag = std::move(result.etag), .lastModified = std::move(result.lastModified)}};
 }

@@ -159,6 +159,17 @@ void Routes(httplib::Server& server)
         response.status = 503;
         response.set_content("<html><a href=\"/later\">Try again later</a></html>", "text/html");
     });
+    server.Get("/no-content", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+    });
+    server.Get("/part", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 206;
+        response.set_header("Content-Range", "bytes 0-1023/2048");
+        response.set_content(Body(1024), "text/html");
+    });
+    server.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("", "text/html");
+    });
     // Declares 8192 bytes and breaks the connection after 3072.
     server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(8192, "text/html", [](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -224,6 +235,10 @@ TEST_F(DownloadPageTest, FailsWithAPlainReasonAndKeepsOnlyWhatAPageCanUse)
         // An error page is not the page: it would make every link look gone.
         {m_server.Url("/missing"), "", "HTTP 404"},
         {m_server.Url("/busy"), "", "HTTP 503"},
+        // Nothing, or a part never asked for, is not the page either.
+        {m_server.Url("/no-content"), "", "HTTP 204"},
+        {m_server.Url("/part"), "", "HTTP 206"},
+        {m_server.Url("/empty"), "", "empty page"},
         {m_server.Url("/broken"), Body(3072), "connection lost"},
         {refusing.Url(), "", "connection refused"},
         // A server that speaks plain HTTP fails the handshake.

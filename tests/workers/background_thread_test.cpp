@@ -320,6 +320,63 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
     }
 }
 
+// Only a real page is a good check: an answer without one posts nothing,
+// so the foreground keeps its links.
+TEST_F(BackgroundThreadTest, AnAnswerWithoutAPageIsAFailedCheckThatPostsNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(httplib::Response&)> answer;
+        Report report;
+        std::vector<std::string> postedHeadlines;
+    } cases[] = {
+        {"204", [](httplib::Response& r) { r.status = 204; }, {CheckState::Failed, "HTTP 204"}, {}},
+        {"206",
+         [](httplib::Response& r) {
+             r.status = 206;
+             r.set_header("Content-Range", "bytes 0-17/40");
+             r.set_content("<a href=\"/x\">X</a>", "text/html");
+         },
+         {CheckState::Failed, "HTTP 206"},
+         {}},
+        {"an empty 200", [](httplib::Response& r) { r.set_content("", "text/html"); }, {CheckState::Failed, "empty page"}, {}},
+        {"a page with no links", [](httplib::Response& r) { r.set_content("<p>Quiet day</p>", "text/html"); },
+         {CheckState::Succeeded, ""}, {}},
+        {"a page with links", [](httplib::Response& r) { r.set_content("<a href=\"/x\">X</a><a href=\"/y\">Y</a>", "text/html"); },
+         {CheckState::Succeeded, ""}, {"X", "Y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server([&](httplib::Server& routes) {
+            routes.Get("/", [&](const httplib::Request&, httplib::Response& response) { c.answer(response); });
+        });
+        auto recorder = AfxBeginThread<Recorder>();
+        Recorder* receiver = recorder.get();
+        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+            .frontPageUrl = server.Url(""),
+            .checkVersion = false,
+            .linkReceiver = [receiver] { return receiver; },
+            .statusReceiver = [receiver] { return receiver; },
+        });
+        ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
+        background.Stop();
+        recorder.Stop();
+
+        const auto reports = recorder->Reports();
+        EXPECT_EQ(Summary({reports[0], reports[1]}), (std::vector<Report>{{CheckState::Started, ""}, c.report}));
+        const auto pages = recorder->Pages();
+        if (c.report.first == CheckState::Failed) {
+            EXPECT_TRUE(pages.empty()) << pages.size() << " pages posted";
+            continue;
+        }
+        ASSERT_FALSE(pages.empty());
+        std::vector<std::string> headlines;
+        for (const LinkItem& link : pages[0])
+            headlines.push_back(link.headline);
+        EXPECT_EQ(headlines, c.postedHeadlines);
+    }
+}
+
 // Sends one byte a second, up to `bytes`, for as long as the client takes
 // them.
 void Drip(httplib::Response& response, std::size_t bytes)
