@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program watches a news site on loopback that changes its front
-# page step by step, and is closed with SIGTERM. Its archive then holds the
-# complete records of the damaged archive it found at start, followed by
-# exactly the links that left the page, in the order they left, with their
-# marks. The site's log shows how the program asked for the page.
+# page step by step, answering once with an empty page in between (a failed
+# check that changes nothing), and is closed with SIGTERM. Its archive then
+# holds the complete records of the damaged archive it found at start,
+# followed by exactly the links that left the page, in the order they left,
+# with their marks. The site's log shows how the program asked for the page.
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary server dump port
 start_x_session
@@ -26,16 +27,17 @@ news_page "$alpha" "$bravo" "$charlie" "$delta" >"$work/pages/1.html"
 news_page "$bravo" "$charlie" "$delta" "$echo_" "$golf" >"$work/pages/2.html"
 news_page "$charlie" "$delta" "$echo_" "$foxtrot" >"$work/pages/3.html"
 news_page "$delta" "$echo_" "$foxtrot" >"$work/pages/4.html"
+: >"$work/pages/empty.html"
 
 log="$work/requests.log"
-start_page_server "$server" "$port" 3 "$log" "$work"/pages/{1,2,3,4}.html || exit 1
+start_page_server "$server" "$port" 3 "$log" "$work"/pages/{1,2,empty,3,4}.html || exit 1
 
 started=$(date +%s)
 open_program "$dir" || true
 
-# Twelve requests walk through the four pages; two more give the foreground
-# worker time for the passes that follow the last change.
-wait_until 60 front_page_requests_reach "$log" 14 ||
+# Fifteen requests walk through the five answers; two more give the
+# foreground worker time for the passes that follow the last change.
+wait_until 60 front_page_requests_reach "$log" 17 ||
   fail "only $(front_page_requests "$log") front-page requests in 60 s"
 sleep 2.5
 
