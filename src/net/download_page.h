@@ -42,7 +42,8 @@ struct DownloadResult {
 // compressed). A final status other than 2xx is a failure and leaves `page`
 // empty, so an error page is never taken for the page itself, except a 304
 // answering the held validators: that is a success with the page
-// unchanged, `page` left empty. So are a 204, a 206 and an empty body
-// ("HTTP 204", "HTTP 206", "empty page"): only a real page is one. A broken, stalled or aborted transfer, or a
-// body over the size cap, is a failure that keeps the bytes read before it.
+// unchanged, `page` left empty. A 204, a 206 and an empty body fail the
+// same way ("HTTP 204", "HTTP 206", "empty page"): only a real page is one.
+// A broken, stalled or aborted transfer, or a body over the size cap, is a
+// failure that keeps the bytes read before it.
 DownloadResult DownloadPage(const std::string& url, std::string& page, const DownloadControl& control = {});
