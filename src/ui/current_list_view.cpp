@@ -70,14 +70,24 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
 
 void CurrentListView::Take(const CLinkArray& links)
 {
-    // A link the archive took in the pass that announced it (aged at once,
-    // or gone from a page fetched before that pass) was told of by the
-    // message ahead of this one, before it had a row: it gets none.
-    for (const LinkItem& link : links) {
-        if (link.state != LINK_ARCHIVED)
-            m_links.Add(link);
+    // New rows go above all older ones, in arrival order; the user sees
+    // them arrive only while looking at the list. A link the archive took
+    // in the pass that announced it (aged at once, or gone from a page
+    // fetched before that pass) was told of by the message ahead of this
+    // one, before it had a row: it gets none.
+    const bool seen = m_seen.Watched();
+    std::deque<HeadlineListModel::Row> newRows;
+    for (LinkItem link : links) {
+        if (link.state == LINK_ARCHIVED)
+            continue;
+        if (link.isNew == 1)
+            newRows.push_back({link.headline, link.url, !seen});
+        // Listed here and now, not again.
+        link.isNew = 0;
+        m_links.Add(link);
     }
-    RefreshRows();
+    m_rows.InsertAtTop(std::move(newRows));
+    TellUnseen();
 }
 
 void CurrentListView::Restore(CLinkArray links)
@@ -113,24 +123,6 @@ void CurrentListView::Archived(const CLinkArray& archived)
 void CurrentListView::SetShown(bool shown)
 {
     m_seen.SetCurrentTabShown(shown);
-    if (shown)
-        RefreshRows();
-}
-
-void CurrentListView::RefreshRows()
-{
-    // New rows go above all older ones, in arrival order; the user sees
-    // them arrive only while looking at the list.
-    const bool seen = m_seen.Watched();
-    std::deque<HeadlineListModel::Row> newRows;
-    for (LinkItem& link : m_links) {
-        if (link.isNew == 1) {
-            newRows.push_back({link.headline, link.url, !seen});
-            link.isNew = 0;
-        }
-    }
-    m_rows.InsertAtTop(std::move(newRows));
-    TellUnseen();
 }
 
 void CurrentListView::OpenSelected() const

@@ -37,13 +37,12 @@ public:
     void Restore(CLinkArray links);
     // Links the archive took: their rows go.
     void Archived(const CLinkArray& archived);
-    // The tab shows again (or hides, with `shown` false).
+    // Whether the Current Headlines tab shows: the user sees rows only then.
     void SetShown(bool shown);
     // Opens `link` as a double-click on its row would.
     void Open(const LinkItem& link) const;
 
 private:
-    void RefreshRows();
     void OpenSelected() const;
     const LinkItem* LinkOfRow(int row) const;
     void TellUnseen();
