@@ -20,7 +20,8 @@ using ContentsSink = std::function<std::error_code(std::string& piece)>;
 using ContentsProducer = std::function<std::error_code(const ContentsSink& sink)>;
 
 // The one writer for files that must survive a crash: writes a temporary file
-// beside `path` (named `path` + '.' + six characters), flushes it to disk,
+// beside `path` (hidden: '.', the name, ".tw-tmp-" and six characters),
+// flushes it to disk,
 // renames it over `path` and flushes the directory. On any failure the
 // previous file stays whole, the temporary file is removed and the error is
 // returned. `write` is replaceable so tests can make the disk fail part-way.
@@ -51,8 +52,9 @@ int OpenForLoading(const std::string& path, std::error_code& error);
 // `path` + `suffix` + ".1", ".2", ...; an existing file is never replaced.
 std::error_code KeepCopy(const std::string& path, const std::string& suffix);
 
-// Removes the regular files that an interrupted WriteFileAtomically left
-// beside `path`: exactly its name, a '.', then six letters or digits. Where
+// Removes the temporaries that an interrupted WriteFileAtomically left
+// beside `path`: regular files of this user named exactly '.', its name,
+// ".tw-tmp-" and six letters or digits; nothing else is touched. Where
 // `path` is a symbolic link, also those beside the file it leads to.
 void RemoveLeftoverTemporaries(const std::string& path);
 
