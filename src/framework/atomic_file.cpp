@@ -392,6 +392,27 @@ void RemoveLeftoverTemporaries(const std::string& path)
         RemoveTemporariesBeside(resolved);
 }
 
+std::string MissingLinkTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0) {
+            if (current == path || (errno != ENOENT && errno != ENOTDIR))
+                return {};
+            const std::string directory = RealPath(DirectoryOf(current));
+            return directory.empty() ? current : Joined(directory, NameOf(current));
+        }
+        if (!S_ISLNK(status.st_mode))
+            return {};
+        const std::string target = LinkText(current);
+        if (target.empty())
+            return {};
+        current = target.front() == '/' ? target : Joined(DirectoryOf(current), target);
+    }
+    return {};
+}
+
 std::string ResolvedPath(const std::string& path)
 {
     std::string current = path;

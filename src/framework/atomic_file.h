@@ -58,6 +58,12 @@ std::error_code KeepCopy(const std::string& path, const std::string& suffix);
 // `path` is a symbolic link, also those beside the file it leads to.
 void RemoveLeftoverTemporaries(const std::string& path);
 
+// Where `path` is a symbolic link (or a chain of them) whose last target is
+// not there, perhaps with its directory (a disk not mounted): that target,
+// absolute as far as its directories exist. Empty for anything else: no
+// link, or a link to something that exists.
+std::string MissingLinkTarget(const std::string& path);
+
 // The file that `path` names, with every symbolic link on the way resolved:
 // the place to write so that a link stays a link. A file that does not exist
 // yet resolves to where it would be made, also behind a dangling link;

@@ -210,6 +210,41 @@ TEST(AtomicFile, APathResolvesToTheFileItsLinksLeadTo)
         EXPECT_EQ(ResolvedPath(c.path), c.resolved) << c.path;
 }
 
+// Only a link whose last target is not there names a missing target, as
+// absolute as its directories allow.
+TEST(AtomicFile, AMissingLinkTargetIsToldFromEveryOtherPath)
+{
+    TempDir dir;
+    const std::string real = std::filesystem::canonical(dir.path()).string() + "/";
+    std::filesystem::create_directory(dir.File("sub"));
+    dir.Write("sub/target", "x");
+    std::filesystem::create_symlink("sub/target", dir.File("to-a-file"));
+    std::filesystem::create_symlink("sub", dir.File("to-a-directory"));
+    std::filesystem::create_symlink("sub/not-there", dir.File("dangling"));
+    std::filesystem::create_symlink("dangling", dir.File("dangling-chain"));
+    std::filesystem::create_symlink(dir.File("USB/archive.tw"), dir.File("directory-missing"));
+    std::filesystem::create_symlink("USB/archive.tw", dir.File("relative-directory-missing"));
+    std::filesystem::create_symlink("sub/target/below", dir.File("below-a-file"));
+
+    const struct {
+        std::string path;
+        std::string target;
+    } cases[] = {
+        {dir.File("sub/target"), ""},
+        {dir.File("missing"), ""},
+        {dir.File("no-such-dir/missing"), ""},
+        {dir.File("to-a-file"), ""},
+        {dir.File("to-a-directory"), ""},
+        {dir.File("dangling"), real + "sub/not-there"},
+        {dir.File("dangling-chain"), real + "sub/not-there"},
+        {dir.File("directory-missing"), dir.File("USB/archive.tw")},
+        {dir.File("relative-directory-missing"), dir.File("USB/archive.tw")},
+        {dir.File("below-a-file"), dir.File("sub/target/below")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MissingLinkTarget(c.path), c.target) << c.path;
+}
+
 // The append opens the path it is given and nothing a link there leads to.
 TEST(AtomicFile, AnAppendRefusesALinkInTheFilesPlace)
 {
