@@ -21,8 +21,7 @@ using ContentsProducer = std::function<std::error_code(const ContentsSink& sink)
 
 // The one writer for files that must survive a crash: writes a temporary file
 // beside `path` (hidden: '.', the name, ".tw-tmp-" and six characters),
-// flushes it to disk,
-// renames it over `path` and flushes the directory. On any failure the
+// flushes it to disk, renames it over `path` and flushes the directory. On any failure the
 // previous file stays whole, the temporary file is removed and the error is
 // returned. `write` is replaceable so tests can make the disk fail part-way.
 std::error_code WriteFileAtomically(const std::string& path, const ContentsProducer& contents,
