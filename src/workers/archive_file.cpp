@@ -163,15 +163,22 @@ std::error_code CMyArchiveFile::CatchUpWithTarget(CMyArchive& archive)
     if (const std::error_code error = TargetBack())
         return error;
     CMyArchive found;
+    ArchiveLoad loaded;
     try {
-        const ArchiveLoad loaded = LoadArchiveFile(m_path, found);
+        loaded = LoadArchiveFile(m_path, found);
         for (const LinkItem& link : archive.links)
             found.links.Add(link);
-        TakeLoadState(loaded, found.links.GetSize() - archive.links.GetSize());
     } catch (const std::bad_alloc&) {
         m_state = DiskState::TargetMissing;
         return std::make_error_code(std::errc::not_enough_memory);
     }
+    // What cannot be read is not taken in, so nothing is written over it;
+    // this run's records wait on, and each write tries again.
+    if (loaded.outcome == ArchiveLoad::Outcome::Unreadable) {
+        m_state = DiskState::TargetMissing;
+        return loaded.error;
+    }
+    TakeLoadState(loaded, found.links.GetSize() - archive.links.GetSize());
     archive.links = std::move(found.links);
     return {};
 }

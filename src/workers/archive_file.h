@@ -54,8 +54,9 @@ public:
     const std::string& Path() const { return m_path; }
     // The link Load found with its target missing; empty for any other.
     const std::string& Link() const { return m_link; }
-    // Whether the target of that link is still missing: nothing has been
-    // written yet, and every write fails with no_such_file_or_directory.
+    // Whether the target of that link is still missing, or back but not
+    // readable: nothing has been written yet, and every write fails, with
+    // no_such_file_or_directory while it is missing.
     bool TargetMissing() const { return m_state == DiskState::TargetMissing; }
 
     // Resolves the path once, so every later write goes to the file loaded

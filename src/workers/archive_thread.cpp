@@ -81,7 +81,7 @@ int CArchiveThread::SaveArchive()
     int exitCode = 0;
     // The archive file or the current links' file.
     const auto tell = [&exitCode](const auto& file, const std::error_code& error) {
-        if (file.TargetMissing())
+        if (file.TargetMissing() && error == std::errc::no_such_file_or_directory)
             std::fputs(MissingTargetAtEndText(file.Link(), file.Path()).c_str(), stderr);
         else
             std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", file.Path().c_str(), error.message().c_str());

@@ -357,6 +357,32 @@ TEST(ArchiveFileLinks, ALinkWhoseTargetIsMissingStaysAndTheTargetIsWrittenOnceBa
     }
 }
 
+// A target that comes back but cannot be read is neither taken in nor
+// written over: this run's records wait on, and the next write tries again.
+TEST(ArchiveFileLinks, ATargetBackButUnreadableIsLeftAloneUntilItCanBeRead)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    std::filesystem::create_symlink(elsewhere.File("archive.tw"), dir.File("archive.tw"));
+    CMyArchive running;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    ASSERT_EQ(file.Load(running).outcome, Outcome::TargetMissing);
+    Append(running, Numbered(0, 2));
+
+    std::filesystem::create_directory(elsewhere.File("archive.tw"));
+    EXPECT_EQ(file.Update(running), std::errc::is_a_directory);
+    EXPECT_EQ(file.Save(running), std::errc::is_a_directory);
+    EXPECT_TRUE(file.TargetMissing());
+    EXPECT_EQ(std::vector<LinkItem>(running.links.begin(), running.links.end()), Numbered(0, 2));
+    EXPECT_TRUE(std::filesystem::is_directory(elsewhere.File("archive.tw")));
+
+    std::filesystem::remove(elsewhere.File("archive.tw"));
+    elsewhere.Write("archive.tw", "");
+    ASSERT_FALSE(file.Update(running));
+    EXPECT_EQ(elsewhere.Read("archive.tw"), Stored(running));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("archive.tw")));
+}
+
 // The current links' file is rewritten whole: once its target is back, the
 // list held replaces what is there.
 TEST(ArchiveFileLinks, ARewriteWaitsForAMissingTargetAndThenWritesTheWholeList)
