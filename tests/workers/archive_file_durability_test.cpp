@@ -357,16 +357,26 @@ TEST(ArchiveFileLinks, ALinkWhoseTargetIsMissingStaysAndTheTargetIsWrittenOnceBa
     }
 }
 
+// `name` in one directory, a link to the same name in another where there is
+// nothing yet, loaded into `archive`.
+struct LinkToNothing {
+    LinkToNothing(const std::string& name, CMyArchive& archive) : file(dir.File(name))
+    {
+        std::filesystem::create_symlink(elsewhere.File(name), dir.File(name));
+        EXPECT_EQ(file.Load(archive).outcome, Outcome::TargetMissing);
+    }
+    TempDir dir;
+    TempDir elsewhere;
+    CMyArchiveFile file;
+};
+
 // A target that comes back but cannot be read is neither taken in nor
 // written over: this run's records wait on, and the next write tries again.
 TEST(ArchiveFileLinks, ATargetBackButUnreadableIsLeftAloneUntilItCanBeRead)
 {
-    TempDir dir;
-    TempDir elsewhere;
-    std::filesystem::create_symlink(elsewhere.File("archive.tw"), dir.File("archive.tw"));
     CMyArchive running;
-    CMyArchiveFile file(dir.File("archive.tw"));
-    ASSERT_EQ(file.Load(running).outcome, Outcome::TargetMissing);
+    LinkToNothing link("archive.tw", running);
+    auto& [dir, elsewhere, file] = link;
     Append(running, Numbered(0, 2));
 
     std::filesystem::create_directory(elsewhere.File("archive.tw"));
@@ -387,12 +397,9 @@ TEST(ArchiveFileLinks, ATargetBackButUnreadableIsLeftAloneUntilItCanBeRead)
 // list held replaces what is there.
 TEST(ArchiveFileLinks, ARewriteWaitsForAMissingTargetAndThenWritesTheWholeList)
 {
-    TempDir dir;
-    TempDir elsewhere;
-    std::filesystem::create_symlink(elsewhere.File("current.tw"), dir.File("current.tw"));
     CMyArchive held;
-    CMyArchiveFile file(dir.File("current.tw"));
-    ASSERT_EQ(file.Load(held).outcome, Outcome::TargetMissing);
+    LinkToNothing link("current.tw", held);
+    auto& [dir, elsewhere, file] = link;
     Append(held, Numbered(0, 3));
     EXPECT_EQ(file.Rewrite(held), std::errc::no_such_file_or_directory);
     EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{});
