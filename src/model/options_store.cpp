@@ -28,6 +28,9 @@ std::string g_settingsFile;
 // missing at start and has not been written since.
 bool g_settingsTargetMissing = false;
 
+// Whether the user chose options in this run (the options dialog's OK).
+bool g_optionsChosen = false;
+
 // Whether the user has been told of a failed save, with none succeeding since.
 bool g_saveFailureTold = false;
 
@@ -48,6 +51,7 @@ void RestoreOptions()
 {
     g_settingsPlace = SettingsPlace();
     g_saveFailureTold = false;
+    g_optionsChosen = false;
     g_settingsUnreadable.clear();
     // Nothing is made in place of the link; the defaults stand until the
     // target is back, and only then is anything saved.
@@ -74,9 +78,16 @@ std::error_code SaveOptions()
     if (g_settingsUnreadable)
         return {};
     const std::string path = SettingsFilePath();
-    struct stat target {};
-    if (g_settingsTargetMissing && ::stat(path.c_str(), &target) != 0)
-        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (g_settingsTargetMissing) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0)
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        // The file that came back holds the user's settings, never read in
+        // this run: the defaults must not replace them, only what the user
+        // chose here.
+        if (!g_optionsChosen)
+            return {};
+    }
     std::error_code error;
     {
         std::lock_guard lock(FilterListLock);
@@ -95,6 +106,12 @@ std::error_code SaveOptions()
     return error;
 }
 
+std::error_code SaveChosenOptions()
+{
+    g_optionsChosen = true;
+    return SaveOptions();
+}
+
 bool SettingsTargetMissing()
 {
     return g_settingsTargetMissing;
@@ -109,7 +126,7 @@ void TellIfSettingsUnreadable()
 {
     if (g_settingsTargetMissing)
         Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
-                                                  g_settingsPlace, g_settingsFile, "the settings are written")));
+                                                  g_settingsPlace, g_settingsFile, "the options set in this run are written")));
     if (g_settingsUnreadable)
         Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
                                                   UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));

@@ -18,9 +18,12 @@ std::string SettingsFilePath();
 // again, and returned, so the end of the program can report it.
 // A settings file that is a link whose target is missing is not read and
 // not made: the defaults stand, the user is told once, and saves fail
-// quietly (no_such_file_or_directory) until the target is back.
+// quietly (no_such_file_or_directory) until the target is back; then only
+// options the user chose in this run (SaveChosenOptions) are written there.
 void RestoreOptions();
 std::error_code SaveOptions();
+// SaveOptions for the options the user has just chosen.
+std::error_code SaveChosenOptions();
 
 // Whether the settings link's target is still missing, and the link itself.
 bool SettingsTargetMissing();

@@ -85,7 +85,7 @@ run_checks() {
   wait_until 20 message_boxes_are 2 || fail "expected two message boxes, found $(message_boxes)"
   local told_of texts
   for told_of in "$(told "$dir/archive.tw" "$usb/archive.tw" "the archive is written")" \
-    "$(told "$dir/tw.bin" "$usb/tw.bin" "the settings are written")"; do
+    "$(told "$dir/tw.bin" "$usb/tw.bin" "the options set in this run are written")"; do
     wait_until 10 grep -qF "$told_of" <<<"$(message_text)" || fail "no message box says '$told_of': '$(message_text)'"
   done
   texts=$(message_text)

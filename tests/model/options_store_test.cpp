@@ -180,8 +180,8 @@ TEST_F(OptionsStoreTest, AFileThatCannotBeReadIsNeverWrittenAndTheWindowIsToldOn
 
 // tw.bin leads to a disk that is not mounted: nothing is read or made, the
 // window is told once naming the link and its target, saves fail without a
-// box, and once the target is back the settings are saved there, the link
-// staying a link.
+// box, and once the target is back the settings there stay until the user
+// chooses options, which are then saved there, the link staying a link.
 TEST_F(OptionsStoreTest, ALinkWhoseTargetIsMissingIsToldOnceAndSavedThereOnceBack)
 {
     TempDir elsewhere;
@@ -203,7 +203,7 @@ TEST_F(OptionsStoreTest, ALinkWhoseTargetIsMissingIsToldOnceAndSavedThereOnceBac
     ASSERT_EQ(window.texts.size(), 1u);
     EXPECT_EQ(window.texts.front(), dir.File("tw.bin") + " points to " + target
                                         + ", which is not there; nothing is lost while the program runs, and the "
-                                          "settings are written there once it is back");
+                                          "options set in this run are written there once it is back");
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("tw.bin")));
     EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{});
@@ -213,6 +213,8 @@ TEST_F(OptionsStoreTest, ALinkWhoseTargetIsMissingIsToldOnceAndSavedThereOnceBac
     elsewhere.Write("USB/tw.bin", "RefreshTime=25\r\n");
     AppOptions.WindowX = 70;
     ASSERT_FALSE(SaveOptions());
+    EXPECT_EQ(elsewhere.Read("USB/tw.bin"), "RefreshTime=25\r\n") << "the defaults replaced the user's settings";
+    ASSERT_FALSE(SaveChosenOptions());
     EXPECT_FALSE(SettingsTargetMissing());
     EXPECT_NE(elsewhere.Read("USB/tw.bin").find("WindowX=70\r\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("tw.bin")));
