@@ -5,6 +5,7 @@
 #include "common/app_options.h"
 #include "common/globals.h"
 #include "common/messages.h"
+#include "common/unreadable_file.h"
 #include "framework/atomic_file.h"
 #include "framework/file_locations.h"
 #include "framework/http_get.h"
@@ -151,8 +152,11 @@ bool CHeadlineApp::InitInstance()
     workers.Release();
     // The window has gone: the one place left to tell is standard error.
     if (const std::error_code error = SaveOptions()) {
-        std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", SettingsFilePath().c_str(),
-                     error.message().c_str());
+        if (SettingsTargetMissing())
+            std::fputs(MissingTargetAtEndText(SettingsLinkPath(), SettingsFilePath()).c_str(), stderr);
+        else
+            std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", SettingsFilePath().c_str(),
+                         error.message().c_str());
         m_exitCode = 1;
     }
     return false;

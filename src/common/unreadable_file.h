@@ -6,3 +6,12 @@
 // What the user is told, once per file, when a file that exists cannot be
 // read: where it is, why, and that this run leaves it alone.
 std::string UnreadableFileText(const std::string& path, std::error_code reason);
+
+// What the user is told, once per file, when `link` is a symbolic link whose
+// target is not there (a disk not mounted): nothing is written in its place,
+// and `written` ("the archive is written") happens there once it is back.
+std::string MissingTargetText(const std::string& link, const std::string& target, const std::string& written);
+
+// The line for standard error when the program ends with that target still
+// missing.
+std::string MissingTargetAtEndText(const std::string& link, const std::string& target);

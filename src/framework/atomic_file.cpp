@@ -14,7 +14,11 @@
 
 namespace {
 
-constexpr std::size_t kTemporarySuffixChars = 6;
+// A temporary of ours is hidden and carries an infix no user would choose:
+// ".archive.tw.tw-tmp-" and mkostemp's six characters beside archive.tw.
+constexpr char kTemporaryInfix[] = ".tw-tmp-";
+constexpr char kTemplateChars[] = "XXXXXX";
+constexpr std::size_t kTemporarySuffixChars = sizeof kTemplateChars - 1;
 constexpr std::size_t kCopyChunk = 1024 * 1024;
 constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 // As many links as the kernel follows in one path before it gives up.
@@ -111,6 +115,15 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
+// Where a temporary beside `path` starts: the directory, a '.', the name,
+// the infix.
+std::string TemporaryPrefix(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameStart) + '.' + path.substr(nameStart) + kTemporaryInfix;
+}
+
 // A copy for file systems without hard links, streamed through the writer.
 std::error_code CopyFile(const std::string& from, const std::string& to)
 {
@@ -141,7 +154,7 @@ std::error_code CopyFile(const std::string& from, const std::string& to)
 // flushed, renamed over `path`, the directory flushed.
 std::error_code ReplaceFile(const std::string& path, const std::function<std::error_code(int fd)>& fill)
 {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = TemporaryPrefix(path) + kTemplateChars;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return LastError();
@@ -254,16 +267,16 @@ private:
     std::thread m_thread;
 };
 
-bool IsTemporaryOf(const std::string& name, const std::string& base)
+bool IsTemporaryOf(std::string_view name, const std::string& base)
 {
-    if (name.size() != base.size() + 1 + kTemporarySuffixChars || name.compare(0, base.size(), base) != 0
-        || name[base.size()] != '.')
+    const std::string prefix = TemporaryPrefix(base);
+    if (name.size() != prefix.size() + kTemporarySuffixChars || !name.starts_with(prefix))
         return false;
     // mkostemp's letters, whatever the locale says a letter is.
     const auto isTemplateChar = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     };
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size() + 1), name.end(), isTemplateChar);
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isTemplateChar);
 }
 
 }  // namespace
@@ -349,22 +362,25 @@ namespace {
 
 void RemoveTemporariesBeside(const std::string& path)
 {
-    const std::string directory = DirectoryOf(path);
-    const std::string base = NameOf(path);
-    DIR* listing = ::opendir(directory.c_str());
+    DIR* listing = ::opendir(DirectoryOf(path).c_str());
     if (!listing)
         return;
+    const std::string base = NameOf(path);
+    // Looked at and removed through the directory opened, so a directory
+    // renamed meanwhile cannot send the removal elsewhere.
+    const int directory = ::dirfd(listing);
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(listing)) {
         if (IsTemporaryOf(entry->d_name, base))
-            leftovers.push_back(directory + "/" + entry->d_name);
+            leftovers.emplace_back(entry->d_name);
     }
-    ::closedir(listing);
     for (const std::string& leftover : leftovers) {
         struct stat status {};
-        if (::lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(leftover.c_str());
+        if (::fstatat(directory, leftover.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == ::geteuid())
+            ::unlinkat(directory, leftover.c_str(), 0);
     }
+    ::closedir(listing);
 }
 
 }  // namespace
@@ -374,6 +390,27 @@ void RemoveLeftoverTemporaries(const std::string& path)
     RemoveTemporariesBeside(path);
     if (const std::string resolved = ResolvedPath(path); resolved != path)
         RemoveTemporariesBeside(resolved);
+}
+
+std::string MissingLinkTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0) {
+            if (current == path || (errno != ENOENT && errno != ENOTDIR))
+                return {};
+            const std::string directory = RealPath(DirectoryOf(current));
+            return directory.empty() ? current : Joined(directory, NameOf(current));
+        }
+        if (!S_ISLNK(status.st_mode))
+            return {};
+        const std::string target = LinkText(current);
+        if (target.empty())
+            return {};
+        current = target.front() == '/' ? target : Joined(DirectoryOf(current), target);
+    }
+    return {};
 }
 
 std::string ResolvedPath(const std::string& path)

@@ -20,8 +20,8 @@ using ContentsSink = std::function<std::error_code(std::string& piece)>;
 using ContentsProducer = std::function<std::error_code(const ContentsSink& sink)>;
 
 // The one writer for files that must survive a crash: writes a temporary file
-// beside `path` (named `path` + '.' + six characters), flushes it to disk,
-// renames it over `path` and flushes the directory. On any failure the
+// beside `path` (hidden: '.', the name, ".tw-tmp-" and six characters),
+// flushes it to disk, renames it over `path` and flushes the directory. On any failure the
 // previous file stays whole, the temporary file is removed and the error is
 // returned. `write` is replaceable so tests can make the disk fail part-way.
 std::error_code WriteFileAtomically(const std::string& path, const ContentsProducer& contents,
@@ -51,10 +51,17 @@ int OpenForLoading(const std::string& path, std::error_code& error);
 // `path` + `suffix` + ".1", ".2", ...; an existing file is never replaced.
 std::error_code KeepCopy(const std::string& path, const std::string& suffix);
 
-// Removes the regular files that an interrupted WriteFileAtomically left
-// beside `path`: exactly its name, a '.', then six letters or digits. Where
+// Removes the temporaries that an interrupted WriteFileAtomically left
+// beside `path`: regular files of this user named exactly '.', its name,
+// ".tw-tmp-" and six letters or digits; nothing else is touched. Where
 // `path` is a symbolic link, also those beside the file it leads to.
 void RemoveLeftoverTemporaries(const std::string& path);
+
+// Where `path` is a symbolic link (or a chain of them) whose last target is
+// not there, perhaps with its directory (a disk not mounted): that target,
+// absolute as far as its directories exist. Empty for anything else: no
+// link, or a link to something that exists.
+std::string MissingLinkTarget(const std::string& path);
 
 // The file that `path` names, with every symbolic link on the way resolved:
 // the place to write so that a link stays a link. A file that does not exist

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +23,13 @@ std::error_code g_settingsUnreadable;
 // Where RestoreOptions looked for the file, and the file that led to.
 std::string g_settingsPlace;
 std::string g_settingsFile;
+
+// Whether g_settingsPlace is a link whose target, g_settingsFile, was
+// missing at start and has not been written since.
+bool g_settingsTargetMissing = false;
+
+// Whether the user chose options in this run (the options dialog's OK).
+bool g_optionsChosen = false;
 
 // Whether the user has been told of a failed save, with none succeeding since.
 bool g_saveFailureTold = false;
@@ -42,8 +50,18 @@ std::string SettingsFilePath()
 void RestoreOptions()
 {
     g_settingsPlace = SettingsPlace();
-    g_settingsFile = ResolvedPath(g_settingsPlace);
     g_saveFailureTold = false;
+    g_optionsChosen = false;
+    g_settingsUnreadable.clear();
+    // Nothing is made in place of the link; the defaults stand until the
+    // target is back, and only then is anything saved.
+    g_settingsFile = MissingLinkTarget(g_settingsPlace);
+    g_settingsTargetMissing = !g_settingsFile.empty();
+    if (g_settingsTargetMissing) {
+        g_saveFailureTold = true;
+        return;
+    }
+    g_settingsFile = ResolvedPath(g_settingsPlace);
     std::error_code error;
     {
         std::lock_guard lock(FilterListLock);
@@ -60,12 +78,23 @@ std::error_code SaveOptions()
     if (g_settingsUnreadable)
         return {};
     const std::string path = SettingsFilePath();
+    if (g_settingsTargetMissing) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0)
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        // The file that came back holds the user's settings, never read in
+        // this run: the defaults must not replace them, only what the user
+        // chose here.
+        if (!g_optionsChosen)
+            return {};
+    }
     std::error_code error;
     {
         std::lock_guard lock(FilterListLock);
         error = SaveSettingsFile(path, AppOptions);
     }
     if (!error) {
+        g_settingsTargetMissing = false;
         g_saveFailureTold = false;
         return {};
     }
@@ -77,8 +106,27 @@ std::error_code SaveOptions()
     return error;
 }
 
+std::error_code SaveChosenOptions()
+{
+    g_optionsChosen = true;
+    return SaveOptions();
+}
+
+bool SettingsTargetMissing()
+{
+    return g_settingsTargetMissing;
+}
+
+std::string SettingsLinkPath()
+{
+    return g_settingsPlace;
+}
+
 void TellIfSettingsUnreadable()
 {
+    if (g_settingsTargetMissing)
+        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
+                                                  g_settingsPlace, g_settingsFile, "the options set in this run are written")));
     if (g_settingsUnreadable)
         Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
                                                   UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));

@@ -317,6 +317,6 @@ void COptionsDlg::OnOK()
     AppOptions.ArchiveTime = *archiveTime;
     AppOptions.RefreshTime = *refreshTime;
     // Saved now as well as at exit, so a crash later in the run keeps them.
-    SaveOptions();
+    SaveChosenOptions();
     EndDialog(IDOK);
 }

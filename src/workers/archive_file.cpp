@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,12 +107,27 @@ std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, co
 
 ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
 {
+    // A file made in place of the link would take the records that belong
+    // behind it.
+    if (std::string target = MissingLinkTarget(m_path); !target.empty()) {
+        m_link = std::exchange(m_path, std::move(target));
+        m_state = DiskState::TargetMissing;
+        ArchiveLoad missing;
+        missing.outcome = ArchiveLoad::Outcome::TargetMissing;
+        return missing;
+    }
     m_path = ResolvedPath(m_path);
     const ArchiveLoad loaded = LoadArchiveFile(m_path, archive);
+    TakeLoadState(loaded, archive.links.GetSize());
+    return loaded;
+}
+
+void CMyArchiveFile::TakeLoadState(const ArchiveLoad& loaded, std::int32_t records)
+{
     switch (loaded.outcome) {
     case ArchiveLoad::Outcome::Whole:
         m_state = DiskState::InStep;
-        m_savedCount = archive.links.GetSize();
+        m_savedCount = records;
         m_end = loaded.recordsEnd;
         break;
     case ArchiveLoad::Outcome::Empty:
@@ -123,12 +139,54 @@ ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
     case ArchiveLoad::Outcome::Unreadable:
         m_state = DiskState::Unreadable;
         break;
+    case ArchiveLoad::Outcome::TargetMissing:
+        m_state = DiskState::TargetMissing;
+        break;
     }
-    return loaded;
+}
+
+std::error_code CMyArchiveFile::TargetBack()
+{
+    if (m_state != DiskState::TargetMissing)
+        return {};
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) != 0)
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    m_state = DiskState::Unknown;
+    return {};
+}
+
+std::error_code CMyArchiveFile::CatchUpWithTarget(CMyArchive& archive)
+{
+    if (m_state != DiskState::TargetMissing)
+        return {};
+    if (const std::error_code error = TargetBack())
+        return error;
+    CMyArchive found;
+    ArchiveLoad loaded;
+    try {
+        loaded = LoadArchiveFile(m_path, found);
+        for (const LinkItem& link : archive.links)
+            found.links.Add(link);
+    } catch (const std::bad_alloc&) {
+        m_state = DiskState::TargetMissing;
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    // What cannot be read is not taken in, so nothing is written over it;
+    // this run's records wait on, and each write tries again.
+    if (loaded.outcome == ArchiveLoad::Outcome::Unreadable) {
+        m_state = DiskState::TargetMissing;
+        return loaded.error;
+    }
+    TakeLoadState(loaded, found.links.GetSize() - archive.links.GetSize());
+    archive.links = std::move(found.links);
+    return {};
 }
 
 std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction& write)
 {
+    if (const std::error_code error = CatchUpWithTarget(archive))
+        return error;
     switch (m_state) {
     case DiskState::Unreadable:
         return {};
@@ -136,6 +194,7 @@ std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction&
         return Append(archive, write);
     case DiskState::Unknown:
     case DiskState::Damaged:
+    case DiskState::TargetMissing:
         break;
     }
     return Rewrite(archive, write);
@@ -143,6 +202,8 @@ std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction&
 
 std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& write)
 {
+    if (const std::error_code caughtUp = CatchUpWithTarget(archive))
+        return caughtUp;
     const std::error_code error = Rewrite(archive, write);
     if (error && m_state == DiskState::InStep && !Append(archive, write))
         return {};
@@ -182,6 +243,8 @@ std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction
 {
     if (m_state == DiskState::Unreadable)
         return {};
+    if (const std::error_code error = TargetBack())
+        return error;
     if (m_state == DiskState::Damaged) {
         // Without a kept original the rewrite would lose the records after
         // the damage for good.

@@ -15,6 +15,9 @@ struct ArchiveLoad {
         Empty,       // no bytes at all: missing (and created) or empty
         Damaged,     // the load stopped early; the file holds more than was read
         Unreadable,  // the file exists but cannot be read
+        // A symbolic link whose target is not there: nothing read, nothing
+        // made, the link left as it is.
+        TargetMissing,
     };
     Outcome outcome = Outcome::Empty;
     std::error_code error;         // why an Unreadable file could not be read
@@ -34,7 +37,10 @@ std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, co
 
 // The archive file on disk and what is known of it: how many of the
 // archive's records it holds whole, or that it must be rewritten, or that it
-// could not be read and so is never written in this run. Lets every batch be
+// could not be read and so is never written in this run, or that it is a
+// link whose target is missing: then nothing is written until the target is
+// back, when its records are taken in before this run's and it is written
+// as any other file. Lets every batch be
 // made durable by appending to a file known to match, and keeps the original
 // of a damaged file before the first rewrite replaces it. A failed write
 // changes nothing in memory: the next Update or Save writes everything the
@@ -46,6 +52,12 @@ public:
     // The file that is read and written: after Load, the one a symbolic link
     // led to.
     const std::string& Path() const { return m_path; }
+    // The link Load found with its target missing; empty for any other.
+    const std::string& Link() const { return m_link; }
+    // Whether the target of that link is still missing, or back but not
+    // readable: nothing has been written yet, and every write fails, with
+    // no_such_file_or_directory while it is missing.
+    bool TargetMissing() const { return m_state == DiskState::TargetMissing; }
 
     // Resolves the path once, so every later write goes to the file loaded
     // here and a link stays a link; loads the file into `archive` and
@@ -78,15 +90,23 @@ public:
 
 private:
     std::error_code Append(CMyArchive& archive, const WriteFunction& write);
+    // Where the link's target is back, takes in the records it holds ahead
+    // of `archive`'s and goes on as with a file loaded at start.
+    std::error_code CatchUpWithTarget(CMyArchive& archive);
+    // Whether the link's target is back; it is then written whole.
+    std::error_code TargetBack();
+    void TakeLoadState(const ArchiveLoad& loaded, std::int32_t records);
 
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end
         Unknown,     // not known to match: the next write is a rewrite
         Damaged,     // as Unknown, and the original is to be kept first
-        Unreadable,  // never written in this run
+        Unreadable,     // never written in this run
+        TargetMissing,  // never written until m_path is there
     };
 
     std::string m_path;
+    std::string m_link;
     DiskState m_state = DiskState::Unknown;
     std::int32_t m_savedCount = 0;
     std::uint64_t m_end = 0;

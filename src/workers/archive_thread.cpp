@@ -55,6 +55,22 @@ void CArchiveThread::LoadArchive()
         if (load.outcome == ArchiveLoad::Outcome::Unreadable && WaitForMainWindow(*this))
             Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
     }
+    // Told once here; the writes that fail until the target is back say
+    // nothing more.
+    if (m_file.TargetMissing()) {
+        m_archiveWriteFailing = true;
+        TellTargetMissing(m_file.Link(), m_file.Path(), "the archive is written");
+    }
+    if (m_currentLinks.TargetMissing()) {
+        m_currentWriteFailing = true;
+        TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(), "the current list is written");
+    }
+}
+
+void CArchiveThread::TellTargetMissing(const std::string& link, const std::string& target, const char* written)
+{
+    if (WaitForMainWindow(*this))
+        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(link, target, written)));
 }
 
 // The window has gone: the one place left to tell is standard error. The
@@ -63,15 +79,19 @@ void CArchiveThread::LoadArchive()
 int CArchiveThread::SaveArchive()
 {
     int exitCode = 0;
-    const auto tell = [&exitCode](const std::string& path, const std::error_code& error) {
-        std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", path.c_str(), error.message().c_str());
+    // The archive file or the current links' file.
+    const auto tell = [&exitCode](const auto& file, const std::error_code& error) {
+        if (file.TargetMissing() && error == std::errc::no_such_file_or_directory)
+            std::fputs(MissingTargetAtEndText(file.Link(), file.Path()).c_str(), stderr);
+        else
+            std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", file.Path().c_str(), error.message().c_str());
         exitCode = 1;
     };
     if (const std::error_code error = m_file.Save(m_archive, m_write)) {
-        tell(m_file.Path(), error);
+        tell(m_file, error);
     } else if (m_file.HoldsAll(m_archive)) {
         if (const std::error_code currentError = m_currentLinks.WriteHeld(m_write))
-            tell(m_currentLinks.Path(), currentError);
+            tell(m_currentLinks, currentError);
     }
     return exitCode;
 }

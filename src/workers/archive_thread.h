@@ -14,7 +14,10 @@
 // in its start step, makes each batch it receives durable as it arrives,
 // writes the whole file in its end step (after every message queued before
 // the quit request) and waits for messages in between. A file it cannot read
-// is never written; the window is told once. A batch that cannot be written
+// is never written; the window is told once. A link whose target is missing
+// is left as it is and told once; its records wait in memory, as for a full
+// disk, until the target is back, and an end step with it still missing says
+// so on standard error and ends with exit code 1. A batch that cannot be written
 // stays in memory and goes with the next write; the window is told once per
 // run of failures. An end step that cannot save says so on standard error
 // and ends the thread with exit code 1.
@@ -44,6 +47,8 @@ private:
     void KeepCurrentIfArchiveWhole();
     // `failing`: told of a failure of that file, and none has succeeded
     // since.
+    // Once per file, at start: `link`'s target is missing.
+    void TellTargetMissing(const std::string& link, const std::string& target, const char* written);
     void TellIfWriteFailed(bool& failing, const std::string& path, const std::error_code& error,
                            const char* consequence);
 

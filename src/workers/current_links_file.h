@@ -29,6 +29,9 @@ public:
     void Load(CLinkArray& links);
     const ArchiveLoad& Loaded() const { return m_loaded; }
     const std::string& Path() const { return m_file.Path(); }
+    // As for the archive: a link found with its target missing.
+    const std::string& Link() const { return m_file.Link(); }
+    bool TargetMissing() const { return m_file.TargetMissing(); }
 
     // The list to write next, in place of one not yet written.
     void Hold(CLinkArray links);

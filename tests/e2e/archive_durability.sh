@@ -27,8 +27,9 @@ mkdir -p "$work/pages"
 copy_to "$dir"
 damaged_archive >"$dir/archive.tw"
 cp "$dir/archive.tw" "$work/damaged-original"
-leftovers=(archive.tw.a1B2c3 archive.tw.XXXXXX tw.bin.Q9w8E7)
-near_misses=(archive.tw.abcde archive.tw.abcdefg archive.tw.old archive.twXabcdef xarchive.tw.abcdef tw.bin.1234567 notes.txt)
+leftovers=(.archive.tw.tw-tmp-a1B2c3 .archive.tw.tw-tmp-XXXXXX .tw.bin.tw-tmp-Q9w8E7)
+near_misses=(archive.tw.backup tw.bin.2024Q1 archive.tw.abcdef archive.tw.a1B2c3 archive.tw.bak archive.tw.old
+  .archive.tw.tw-tmp-abcde archive.tw.tw-tmp-abcdef tw.bin.1234567 notes.txt)
 for name in "${leftovers[@]}" "${near_misses[@]}"; do
   printf 'bytes of %s\n' "$name" >"$dir/$name"
 done

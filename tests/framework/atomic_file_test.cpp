@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,30 +103,75 @@ TEST(AtomicFile, AKeptCopyNeverReplacesAnEarlierOne)
     EXPECT_EQ(dir.Read("archive.tw"), "second");
 }
 
-// Only the writer's own pattern goes: the name, a dot and six letters or
-// digits, as a regular file.
-TEST(AtomicFile, LeftoverTemporariesAreRemovedAndNearMissesStay)
+// Only the writer's own pattern goes: hidden, the name, ".tw-tmp-" and six
+// letters or digits, as a regular file of this user. The user's own copies,
+// whatever their suffix, stay.
+TEST(AtomicFile, LeftoverTemporariesAreRemovedAndEveryOtherFileStays)
 {
     TempDir dir;
-    const std::vector<std::string> leftovers = {"archive.tw.a1B2c3", "archive.tw.XXXXXX", "tw.bin.000000"};
-    const std::vector<std::string> nearMisses = {
-        "archive.tw",         "archive.tw.damaged", "archive.tw.damaged.1", "archive.tw.abcde",
-        "archive.tw.abcdefg", "archive.tw.abc-ef",  "archive.twXabcdef",   "xarchive.tw.abcdef",
-        "archive.tw.abcdef~", "tw.bin",             "tw.bin.abcde",        "tw.binXabcdef",
-        "other.abcdef"};
+    const std::vector<std::string> leftovers = {".archive.tw.tw-tmp-a1B2c3", ".archive.tw.tw-tmp-XXXXXX",
+                                                ".tw.bin.tw-tmp-000000"};
+    const std::vector<std::string> usersFiles = {
+        "archive.tw",
+        "archive.tw.backup",
+        "archive.tw.bak",
+        "archive.tw.abcdef",
+        "archive.tw.a1B2c3",
+        "archive.tw.damaged",
+        "tw.bin",
+        "tw.bin.2024Q1",
+        "archive.tw.tw-tmp-abcdef",
+        ".archive.tw.tw-tmp-abcde",
+        ".archive.tw.tw-tmp-abcdefg",
+        ".archive.tw.tw-tmp-abc-ef",
+        ".archive.tw.tw-tmp-abcdef~",
+        ".archive.twXtw-tmp-abcdef",
+        "..archive.tw.tw-tmp-abcdef",
+        ".xarchive.tw.tw-tmp-abcdef",
+        ".tw.bin.tw-tmp-2024Q1.old",
+        ".other.tw-tmp-abcdef",
+    };
     for (const std::string& name : leftovers)
         dir.Write(name, "x");
-    for (const std::string& name : nearMisses)
+    for (const std::string& name : usersFiles)
         dir.Write(name, "x");
-    std::filesystem::create_directory(dir.File("tw.bin.Subdir"));
+    std::vector<std::string> expected = usersFiles;
+    // Named like a leftover but no regular file of ours.
+    std::filesystem::create_directory(dir.File(".tw.bin.tw-tmp-Subdir"));
+    std::filesystem::create_symlink("tw.bin", dir.File(".tw.bin.tw-tmp-Linked"));
+    expected.insert(expected.end(), {".tw.bin.tw-tmp-Subdir", ".tw.bin.tw-tmp-Linked"});
+    if (::geteuid() == 0) {
+        dir.Write(".archive.tw.tw-tmp-Others", "another user's");
+        ASSERT_EQ(::chown(dir.File(".archive.tw.tw-tmp-Others").c_str(), 65534, 65534), 0);
+        expected.push_back(".archive.tw.tw-tmp-Others");
+    }
 
     RemoveLeftoverTemporaries(dir.File("archive.tw"));
     RemoveLeftoverTemporaries(dir.File("tw.bin"));
 
-    std::vector<std::string> expected = nearMisses;
-    expected.push_back("tw.bin.Subdir");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.FileNames(), expected);
+}
+
+// A killed save leaves exactly the names the sweep removes.
+TEST(AtomicFile, TheWritersTemporaryIsHiddenAndSweptAfterAKilledSave)
+{
+    TempDir dir;
+    dir.Write("archive.tw", "previous");
+    std::vector<std::string> seen;
+    const std::error_code error = WriteFileAtomically(dir.File("archive.tw"), "new contents",
+                                                      [&dir, &seen](int, const void*, std::size_t) -> ssize_t {
+                                                          seen = dir.FileNames();
+                                                          errno = EIO;
+                                                          return -1;
+                                                      });
+    ASSERT_TRUE(error);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_TRUE(seen[0].starts_with(".archive.tw.tw-tmp-")) << seen[0];
+    EXPECT_EQ(seen[0].size(), std::string(".archive.tw.tw-tmp-").size() + 6);
+    dir.Write(seen[0], "as a kill leaves it");
+    RemoveLeftoverTemporaries(dir.File("archive.tw"));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
 }
 
 // A link is followed to the file it leads to, relative to the link's own
@@ -164,6 +210,41 @@ TEST(AtomicFile, APathResolvesToTheFileItsLinksLeadTo)
         EXPECT_EQ(ResolvedPath(c.path), c.resolved) << c.path;
 }
 
+// Only a link whose last target is not there names a missing target, as
+// absolute as its directories allow.
+TEST(AtomicFile, AMissingLinkTargetIsToldFromEveryOtherPath)
+{
+    TempDir dir;
+    const std::string real = std::filesystem::canonical(dir.path()).string() + "/";
+    std::filesystem::create_directory(dir.File("sub"));
+    dir.Write("sub/target", "x");
+    std::filesystem::create_symlink("sub/target", dir.File("to-a-file"));
+    std::filesystem::create_symlink("sub", dir.File("to-a-directory"));
+    std::filesystem::create_symlink("sub/not-there", dir.File("dangling"));
+    std::filesystem::create_symlink("dangling", dir.File("dangling-chain"));
+    std::filesystem::create_symlink(dir.File("USB/archive.tw"), dir.File("directory-missing"));
+    std::filesystem::create_symlink("USB/archive.tw", dir.File("relative-directory-missing"));
+    std::filesystem::create_symlink("sub/target/below", dir.File("below-a-file"));
+
+    const struct {
+        std::string path;
+        std::string target;
+    } cases[] = {
+        {dir.File("sub/target"), ""},
+        {dir.File("missing"), ""},
+        {dir.File("no-such-dir/missing"), ""},
+        {dir.File("to-a-file"), ""},
+        {dir.File("to-a-directory"), ""},
+        {dir.File("dangling"), real + "sub/not-there"},
+        {dir.File("dangling-chain"), real + "sub/not-there"},
+        {dir.File("directory-missing"), dir.File("USB/archive.tw")},
+        {dir.File("relative-directory-missing"), dir.File("USB/archive.tw")},
+        {dir.File("below-a-file"), dir.File("sub/target/below")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MissingLinkTarget(c.path), c.target) << c.path;
+}
+
 // The append opens the path it is given and nothing a link there leads to.
 TEST(AtomicFile, AnAppendRefusesALinkInTheFilesPlace)
 {
@@ -182,14 +263,15 @@ TEST(AtomicFile, LeftoverTemporariesBesideALinkedFileAreRemovedToo)
     TempDir dir;
     TempDir elsewhere;
     elsewhere.Write("real.tw", "x");
-    elsewhere.Write("real.tw.a1B2c3", "leftover");
-    elsewhere.Write("other.abcdef", "someone else's");
+    elsewhere.Write(".real.tw.tw-tmp-a1B2c3", "leftover");
+    elsewhere.Write("real.tw.backup", "the user's copy");
+    elsewhere.Write(".other.tw-tmp-abcdef", "someone else's");
     std::filesystem::create_symlink(elsewhere.File("real.tw"), dir.File("archive.tw"));
-    dir.Write("archive.tw.Q9w8E7", "leftover");
+    dir.Write(".archive.tw.tw-tmp-Q9w8E7", "leftover");
 
     RemoveLeftoverTemporaries(dir.File("archive.tw"));
     EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"});
-    EXPECT_EQ(elsewhere.FileNames(), (std::vector<std::string>{"other.abcdef", "real.tw"}));
+    EXPECT_EQ(elsewhere.FileNames(), (std::vector<std::string>{".other.tw-tmp-abcdef", "real.tw", "real.tw.backup"}));
 }
 
 }  // namespace

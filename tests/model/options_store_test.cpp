@@ -178,6 +178,50 @@ TEST_F(OptionsStoreTest, AFileThatCannotBeReadIsNeverWrittenAndTheWindowIsToldOn
     EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
 }
 
+// tw.bin leads to a disk that is not mounted: nothing is read or made, the
+// window is told once naming the link and its target, saves fail without a
+// box, and once the target is back the settings there stay until the user
+// chooses options, which are then saved there, the link staying a link.
+TEST_F(OptionsStoreTest, ALinkWhoseTargetIsMissingIsToldOnceAndSavedThereOnceBack)
+{
+    TempDir elsewhere;
+    const std::string target = elsewhere.File("USB/tw.bin");
+    std::filesystem::create_symlink(target, dir.File("tw.bin"));
+    RestoreOptions();
+    EXPECT_EQ(AppOptions.RefreshTime, 10) << "the defaults stand";
+    EXPECT_TRUE(SettingsTargetMissing());
+    EXPECT_EQ(SettingsLinkPath(), dir.File("tw.bin"));
+
+    TextWindow window;
+    WindowEndpoint endpoint(window);
+    g_pMainWnd.Set(endpoint.Handle());
+    TellIfSettingsUnreadable();
+    EXPECT_EQ(SaveOptions(), std::errc::no_such_file_or_directory);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !window.texts.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.ids, std::vector<unsigned>{WM_FILE_UNREADABLE});
+    ASSERT_EQ(window.texts.size(), 1u);
+    EXPECT_EQ(window.texts.front(), dir.File("tw.bin") + " points to " + target
+                                        + ", which is not there; nothing is lost while the program runs, and the "
+                                          "options set in this run are written there once it is back");
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("tw.bin")));
+    EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{});
+
+    std::filesystem::create_directory(elsewhere.File("USB"));
+    EXPECT_EQ(SaveOptions(), std::errc::no_such_file_or_directory) << "a directory alone is no target";
+    elsewhere.Write("USB/tw.bin", "RefreshTime=25\r\n");
+    AppOptions.WindowX = 70;
+    ASSERT_FALSE(SaveOptions());
+    EXPECT_EQ(elsewhere.Read("USB/tw.bin"), "RefreshTime=25\r\n") << "the defaults replaced the user's settings";
+    ASSERT_FALSE(SaveChosenOptions());
+    EXPECT_FALSE(SettingsTargetMissing());
+    EXPECT_NE(elsewhere.Read("USB/tw.bin").find("WindowX=70\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("tw.bin")));
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"tw.bin"});
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 TEST_F(OptionsStoreTest, AReadableOrMissingFileIsNotReported)
 {
     TextWindow window;

@@ -244,7 +244,7 @@ TEST(ArchiveFileLinks, EveryWriteGoesToTheLinkedFileAndTheLinkStays)
     const struct {
         const char* what;
         const char* linkText;  // where the first link points, "@" standing for the other directory
-        std::string contents;  // of the linked file; none: it does not exist yet
+        std::string contents;  // of the linked file
         std::vector<LinkItem> loaded;
         std::vector<std::string> linkedDirectory;  // the names beside the linked file at the end
     } cases[] = {
@@ -252,13 +252,11 @@ TEST(ArchiveFileLinks, EveryWriteGoesToTheLinkedFileAndTheLinkStays)
         {"through two links", "next", Stored(earlier), Numbered(0, 2), {"real.tw"}},
         {"a damaged archive", "@/real.tw", Int32(3) + Record(Numbered(0)) + Record(Numbered(1)), Numbered(0, 2),
          {"real.tw", "real.tw.damaged"}},
-        {"no file yet", "@/real.tw", "", {}, {"real.tw"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
         TempDir elsewhere;
-        if (!c.contents.empty())
-            elsewhere.Write("real.tw", c.contents);
+        elsewhere.Write("real.tw", c.contents);
         std::string linkText = c.linkText;
         if (linkText.front() == '@')
             linkText = elsewhere.path() + linkText.substr(2);
@@ -284,6 +282,134 @@ TEST(ArchiveFileLinks, EveryWriteGoesToTheLinkedFileAndTheLinkStays)
         EXPECT_EQ(dir.FileNames(), names) << c.what;
         EXPECT_EQ(std::filesystem::read_symlink(dir.File("archive.tw")), linkText) << c.what;
     }
+}
+
+// archive.tw leads to a file that is not there (a disk not mounted): the
+// link stays, nothing is made in its place or behind it, and every write
+// fails until the target is back. Then its records come first, this run's
+// follow, and the file is written as any other.
+TEST(ArchiveFileLinks, ALinkWhoseTargetIsMissingStaysAndTheTargetIsWrittenOnceBack)
+{
+    CMyArchive onTheDisk;
+    Append(onTheDisk, Numbered(0, 9));
+    const struct {
+        const char* what;
+        const char* target;  // under the other directory
+        bool backBySave;     // the end step's save, not a batch, finds it back
+    } cases[] = {
+        {"its directory is there", "USB/archive.tw", false},
+        {"its directory is missing too", "USB/archive.tw", false},
+        {"back by the end step's save", "USB/archive.tw", true},
+        {"through two links", "USB/archive.tw", false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.what;
+        TempDir dir;
+        TempDir elsewhere;
+        const std::string target = elsewhere.File(c.target);
+        if (what != "its directory is missing too")
+            std::filesystem::create_directory(elsewhere.File("USB"));
+        if (what == "through two links") {
+            std::filesystem::create_symlink(target, dir.File("next"));
+            std::filesystem::create_symlink("next", dir.File("archive.tw"));
+        } else {
+            std::filesystem::create_symlink(target, dir.File("archive.tw"));
+        }
+        const std::vector<std::string> names = dir.FileNames();
+
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        EXPECT_EQ(file.Load(running).outcome, Outcome::TargetMissing) << what;
+        EXPECT_TRUE(file.TargetMissing()) << what;
+        EXPECT_EQ(file.Link(), dir.File("archive.tw")) << what;
+        EXPECT_EQ(std::filesystem::weakly_canonical(file.Path()), std::filesystem::weakly_canonical(target)) << what;
+        EXPECT_EQ(running.links.GetSize(), 0) << what;
+        Append(running, Numbered(100, 103));
+        EXPECT_EQ(file.Update(running), std::errc::no_such_file_or_directory) << what;
+        Append(running, Numbered(103, 106));
+        EXPECT_EQ(file.Save(running), std::errc::no_such_file_or_directory) << what;
+        EXPECT_EQ(file.Rewrite(running), std::errc::no_such_file_or_directory) << what;
+        EXPECT_FALSE(std::filesystem::exists(target)) << what;
+        EXPECT_EQ(dir.FileNames(), names) << what;
+
+        std::filesystem::create_directories(elsewhere.File("USB"));
+        ASSERT_FALSE(SaveArchiveFile(target, onTheDisk)) << what;
+        Append(running, Numbered(106, 107));
+        if (c.backBySave) {
+            ASSERT_FALSE(file.Save(running)) << what;
+        } else {
+            ASSERT_FALSE(file.Update(running)) << what;
+            Append(running, Numbered(107, 108));
+            ASSERT_FALSE(file.Update(running)) << what;
+        }
+
+        std::vector<LinkItem> expected = Numbered(0, 9);
+        for (const LinkItem& link : Numbered(100, c.backBySave ? 107 : 108))
+            expected.push_back(link);
+        EXPECT_EQ(std::vector<LinkItem>(running.links.begin(), running.links.end()), expected) << what;
+        EXPECT_FALSE(file.TargetMissing()) << what;
+        EXPECT_TRUE(file.HoldsAll(running)) << what;
+        CMyArchive reloaded;
+        EXPECT_EQ(LoadArchiveFile(target, reloaded).outcome, Outcome::Whole) << what;
+        EXPECT_EQ(std::vector<LinkItem>(reloaded.links.begin(), reloaded.links.end()), expected) << what;
+        EXPECT_EQ(dir.FileNames(), names) << what;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("archive.tw"))) << what;
+    }
+}
+
+// `name` in one directory, a link to the same name in another where there is
+// nothing yet, loaded into `archive`.
+struct LinkToNothing {
+    LinkToNothing(const std::string& name, CMyArchive& archive) : file(dir.File(name))
+    {
+        std::filesystem::create_symlink(elsewhere.File(name), dir.File(name));
+        EXPECT_EQ(file.Load(archive).outcome, Outcome::TargetMissing);
+    }
+    TempDir dir;
+    TempDir elsewhere;
+    CMyArchiveFile file;
+};
+
+// A target that comes back but cannot be read is neither taken in nor
+// written over: this run's records wait on, and the next write tries again.
+TEST(ArchiveFileLinks, ATargetBackButUnreadableIsLeftAloneUntilItCanBeRead)
+{
+    CMyArchive running;
+    LinkToNothing link("archive.tw", running);
+    auto& [dir, elsewhere, file] = link;
+    Append(running, Numbered(0, 2));
+
+    std::filesystem::create_directory(elsewhere.File("archive.tw"));
+    EXPECT_EQ(file.Update(running), std::errc::is_a_directory);
+    EXPECT_EQ(file.Save(running), std::errc::is_a_directory);
+    EXPECT_TRUE(file.TargetMissing());
+    EXPECT_EQ(std::vector<LinkItem>(running.links.begin(), running.links.end()), Numbered(0, 2));
+    EXPECT_TRUE(std::filesystem::is_directory(elsewhere.File("archive.tw")));
+
+    std::filesystem::remove(elsewhere.File("archive.tw"));
+    elsewhere.Write("archive.tw", "");
+    ASSERT_FALSE(file.Update(running));
+    EXPECT_EQ(elsewhere.Read("archive.tw"), Stored(running));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("archive.tw")));
+}
+
+// The current links' file is rewritten whole: once its target is back, the
+// list held replaces what is there.
+TEST(ArchiveFileLinks, ARewriteWaitsForAMissingTargetAndThenWritesTheWholeList)
+{
+    CMyArchive held;
+    LinkToNothing link("current.tw", held);
+    auto& [dir, elsewhere, file] = link;
+    Append(held, Numbered(0, 3));
+    EXPECT_EQ(file.Rewrite(held), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{});
+
+    CMyArchive older;
+    Append(older, Numbered(50, 52));
+    elsewhere.Write("current.tw", Stored(older));
+    ASSERT_FALSE(file.Rewrite(held));
+    EXPECT_EQ(elsewhere.Read("current.tw"), Stored(held));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("current.tw")));
 }
 
 // A link put in the file's place after the load is never followed: the
