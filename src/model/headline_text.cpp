@@ -225,7 +225,12 @@ std::string ReadableHeadline(std::string_view stored)
     return readable;
 }
 
+std::string IsolatedForBidi(std::string_view text)
+{
+    return "\u2068" + std::string(text) + "\u2069";
+}
+
 std::string DisplayedHeadline(std::string_view stored)
 {
-    return "\u2068" + ReadableHeadline(stored) + "\u2069";
+    return IsolatedForBidi(ReadableHeadline(stored));
 }

@@ -23,7 +23,9 @@ bool ReadsAsStored(std::string_view stored);
 // closed, or closes nothing, dropped. What the search and the filters match.
 std::string ReadableHeadline(std::string_view stored);
 
-// The readable form isolated for bidi (U+2068 ... U+2069), so that nothing
-// inside it can reorder the text around it: what lists, tooltips and
-// notices show.
+// `text` isolated for bidi (U+2068 ... U+2069), so that nothing inside it
+// can reorder the text around it.
+std::string IsolatedForBidi(std::string_view text);
+
+// The readable form isolated: what lists, tooltips and notices show.
 std::string DisplayedHeadline(std::string_view stored);

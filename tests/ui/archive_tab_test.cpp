@@ -202,7 +202,7 @@ TEST_F(ArchiveTabTest, AFilteredRowOpensAndCopiesItsOwnHeadline)
         SearchField(h).setText("weather");
         QTreeView& list = h.List(1019);
         const QModelIndex storm = list.model()->index(1, 1);
-        ASSERT_EQ(storm.siblingAtColumn(0).data().toString(), "Storm warning for the coast");
+        ASSERT_EQ(InsideIsolation(storm.siblingAtColumn(0).data().toString()), "Storm warning for the coast");
 
         // A click on the row's date, then Ctrl+C: the row's headline and
         // address are copied.
@@ -404,7 +404,8 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
             QModelIndex cell;
             QString tooltip;
         } cases[] = {
-            {"the cut headline", rows.index(1, 0), QString::fromStdString(longHeadline + "\nhttp://n.test/long")},
+            {"the cut headline", rows.index(1, 0),
+             QString::fromStdString("\u2068" + longHeadline + "\u2069\nhttp://n.test/long")},
             {"a headline shown whole", rows.index(0, 0), ""},
             {"the date beside a cut headline", rows.index(1, 1), ""},
         };
