@@ -129,6 +129,31 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
     });
 }
 
+TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
+{
+    harness.Run([&](MainWindowHarness& h) {
+        OpenArchive(h, Links({NewLink("http://n.test/amp", "Fear &amp; Greed"),
+                              NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i")}));
+        EXPECT_EQ(h.Rows(1019), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
+        const QAbstractItemModel& rows = *h.List(1019).model();
+        EXPECT_EQ(rows.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
+        const struct {
+            const char* text;
+            Rows rows;
+        } searches[] = {
+            {"fear & greed", {"Fear & Greed"}},
+            {"& i", {"gro.elpmaxeMac & i"}},
+            {"amp;", {}},
+            {"elpmaxemac", {"gro.elpmaxeMac & i"}},
+        };
+        for (const auto& search : searches) {
+            SCOPED_TRACE(search.text);
+            SearchField(h).setText(QString::fromUtf8(search.text));
+            EXPECT_EQ(h.Rows(1019), search.rows);
+        }
+    });
+}
+
 TEST_F(ArchiveTabTest, AReloadShowsLoadingAndThenKeepsTheSearchApplied)
 {
     harness.Run([](MainWindowHarness& h) {
