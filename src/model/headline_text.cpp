@@ -187,23 +187,32 @@ std::string DecodeCharacterReferences(std::string_view text)
 
 bool ReadsAsStored(std::string_view stored)
 {
+    // The bytes that may begin something to read otherwise: '&', a C0
+    // control, DEL, and the lead bytes of C1 controls (0xC2) and of U+2028
+    // to U+202E and the isolates (0xE2). A table keeps the common case, a
+    // byte that is none of them, to one look-up.
+    static constexpr auto kMayChange = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0; byte < 0x20; ++byte)
+            table[static_cast<std::size_t>(byte)] = true;
+        table['&'] = table[0x7F] = table[0xC2] = table[0xE2] = true;
+        return table;
+    }();
     const auto byteAt = [&stored](std::size_t at) {
         return at < stored.size() ? static_cast<unsigned char>(stored[at]) : 0;
     };
     for (std::size_t at = 0; at < stored.size(); ++at) {
         const unsigned char byte = byteAt(at);
-        if (byte == '&' || byte < 0x20 || byte == 0x7F)
-            return false;
-        if (byte < 0x80)
+        if (!kMayChange[byte])
             continue;
         const unsigned char second = byteAt(at + 1);
         const unsigned char third = byteAt(at + 2);
-        if (byte == 0xC2 && second >= 0x80 && second <= 0x9F)  // C1
-            return false;
-        if (byte == 0xE2 && second == 0x80 && third >= 0xA8 && third <= 0xAE)  // U+2028 to U+202E
-            return false;
-        if (byte == 0xE2 && second == 0x81 && third >= 0xA6 && third <= 0xA9)  // isolates
-            return false;
+        if (byte == 0xC2 && !(second >= 0x80 && second <= 0x9F))
+            continue;
+        if (byte == 0xE2 && !(second == 0x80 && third >= 0xA8 && third <= 0xAE) &&
+            !(second == 0x81 && third >= 0xA6 && third <= 0xA9))
+            continue;
+        return false;
     }
     return true;
 }

@@ -83,6 +83,8 @@ void ArchiveListModel::ShowLoading()
     beginResetModel();
     m_loading = true;
     m_links.RemoveAll();
+    m_hasReadable = {};
+    m_readable = {};
     m_rows = {};
     m_sorted = {};
     endResetModel();
@@ -93,6 +95,7 @@ void ArchiveListModel::Replace(CLinkArray links)
     beginResetModel();
     m_loading = false;
     m_links = std::move(links);
+    MakeReadableHeadlines();
     m_sorted = SortedLinks();
     m_rows = Find(AllRows());
     endResetModel();
@@ -147,12 +150,26 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
         }
         const LinkItem& link = m_links[candidates[n]];
         // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
-        const bool headlineFound = ReadsAsStored(link.headline) ? m_search.FoundIn(link.headline)
-                                                                : m_search.FoundIn(ReadableHeadline(link.headline));
+        const std::int32_t index = candidates[n];
+        const bool headlineFound = m_hasReadable[static_cast<std::size_t>(index)]
+                                       ? m_search.FoundIn(m_readable.at(index))
+                                       : m_search.FoundIn(link.headline);
         if (headlineFound || m_search.FoundIn(link.url))
             found.push_back(candidates[n]);
     }
     return found;
+}
+
+void ArchiveListModel::MakeReadableHeadlines()
+{
+    m_readable = {};
+    m_hasReadable.assign(static_cast<std::size_t>(m_links.GetSize()), false);
+    for (std::int32_t n = 0; n < m_links.GetSize(); ++n) {
+        if (ReadsAsStored(m_links[n].headline))
+            continue;
+        m_hasReadable[static_cast<std::size_t>(n)] = true;
+        m_readable.emplace(n, ReadableHeadline(m_links[n].headline));
+    }
 }
 
 std::vector<std::int32_t> ArchiveListModel::AllRows() const
