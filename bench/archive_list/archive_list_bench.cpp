@@ -72,8 +72,9 @@ void CountLinks(benchmark::State& state, int count)
 bool ShowsNewestFirst(const QTreeView& list, int count)
 {
     const QAbstractItemModel& rows = *list.model();
-    return rows.rowCount() == count && rows.index(0, 0).data().toString() == Shown(Archive()[count - 1].headline)
-           && rows.index(count - 1, 0).data().toString() == Shown(Archive()[0].headline);
+    return rows.rowCount() == count
+           && InsideIsolation(rows.index(0, 0).data().toString()) == Shown(Archive()[count - 1].headline)
+           && InsideIsolation(rows.index(count - 1, 0).data().toString()) == Shown(Archive()[0].headline);
 }
 
 // As on opening the Archive tab: the list says "Loading Archive..." until

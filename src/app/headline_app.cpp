@@ -16,7 +16,8 @@
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
 #include "framework/system_bus_watch.h"
-#include "framework/widgets/modal_runs.h"
+#include "framework/widgets/plain_message_box.h"
+#include "model/lock_question.h"
 #include "model/options_store.h"
 #include "string_table.h"
 #include "ui/headline_dlg.h"
@@ -50,15 +51,10 @@ void PlaceFiles()
 // Asked before the window exists; a signal meanwhile answers No.
 bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
 {
-    const QString text = QStringLiteral(
-                             "TidewickReporter seems to be running on the computer \"%1\", which holds the lock file "
-                             "%2. If it still runs there, both would write the same files.\n\nStart anyway?")
-                             .arg(QString::fromStdString(host), QString::fromStdString(lockPath));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("TidewickReporter"), text,
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    const ModalRun run(0, [&box] { box.done(QMessageBox::No); });
-    return box.exec() == QMessageBox::Yes;
+    return RunPlainMessageBox(QMessageBox::Question, QStringLiteral("TidewickReporter"),
+                              QString::fromStdString(TakeOverLockQuestion(host, lockPath)),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 // What the system bus says, passed on: a wake to the background worker,

@@ -1,6 +1,7 @@
 #include "model/link_tracker.h"
 
 #include "model/complete_url.h"
+#include "model/headline_text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -135,8 +136,12 @@ std::unique_ptr<CLinkArray> LinkTracker::ApplyFilters(const CFilterArray& filter
         else if (filter.type == FILTER_URL)
             urls.insert(filter.value);
     }
+    // A headline filter names the headline as stored or as it reads: one
+    // who typed "Fear & Greed" means "Fear &amp; Greed".
     const auto matches = [&](const LinkItem& link) {
-        return headlines.contains(link.headline) || urls.contains(link.url);
+        return headlines.contains(link.headline) || urls.contains(link.url) ||
+               (!headlines.empty() && !ReadsAsStored(link.headline) &&
+                headlines.contains(ReadableHeadline(link.headline)));
     };
 
     auto shown = std::make_unique<CLinkArray>();

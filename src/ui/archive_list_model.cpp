@@ -1,6 +1,8 @@
 #include "ui/archive_list_model.h"
 
 #include "model/archive_order.h"
+#include "model/headline_text.h"
+#include "ui/shown_headline.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -13,11 +15,6 @@ namespace {
 const std::string kLoadingRow = "Loading Archive...";
 const std::string kNoAddress;
 constexpr std::size_t kLookAhead = 8;
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -37,10 +34,14 @@ int ArchiveListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (index.column() == HeadlineColumn && role == Qt::AccessibleTextRole)
+        return SpokenHeadline(Headline(index.row()));
+    if (role != Qt::DisplayRole)
         return {};
     if (index.column() == HeadlineColumn)
-        return FromUtf8(Headline(index.row()));
+        return ShownHeadline(Headline(index.row()));
     if (m_loading)
         return {};
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(FirstSeen(index.row())), QLocale::ShortFormat);
@@ -82,6 +83,8 @@ void ArchiveListModel::ShowLoading()
     beginResetModel();
     m_loading = true;
     m_links.RemoveAll();
+    m_hasReadable = {};
+    m_readable = {};
     m_rows = {};
     m_sorted = {};
     endResetModel();
@@ -92,6 +95,7 @@ void ArchiveListModel::Replace(CLinkArray links)
     beginResetModel();
     m_loading = false;
     m_links = std::move(links);
+    MakeReadableHeadlines();
     m_sorted = SortedLinks();
     m_rows = Find(AllRows());
     endResetModel();
@@ -145,10 +149,27 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
             __builtin_prefetch(ahead.url.data());
         }
         const LinkItem& link = m_links[candidates[n]];
-        if (m_search.FoundIn(link.headline) || m_search.FoundIn(link.url))
+        // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
+        const std::int32_t index = candidates[n];
+        const bool headlineFound = m_hasReadable[static_cast<std::size_t>(index)]
+                                       ? m_search.FoundIn(m_readable.at(index))
+                                       : m_search.FoundIn(link.headline);
+        if (headlineFound || m_search.FoundIn(link.url))
             found.push_back(candidates[n]);
     }
     return found;
+}
+
+void ArchiveListModel::MakeReadableHeadlines()
+{
+    m_readable = {};
+    m_hasReadable.assign(static_cast<std::size_t>(m_links.GetSize()), false);
+    for (std::int32_t n = 0; n < m_links.GetSize(); ++n) {
+        if (ReadsAsStored(m_links[n].headline))
+            continue;
+        m_hasReadable[static_cast<std::size_t>(n)] = true;
+        m_readable.emplace(n, ReadableHeadline(m_links[n].headline));
+    }
 }
 
 std::vector<std::int32_t> ArchiveListModel::AllRows() const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The rows of the archive list: each link's headline and when it was first
@@ -58,7 +59,14 @@ private:
     std::vector<std::int32_t> AllRows() const;
     std::vector<std::int32_t> SortedLinks() const;
 
+    // The readable form of each headline that does not read as stored,
+    // made once per archive, so that a keystroke's search reads no headline
+    // twice; a set bit marks a link that has one.
+    void MakeReadableHeadlines();
+
     CLinkArray m_links;
+    std::vector<bool> m_hasReadable;
+    std::unordered_map<std::int32_t, std::string> m_readable;
     FoldedSearch m_search;
     // Indexes into m_links of the links the search finds, in the order in
     // force.

@@ -69,7 +69,7 @@ void ArchiveView::SetUpList()
     // A headline cut to its column shows whole, with its address.
     InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
         const std::string& address = m_rows.Address(index.row());
-        const QString headline = FromUtf8(m_rows.Headline(index.row()));
+        const QString headline = index.siblingAtColumn(ArchiveListModel::HeadlineColumn).data().toString();
         return address.empty() ? headline : headline + u'\n' + FromUtf8(address);
     });
 }

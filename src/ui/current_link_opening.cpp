@@ -2,11 +2,11 @@
 
 #include "common/app_options.h"
 #include "common/messages.h"
-#include "common/open_failure.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
 #include "model/link_array.h"
 #include "model/link_messages.h"
+#include "model/open_failure.h"
 
 #include <memory>
 

@@ -1,5 +1,7 @@
 #include "ui/headline_list_model.h"
 
+#include "ui/shown_headline.h"
+
 #include <QFont>
 
 #include <algorithm>
@@ -22,7 +24,9 @@ QVariant HeadlineListModel::data(const QModelIndex& index, int role) const
     const Row& row = At(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromUtf8(row.headline.data(), static_cast<qsizetype>(row.headline.size()));
+        return ShownHeadline(row.headline);
+    case Qt::AccessibleTextRole:
+        return SpokenHeadline(row.headline);
     case Qt::FontRole: {
         if (!row.unseen)
             return {};

@@ -1,5 +1,6 @@
 #include "ui/headline_notice.h"
 
+#include "model/headline_text.h"
 #include "model/utf8_cut.h"
 
 namespace {
@@ -16,9 +17,9 @@ HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
     notice.milliseconds = kNoticeMilliseconds;
     if (newLinks.GetSize() == 0)
         return notice;
-    const std::string& first = newLinks[0].headline;
-    notice.balloonText = std::string(CutAtCharBoundary(first, kBalloonTextBytes));
-    notice.serviceText = first;
+    const std::string first = ReadableHeadline(newLinks[0].headline);
+    notice.balloonText = IsolatedForBidi(CutAtCharBoundary(first, kBalloonTextBytes));
+    notice.serviceText = IsolatedForBidi(first);
     if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
         notice.serviceText += "\nand " + std::to_string(more) + " more";
     return notice;

@@ -9,12 +9,13 @@
 // in the tray.
 struct HeadlineNotice {
     std::string title;
-    // The balloon drawn by an XEmbed icon: the first headline's first 64
-    // bytes, backed off to a UTF-8 character boundary.
+    // The balloon drawn by an XEmbed icon: the first 64 bytes of the first
+    // headline as it reads, backed off to a UTF-8 character boundary, and
+    // isolated for bidi as the lists show it.
     std::string balloonText;
     // A notice through the desktop's notification service, which wraps and
-    // ellipsizes on its own: the whole first headline, and a line
-    // "and N more" when the batch holds N more.
+    // ellipsizes on its own: the whole first headline as the lists show it,
+    // and a line "and N more" when the batch holds N more.
     std::string serviceText;
     int milliseconds = 0;
     // Opens the first headline, as a double-click on its row would; set by

@@ -1,11 +1,11 @@
 #include "workers/archive_thread.h"
 
 #include "common/messages.h"
-#include "common/open_failure.h"
 #include "common/unreadable_file.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
 #include "model/link_messages.h"
+#include "model/open_failure.h"
 #include "string_table.h"
 
 #include <cstdio>

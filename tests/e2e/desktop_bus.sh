@@ -100,11 +100,12 @@ run_scenario() {
   [ "$notices" = "$expected" ] ||
     fail "$scenario: $notices notices from the service for one batch of new headlines, expected $expected: $(cat "$work/desktop.log")"
   if [ "$expected" = 1 ]; then
-    # The program's icon, the whole headline, the rest counted on a line of
-    # its own, and the actions: the click on the notice, Open and Show.
+    # The program's icon, the whole headline isolated for bidi (U+2068 ...
+    # U+2069), the rest counted on a line of its own, and the actions: the
+    # click on the notice, Open and Show.
     local notice
-    notice=$(printf 'notify\tTidewickReporter\t%s\tNew Tidewick Headline\t%s\\nand 1 more\t%s\t10000' "$app_id" \
-      "$lead_headline" 'default,Show TidewickReporter,open,Open,show,Show')
+    notice=$(printf 'notify\tTidewickReporter\t%s\tNew Tidewick Headline\t\xe2\x81\xa8%s\xe2\x81\xa9\\nand 1 more\t%s\t10000' \
+      "$app_id" "$lead_headline" 'default,Show TidewickReporter,open,Open,show,Show')
     grep -qxF "$notice" "$work/desktop.log" ||
       fail "$scenario: the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$notice")'"
   fi

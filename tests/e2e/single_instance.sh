@@ -97,6 +97,34 @@ wait_until 10 main_after_box || fail "answered Yes, no main window came: $(tr '\
 head -n 1 "$dir/tw.lock" | grep -qx "$pid" || fail "answered Yes, the lock is not the program's: $(tr '\n' ' ' <"$dir/tw.lock")"
 stop_program "the start over another computer's lock"
 
+# A lock someone else wrote, with markup, a link, an override and a long
+# name for the host: the box shows it as text, so no red heading is drawn
+# and no 30000-pixel image makes it larger than the screen, and the answer
+# is still No.
+size_of() { xwininfo "$@" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd ' '; }
+red_pixels() {
+  import -window "$1" -depth 8 txt:- 2>/dev/null | sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+    awk '$1 > 180 && $2 < 90 && $3 < 90 { n++ } END { print n + 0 }'
+}
+hostile_host='<h1 style="color:red">SECURITY ALERT</h1><img src="file:///nonexistent.png" width=30000 height=30000>'
+hostile_host+=$'<a href="file:///etc/passwd">Click here</a>\xe2\x80\xae'"$(printf 'x%.0s' $(seq 600))"
+hostile_lock=$(printf '4242\nTidewickReporter\n%s\n' "$hostile_host")
+printf '%s\n' "$hostile_lock" >"$dir/tw.lock"
+start_to_box hostile
+read -r box_width box_height <<<"$(size_of -id "$box")"
+read -r screen_width screen_height <<<"$(size_of -root)"
+[ "$box_width" -le "$screen_width" ] && [ "$box_height" -le "$screen_height" ] ||
+  fail "the box over a hostile lock is ${box_width}x${box_height} on a ${screen_width}x${screen_height} screen"
+# Looked at once the box is mapped; a rendered heading would be red.
+box_viewable() { [ "$(xwininfo -id "$box" | sed -n 's/^ *Map State: //p')" = IsViewable ]; }
+wait_until 10 box_viewable || fail "the box over a hostile lock was never shown"
+red=$(red_pixels "$box")
+[ "$red" = 0 ] || fail "the box over a hostile lock drew its markup: $red red pixels"
+xdotool key Escape
+ended_with hostile 0
+[ "$(cat "$dir/tw.lock")" = "$hostile_lock" ] || fail "answered No to a hostile lock, the start changed it"
+rm "$dir/tw.lock"
+
 mkdir "$dir/tw.lock"
 start_to_box directory
 grep -qF "$dir/tw.lock" "$work/directory.log" || fail "the log does not name the lock: $(cat "$work/directory.log")"

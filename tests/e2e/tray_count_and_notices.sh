@@ -102,7 +102,9 @@ status_notifier() {
   step first-batch
   wait_until 40 notices_are 1 || { fail "no notice for the first batch: $(cat "$work/desktop.log")"; return; }
   local notice
-  notice=$(printf 'notify\tTidewickReporter\t%s\tNew Tidewick Headline\tAlpha arrives\\nand 1 more\t%s\t10000' "$app_id" "$actions")
+  # The headline isolated for bidi, as the lists show it.
+  notice=$(printf 'notify\tTidewickReporter\t%s\tNew Tidewick Headline\t\xe2\x81\xa8Alpha arrives\xe2\x81\xa9\\nand 1 more\t%s\t10000' \
+    "$app_id" "$actions")
   grep -qxF "$notice" "$work/desktop.log" ||
     fail "the notice was '$(grep '^notify' "$work/desktop.log" | tr '\t' '|')', expected '$(tr '\t' '|' <<<"$notice")'"
   wait_until 10 tip_matches "$fake" '^TidewickReporter\|2 new headlines\|Checked ' ||

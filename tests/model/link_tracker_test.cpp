@@ -203,6 +203,28 @@ TEST_F(LinkTrackerTest, FiltersMatchWholeStringsExactly)
     }
 }
 
+TEST_F(LinkTrackerTest, AHeadlineFilterMatchesTheStoredBytesOrTheTextAsItReads)
+{
+    const std::string stored = "Fear &amp; Greed\xe2\x80\xae";
+    const FilterCase cases[] = {
+        {{FILTER_HEADLINE, stored}, true},
+        {{FILTER_HEADLINE, "Fear & Greed"}, true},
+        {{FILTER_HEADLINE, "Fear &amp; Greed"}, false},
+        {{FILTER_HEADLINE, "Fear & Greed\xe2\x80\xae"}, false},
+        {{FILTER_URL, "Fear & Greed"}, false},
+    };
+    for (const FilterCase& c : cases) {
+        LinkTracker fresh(kBase, clock.AsClock());
+        fresh.TakePage(Page({{"/fear", stored}, {"/calm", "Calm &lt;"}}));
+        RecordingSink sink;
+        options.Filters = {c.filter};
+        fresh.RunPass(options, filterLock, sink);
+        options.Filters.clear();
+        EXPECT_EQ(Headlines(fresh.Links()), c.removes ? Strings{"Calm &lt;"} : (Strings{stored, "Calm &lt;"}))
+            << "filter \"" << c.filter.value << "\"";
+    }
+}
+
 TEST_F(LinkTrackerTest, AFilteredNewLinkIsNeverAnnouncedNorArchived)
 {
     options.Filters = {{FILTER_HEADLINE, "Unwanted"}};

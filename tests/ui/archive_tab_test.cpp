@@ -129,6 +129,31 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
     });
 }
 
+TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
+{
+    harness.Run([&](MainWindowHarness& h) {
+        OpenArchive(h, Links({NewLink("http://n.test/amp", "Fear &amp; Greed"),
+                              NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i")}));
+        EXPECT_EQ(h.Rows(1019), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
+        const QAbstractItemModel& rows = *h.List(1019).model();
+        EXPECT_EQ(rows.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
+        const struct {
+            const char* text;
+            Rows rows;
+        } searches[] = {
+            {"fear & greed", {"Fear & Greed"}},
+            {"& i", {"gro.elpmaxeMac & i"}},
+            {"amp;", {}},
+            {"elpmaxemac", {"gro.elpmaxeMac & i"}},
+        };
+        for (const auto& search : searches) {
+            SCOPED_TRACE(search.text);
+            SearchField(h).setText(QString::fromUtf8(search.text));
+            EXPECT_EQ(h.Rows(1019), search.rows);
+        }
+    });
+}
+
 TEST_F(ArchiveTabTest, AReloadShowsLoadingAndThenKeepsTheSearchApplied)
 {
     harness.Run([](MainWindowHarness& h) {
@@ -202,7 +227,7 @@ TEST_F(ArchiveTabTest, AFilteredRowOpensAndCopiesItsOwnHeadline)
         SearchField(h).setText("weather");
         QTreeView& list = h.List(1019);
         const QModelIndex storm = list.model()->index(1, 1);
-        ASSERT_EQ(storm.siblingAtColumn(0).data().toString(), "Storm warning for the coast");
+        ASSERT_EQ(InsideIsolation(storm.siblingAtColumn(0).data().toString()), "Storm warning for the coast");
 
         // A click on the row's date, then Ctrl+C: the row's headline and
         // address are copied.
@@ -404,7 +429,8 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
             QModelIndex cell;
             QString tooltip;
         } cases[] = {
-            {"the cut headline", rows.index(1, 0), QString::fromStdString(longHeadline + "\nhttp://n.test/long")},
+            {"the cut headline", rows.index(1, 0),
+             QString::fromStdString("\u2068" + longHeadline + "\u2069\nhttp://n.test/long")},
             {"a headline shown whole", rows.index(0, 0), ""},
             {"the date beside a cut headline", rows.index(1, 1), ""},
         };

@@ -459,6 +459,28 @@ TEST_F(HeadlineDlgTest, HeadlinesShowAsUtf8AndAreMatchedAsBytes)
     EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/invalid"});
 }
 
+// Rows show the text as a person reads it; the link keeps its stored bytes,
+// by which the archiving finds its row.
+TEST_F(HeadlineDlgTest, RowsShowHeadlinesDecodedOnOneLineAndIsolatedButKeepTheirStoredBytes)
+{
+    const std::string override = "Invoice for you\xe2\x80\xae" "fdp.exe";
+    const std::string twoLines = "Two\xe2\x80\xa8lines\xc2\x85" "and\x7f" "more";
+    harness.Run([&](MainWindowHarness& h) {
+        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/fear", "Fear &amp; Greed &#x2014; &#0;"),
+                                        NewLink("http://n.test/rlo", override),
+                                        NewLink("http://n.test/lines", twoLines)}));
+        EXPECT_EQ(h.Rows(1001), (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"), QStringLiteral("Invoice for youfdp.exe"),
+                                      QStringLiteral("Two lines and more")}));
+        const QAbstractItemModel& rows = *h.List(1001).model();
+        EXPECT_EQ(rows.index(1, 0).data(Qt::AccessibleTextRole).toString(), "Invoice for youfdp.exe");
+        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/rlo", override)}));
+        EXPECT_EQ(h.Rows(1001), (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"), QStringLiteral("Two lines and more")}));
+        h.SelectRows(1001, {0});
+        h.DoubleClickBelowTheRows(1001);
+    });
+    EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/fear"});
+}
+
 TEST_F(HeadlineDlgTest, ClosingStoresThePositionOnlyWhenLeftAndTopAreNotNegative)
 {
     const struct {

@@ -41,12 +41,22 @@ void MainWindowHarness::Settle()
     ProcessEventsUntil([&reached] { return reached; });
 }
 
+QString InsideIsolation(const QString& shown)
+{
+    const QChar first = QChar(0x2068);
+    const QChar pop = QChar(0x2069);
+    // Marked, so that no expected text equals it.
+    if (!shown.startsWith(first) || !shown.endsWith(pop))
+        return QStringLiteral("[not isolated] ") + shown;
+    return shown.mid(1, shown.size() - 2);
+}
+
 std::vector<QString> MainWindowHarness::Rows(int id) const
 {
     const QAbstractItemModel& model = *List(id).model();
     std::vector<QString> rows;
     for (int row = 0; row < model.rowCount(); ++row)
-        rows.push_back(model.index(row, 0).data().toString());
+        rows.push_back(InsideIsolation(model.index(row, 0).data().toString()));
     return rows;
 }
 

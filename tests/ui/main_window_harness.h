@@ -60,6 +60,10 @@ private:
 
 // The main window with its workers' mailboxes, its tray and the desktop's
 // "open" all recorded instead of reaching anything outside the test.
+// A headline as a list, a tooltip or a notice shows it, without the bidi
+// isolation around it; a text without one comes back marked "[not isolated]".
+QString InsideIsolation(const QString& shown);
+
 class MainWindowHarness {
 public:
     MainWindowHarness()
@@ -109,7 +113,8 @@ public:
     // Handles what is already queued, such as the layouts and repaints an
     // earlier step asked for.
     void Settle();
-    // The rows of a list, top to bottom, as shown.
+    // The rows of a list, top to bottom, as shown inside the bidi isolation
+    // that every row has (InsideIsolation).
     std::vector<QString> Rows(int id) const;
     void SelectRows(int id, const std::vector<int>& rows);
     void DoubleClickBelowTheRows(int id);

@@ -182,6 +182,11 @@ TEST_F(TrayTest, TheMainWindowBlocksNoOtherWindowWhileItsDialogsBlockAllOthers)
     EXPECT_EQ(optionsOwner, mainWindow) << "the options dialog does not belong to the main window";
 }
 
+std::string Isolated(const std::string& text)
+{
+    return "\u2068" + text + "\u2069";
+}
+
 TEST(HeadlineNoticeText, TheBalloonCutsTheFirstHeadlineAtACharacterTheServiceNoticeCountsTheRest)
 {
     // 62 letters and a three-byte character: 64 bytes would split it.
@@ -192,10 +197,15 @@ TEST(HeadlineNoticeText, TheBalloonCutsTheFirstHeadlineAtACharacterTheServiceNot
         std::string balloonText;
         std::string serviceText;
     } cases[] = {
-        {{"Harbour reopens"}, "Harbour reopens", "Harbour reopens"},
-        {{"First", "Second", "Third"}, "First", "First\nand 2 more"},
-        {{splitAt64, "Second"}, std::string(62, 'a'), splitAt64 + "\nand 1 more"},
-        {{endsAt64}, endsAt64.substr(0, 64), endsAt64},
+        {{"Harbour reopens"}, Isolated("Harbour reopens"), Isolated("Harbour reopens")},
+        {{"First", "Second", "Third"}, Isolated("First"), Isolated("First") + "\nand 2 more"},
+        {{splitAt64, "Second"}, Isolated(std::string(62, 'a')), Isolated(splitAt64) + "\nand 1 more"},
+        {{endsAt64}, Isolated(endsAt64.substr(0, 64)), Isolated(endsAt64)},
+        // As it reads: references decoded, the override that closes nothing
+        // dropped, the line separator a space; 64 bytes of that.
+        {{"Fear &amp; Greed\xe2\x80\xae" "fdp.exe\xe2\x80\xa8" + std::string(60, 'c')},
+         Isolated("Fear & Greedfdp.exe " + std::string(44, 'c')),
+         Isolated("Fear & Greedfdp.exe " + std::string(60, 'c'))},
     };
     for (const auto& c : cases) {
         CLinkArray links;
@@ -229,8 +239,8 @@ TEST_F(TrayTest, OneNoticePerBatchOnlyWhileMinimisedToTheTray)
         h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/4", "Tray switched off")}));
     });
     ASSERT_EQ(harness.tray.balloons.size(), 2u);
-    EXPECT_EQ(harness.tray.balloons[0].serviceText, "First\nand 1 more");
-    EXPECT_EQ(harness.tray.balloons[1].serviceText, "Short");
+    EXPECT_EQ(harness.tray.balloons[0].serviceText, Isolated("First") + "\nand 1 more");
+    EXPECT_EQ(harness.tray.balloons[1].serviceText, Isolated("Short"));
 }
 
 // The links kept from the last run are listed as they came, newest first,
@@ -250,7 +260,7 @@ TEST_F(TrayTest, LinksKeptFromTheLastRunAreListedWithoutANotice)
         EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"New", "Later"}));
     });
     ASSERT_EQ(harness.tray.balloons.size(), 1u);
-    EXPECT_EQ(harness.tray.balloons[0].serviceText, "New");
+    EXPECT_EQ(harness.tray.balloons[0].serviceText, Isolated("New"));
 }
 
 // Stands in for the main window: takes what is posted to its handle.

@@ -6,9 +6,9 @@
 #include "framework/platform_choice.h"
 #include "framework/termination_signals.h"
 #include "framework/widgets/modal_runs.h"
+#include "framework/widgets/plain_message_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -88,10 +88,8 @@ void CommitSessionData(CWinApp& app)
 
 void ShowMessageBoxWindow(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    const ModalRun run(0, [&box] { box.done(QMessageBox::Cancel); });
-    box.exec();
+    RunPlainMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                       QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Cancel);
 }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
