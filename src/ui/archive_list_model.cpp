@@ -68,6 +68,14 @@ const std::string& ArchiveListModel::Headline(int row) const
     return m_loading ? kLoadingRow : LinkAt(row).headline;
 }
 
+const std::string& ArchiveListModel::HeadlineAsRead(int row) const
+{
+    if (m_loading)
+        return kLoadingRow;
+    const std::int32_t link = m_rows[static_cast<std::size_t>(row)];
+    return m_hasReadable[static_cast<std::size_t>(link)] ? m_readable.at(link) : m_links[link].headline;
+}
+
 const std::string& ArchiveListModel::Address(int row) const
 {
     return m_loading ? kNoAddress : LinkAt(row).url;

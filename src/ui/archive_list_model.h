@@ -35,6 +35,9 @@ public:
 
     // A row's headline byte for byte, as the archive worker finds it again.
     const std::string& Headline(int row) const;
+    // The same as a person reads it (references decoded, controls as
+    // spaces), without the isolation that only a display needs.
+    const std::string& HeadlineAsRead(int row) const;
     // A row's address; empty for the row that stands in while loading.
     const std::string& Address(int row) const;
     // When a row's link was first seen, in seconds since 1970; 0 while

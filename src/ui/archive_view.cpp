@@ -80,7 +80,7 @@ void ArchiveView::SetUpRowMenu()
 {
     RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
                                                 .rowAt = [this](int row) {
-                                                    return CopiedRow{m_rows.Headline(row), m_rows.Address(row)};
+                                                    return CopiedRow{m_rows.HeadlineAsRead(row), m_rows.Address(row)};
                                                 }});
     menu.Menu().addSeparator();
     QAction* exportRows = menu.Menu().addAction(QStringLiteral("Export Archive…"));
@@ -163,7 +163,7 @@ void ArchiveView::Export()
     m_exporting = true;
     RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [this](std::size_t row) {
         const int shown = static_cast<int>(row);
-        return ExportRow{m_rows.Headline(shown), m_rows.Address(shown), m_rows.FirstSeen(shown)};
+        return ExportRow{m_rows.HeadlineAsRead(shown), m_rows.Address(shown), m_rows.FirstSeen(shown)};
     });
     m_exporting = false;
     if (m_arrivedWhileExporting) {

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/list_activation.h"
+#include "model/headline_text.h"
 #include "ui/current_link_opening.h"
 #include "ui/row_menu.h"
 
@@ -56,7 +57,7 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
     m_list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     InstallListActivation(m_list, [this] { OpenSelected(); });
     InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
-        return FromUtf8(m_rows.Text(index.row())) + u'\n' + FromUtf8(m_rows.Address(index.row()));
+        return index.data().toString() + u'\n' + FromUtf8(m_rows.Address(index.row()));
     });
     RowMenu::InstallOn(m_list, {.open =
                                     [this](int row) {
@@ -64,7 +65,7 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
                                             Open(*link);
                                     },
                                 .rowAt = [this](int row) {
-                                    return CopiedRow{m_rows.Text(row), m_rows.Address(row)};
+                                    return CopiedRow{ReadableHeadline(m_rows.Text(row)), m_rows.Address(row)};
                                 }});
 }
 

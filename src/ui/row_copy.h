@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// A list row as the clipboard takes it: its headline and its address, as
-// the program holds them (UTF-8).
+// A list row as the clipboard takes it: its headline as it reads and its
+// address as the program holds it (UTF-8).
 struct CopiedRow {
     std::string headline;
     std::string address;

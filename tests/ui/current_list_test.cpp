@@ -160,7 +160,8 @@ TEST_F(CurrentListTest, TheRowMenuOpensAndCopiesTheRowItWasOpenedOn)
     QString copiedLink;
     QString copiedHeadline;
     harness.Run([&](MainWindowHarness& h) {
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "Alpha"), NewLink("http://n.test/b", "Beta")}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/a", "Alpha"), NewLink("http://n.test/b", "Fear &amp; Greed")}));
         QTreeView& list = h.List(1001);
         const QPoint second = list.visualRect(list.model()->index(1, 0)).center();
         QMenu* menu = OpenMenu(*list.viewport(), QContextMenuEvent::Mouse, second);
@@ -181,7 +182,7 @@ TEST_F(CurrentListTest, TheRowMenuOpensAndCopiesTheRowItWasOpenedOn)
         menu->hide();
     });
     EXPECT_EQ(copiedLink, "http://n.test/b");
-    EXPECT_EQ(copiedHeadline, "Beta");
+    EXPECT_EQ(copiedHeadline, "Fear & Greed") << "the headline as it reads";
     EXPECT_EQ(harness.opened, std::vector<std::string>{"http://n.test/b"});
 }
 
