@@ -113,26 +113,26 @@ struct Input {
     std::function<CLinkArray()> kept;  // the records a load keeps, made in memory
 };
 
+std::function<CLinkArray()> Only(const LinkItem& kept)
+{
+    return [kept] {
+        CLinkArray links;
+        links.Add(kept);
+        return links;
+    };
+}
+
 Input RandomBytes(const TempDir& dir)
 {
     const std::string path = dir.File("random.tw");
-    const LinkItem kept = WriteRandomArchive(path, std::numeric_limits<std::int32_t>::max(), 7);
-    return {"2 GiB of random bytes, one record", path, [kept] {
-                CLinkArray links;
-                links.Add(kept);
-                return links;
-            }};
+    return {"2 GiB of random bytes, one record", path,
+            Only(WriteRandomArchive(path, std::numeric_limits<std::int32_t>::max(), 7))};
 }
 
 Input SparseFile(const TempDir& dir)
 {
     const std::string path = dir.File("sparse.tw");
-    const LinkItem kept = WriteSparseArchive(path, 1 << 30);
-    return {"sparse 1 GiB, one address length of 2^30", path, [kept] {
-                CLinkArray links;
-                links.Add(kept);
-                return links;
-            }};
+    return {"sparse 1 GiB, one address length of 2^30", path, Only(WriteSparseArchive(path, 1 << 30))};
 }
 
 Input LyingCount(const TempDir& dir)
