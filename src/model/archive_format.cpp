@@ -18,8 +18,8 @@ void WriteString(ArchiveStream& ar, const std::string& text)
 }
 
 // A length that is negative or larger than what is left is damage. A zero
-// byte ends the stored text; what follows it up to the length is passed
-// over unread into memory.
+// byte ends the stored text; the bytes after it, up to the length, are
+// passed over and never held.
 bool ReadString(ArchiveStream& ar, std::string& text)
 {
     std::int32_t length = 0;

@@ -168,12 +168,13 @@ LinkItem Compact(int n)
     return LinkItem{url, headline, 0, 1, LINK_ARCHIVE_PENDING, n};
 }
 
+// What a loading process may take for itself beyond the records.
+constexpr std::uint64_t kOwnUse = 8 << 20;
+
 // A file whose count claims 0x10000000 records: it holds fewer, maybe
 // followed by random bytes. Loading it in a process limited to half as much
 // again as its records take (and a little for the program's own use) gets
 // every record.
-constexpr std::uint64_t kOwnUse = 8 << 20;
-
 TEST(ArchiveMemory, LoadingNeedsLittleMoreThanTheRecordsWhateverTheCountClaims)
 {
     if (kSanitized)
