@@ -27,12 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CMyArchive archive = Load(bytes);
 
     // Nothing beyond what the file can justify: no more slots than it has
-    // room for records, no more text than it holds.
+    // room for records, no more text than it holds, no room in a string
+    // beyond the text it keeps.
     if (static_cast<std::size_t>(archive.links.GetCapacity()) > size / kMinArchiveRecordSize)
         std::abort();
+    const std::size_t inside = std::string().capacity();
     std::uint64_t used = archive.links.GetSize() > 0 ? 4 : 0;
     for (const LinkItem& link : archive.links) {
         used += kMinArchiveRecordSize + link.url.size() + link.headline.size();
+        if (link.url.capacity() > std::max(link.url.size(), inside)
+            || link.headline.capacity() > std::max(link.headline.size(), inside))
+            std::abort();
         if (link.isNew > 1 || link.gone > 1)
             std::abort();
         if (link.url.find('\0') != std::string::npos || link.headline.find('\0') != std::string::npos)

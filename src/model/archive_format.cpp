@@ -17,16 +17,13 @@ void WriteString(ArchiveStream& ar, const std::string& text)
     ar.WriteBytes(text);
 }
 
-// A length that is negative or larger than what is left is damage (ReadBytes
-// refuses the latter before allocating). A zero byte ends the stored text.
+// A length that is negative or larger than what is left is damage. A zero
+// byte ends the stored text; the bytes after it, up to the length, are
+// passed over and never held.
 bool ReadString(ArchiveStream& ar, std::string& text)
 {
     std::int32_t length = 0;
-    if (!ar.ReadInt32(length) || length < 0 || !ar.ReadBytes(text, static_cast<std::size_t>(length)))
-        return false;
-    if (const auto zero = text.find('\0'); zero != std::string::npos)
-        text.resize(zero);
-    return true;
+    return ar.ReadInt32(length) && length >= 0 && ar.ReadBytesBefore(text, static_cast<std::size_t>(length), '\0');
 }
 
 bool SkipString(ArchiveStream& ar)
@@ -191,12 +188,51 @@ bool ArchiveStream::ReadByte(std::uint8_t& value)
     return true;
 }
 
-bool ArchiveStream::ReadBytes(std::string& bytes, std::size_t size)
+// The kept bytes are found first, a buffer at a time, and only then copied
+// into a string made to their length; the swap hands back whatever room the
+// string held before.
+bool ArchiveStream::ReadBytesBefore(std::string& bytes, std::size_t size, char stop)
 {
     if (size > Remaining())
         return false;
-    bytes.resize(size);
-    return ReadRaw(bytes.data(), size);
+    const std::uint64_t start = m_consumed;
+    std::size_t kept = 0;
+    if (!ScanTo(stop, size, kept))
+        return false;
+    const std::uint64_t buffered = m_consumed - m_position;  // where the buffer's bytes start
+    if (start >= buffered) {
+        std::string(m_buffer.data() + (start - buffered), kept).swap(bytes);
+    } else {
+        // Longer than a buffer: read again from where it began.
+        Rewind(start);
+        std::string text(kept, '\0');
+        // A stop byte now is a source that changed between the readings.
+        if (!ReadRaw(text.data(), kept) || std::memchr(text.data(), stop, kept) != nullptr)
+            return false;
+        text.swap(bytes);
+    }
+    return SkipBytes(size - kept);
+}
+
+// Moves over the bytes before the first `stop` within the next `size`,
+// leaving the stop byte unread; `before` is how many they were.
+bool ArchiveStream::ScanTo(char stop, std::size_t size, std::size_t& before)
+{
+    before = 0;
+    while (before < size) {
+        if (m_position == m_end && !Refill())
+            return false;
+        const char* from = m_buffer.data() + m_position;
+        const std::size_t span = std::min(size - before, m_end - m_position);
+        const auto* found = static_cast<const char*>(std::memchr(from, stop, span));
+        const std::size_t passed = found != nullptr ? static_cast<std::size_t>(found - from) : span;
+        m_position += passed;
+        m_consumed += passed;
+        before += passed;
+        if (found != nullptr)
+            break;
+    }
+    return true;
 }
 
 bool ArchiveStream::SkipBytes(std::uint64_t size)

@@ -63,7 +63,10 @@ public:
     bool ReadInt32(std::int32_t& value);
     bool ReadInt64(std::int64_t& value);
     bool ReadByte(std::uint8_t& value);
-    bool ReadBytes(std::string& bytes, std::size_t size);
+    // Passes over `size` bytes and keeps those before the first `stop` among
+    // them, in a string of just that length: memory follows the bytes kept,
+    // never the length announced.
+    bool ReadBytesBefore(std::string& bytes, std::size_t size, char stop);
     // Passes over `size` bytes; false when the source cannot hold them.
     bool SkipBytes(std::uint64_t size);
     // Loading: reads again from `offset`, an earlier Consumed().
@@ -85,6 +88,7 @@ private:
     template <class Unsigned>
     bool ReadLittleEndian(Unsigned& bits);
     bool ReadRaw(char* data, std::size_t size);
+    bool ScanTo(char stop, std::size_t size, std::size_t& before);
     bool Refill();
 
     ByteSource* m_source;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ std::vector<LinkItem> Loaded(const std::string& bytes)
     ArchiveStream ar = ArchiveStream::Loading(source);
     archive.Serialize(ar);
     EXPECT_EQ(archive.links.GetCapacity(), archive.links.GetSize()) << "room for records that were never read";
+    const std::size_t inside = std::string().capacity();
+    for (const LinkItem& link : archive.links) {
+        for (const std::string* text : {&link.url, &link.headline})
+            EXPECT_LE(text->capacity(), std::max(text->size(), inside)) << "room for bytes that were not kept";
+    }
     return {archive.links.begin(), archive.links.end()};
 }
 

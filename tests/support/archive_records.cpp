@@ -74,6 +74,15 @@ std::vector<DamagedFile> DamagedFiles()
         {"zero byte ends a string", Int32(1) + Record({std::string("a\0b", 3), std::string("H\0i", 3), 0, 1, 1, 9}),
          {LinkItem{"a", "H", 0, 1, 1, 9}}, true},
     };
+    // Strings longer than the reader's buffer, cut by a zero byte near
+    // their start or near their end, and a record after them.
+    const std::string longTail(200'000, 'x');
+    const LinkItem early{"http://news.test/a" + std::string(1, '\0') + longTail, "Early", 0, 1, 1, 10};
+    const LinkItem late{"http://news.test/b", longTail + std::string(1, '\0') + "tail", 1, 0, 1, 11};
+    files.push_back({"zero byte early in a long string", Int32(2) + Record(early) + second,
+                     {LinkItem{"http://news.test/a", "Early", 0, 1, 1, 10}, kSecondLink}, true});
+    files.push_back({"zero byte late in a long string", Int32(2) + Record(late) + second,
+                     {LinkItem{"http://news.test/b", longTail, 1, 0, 1, 11}, kSecondLink}, true});
     // A second record cut inside any of its fields.
     for (std::size_t cut = 0; cut < second.size(); ++cut)
         files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly, false});

@@ -1,6 +1,7 @@
 #include "model/archive_format.h"
 #include "support/archive_records.h"
 #include "support/failing_io.h"
+#include "support/huge_archives.h"
 #include "support/temp_dir.h"
 #include "workers/archive_file.h"
 
@@ -167,6 +168,9 @@ LinkItem Compact(int n)
     return LinkItem{url, headline, 0, 1, LINK_ARCHIVE_PENDING, n};
 }
 
+// What a loading process may take for itself beyond the records.
+constexpr std::uint64_t kOwnUse = 8 << 20;
+
 // A file whose count claims 0x10000000 records: it holds fewer, maybe
 // followed by random bytes. Loading it in a process limited to half as much
 // again as its records take (and a little for the program's own use) gets
@@ -175,7 +179,6 @@ TEST(ArchiveMemory, LoadingNeedsLittleMoreThanTheRecordsWhateverTheCountClaims)
 {
     if (kSanitized)
         GTEST_SKIP() << "the sanitizers map address space of their own";
-    constexpr std::uint64_t kOwnUse = 8 << 20;
     const struct {
         const char* what;
         int records;
@@ -199,6 +202,39 @@ TEST(ArchiveMemory, LoadingNeedsLittleMoreThanTheRecordsWhateverTheCountClaims)
         }
         const std::uint64_t need = static_cast<std::uint64_t>(c.records) * sizeof(LinkItem);
         EXPECT_EQ(RecordsLoadedWithin(dir.File("archive.tw"), need + need / 2 + kOwnUse), c.records) << c.what;
+    }
+}
+
+// Heap bytes a string takes beyond the record's array.
+std::uint64_t HeapOf(const std::string& text)
+{
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+// One record whose address length claims nearly the whole file, its bytes
+// zero (a sparse file) or random: the load keeps the record with what comes
+// before the first zero, in a process limited to half as much again as
+// that record takes and a little for the program's own use.
+TEST(ArchiveMemory, AHugeAddressLengthCostsOnlyTheBytesKept)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers map address space of their own";
+    const struct {
+        const char* what;
+        LinkItem (*write)(const std::string& path);
+    } cases[] = {
+        {"a sparse file of 1 GiB", [](const std::string& path) { return WriteSparseArchive(path, 1 << 30); }},
+        {"256 MiB of random bytes", [](const std::string& path) { return WriteRandomArchive(path, 256 << 20, 7); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const LinkItem kept = c.write(dir.File("archive.tw"));
+        CMyArchive archive;
+        EXPECT_EQ(LoadArchiveFile(dir.File("archive.tw"), archive).outcome, Outcome::Whole) << c.what;
+        EXPECT_EQ(std::vector<LinkItem>(archive.links.begin(), archive.links.end()), std::vector<LinkItem>{kept})
+            << c.what;
+        const std::uint64_t need = sizeof(LinkItem) + HeapOf(kept.url) + HeapOf(kept.headline);
+        EXPECT_EQ(RecordsLoadedWithin(dir.File("archive.tw"), need + need / 2 + kOwnUse), 1) << c.what;
     }
 }
 
