@@ -370,6 +370,31 @@ Figure SignalToExit(Launcher& launch, int port)
                     500);
 }
 
+// The program ends with 1,000,000 links archived, all written through
+// already, beside the same program with an empty archive: what the end
+// adds for a large archive.
+Figure SignalToExitWithLargeArchive(Launcher& launch, XScreen& screen, const BenchFiles& files)
+{
+    const auto timedExit = [&](const std::optional<std::string>& archive) {
+        Run run = launch.Program(archive);
+        if (!WaitForListLines(screen, run, 3))
+            throw std::runtime_error("the program showed no headlines");
+        Settle(run);
+        const std::optional<Seconds> exit = run.process->TerminateAndTime(kPatience);
+        if (!exit)
+            throw std::runtime_error("the program did not end on SIGTERM");
+        return Milliseconds(*exit);
+    };
+    std::vector<double> large;
+    std::vector<double> empty;
+    for (int round = 0; round < kSignalRounds; ++round) {
+        large.push_back(timedExit(files.Archive(kLargeArchive)));
+        empty.push_back(timedExit(std::nullopt));
+    }
+    return FromRuns("SIGTERM to exit, 1,000,000 links / an empty archive", "ms", large, empty,
+                    Figure::Target::ProgramBelow, 50);
+}
+
 std::unique_ptr<ChildProcess> StartSampleSite(int port)
 {
     auto site = std::make_unique<ChildProcess>(
@@ -407,6 +432,9 @@ void Measure(int port)
         }
         figures.push_back(FromRuns("Archive tab click to 1,000,000 links painted", "ms", program, peer,
                                    Figure::Target::ProgramBelow, 1000));
+        Report(figures.back());
+
+        figures.push_back(SignalToExitWithLargeArchive(launch, screen, files));
         Report(figures.back());
 
         const ArchiveShown shown = ShowArchive(launch, screen, files, kSmallArchive);

@@ -126,9 +126,7 @@ void CMyArchiveFile::TakeLoadState(const ArchiveLoad& loaded, std::int32_t recor
 {
     switch (loaded.outcome) {
     case ArchiveLoad::Outcome::Whole:
-        m_state = DiskState::InStep;
-        m_savedCount = records;
-        m_end = loaded.recordsEnd;
+        NowInStep(records, loaded.recordsEnd);
         break;
     case ArchiveLoad::Outcome::Empty:
         m_state = DiskState::Unknown;
@@ -143,6 +141,29 @@ void CMyArchiveFile::TakeLoadState(const ArchiveLoad& loaded, std::int32_t recor
         m_state = DiskState::TargetMissing;
         break;
     }
+}
+
+void CMyArchiveFile::NowInStep(std::int32_t records, std::uint64_t end)
+{
+    m_state = DiskState::InStep;
+    m_savedCount = records;
+    m_end = end;
+    struct stat status {};
+    if (::lstat(m_path.c_str(), &status) == 0) {
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+        m_modified = status.st_mtim;
+    } else {
+        m_inode = 0;
+    }
+}
+
+bool CMyArchiveFile::StillTheFileInStep() const
+{
+    struct stat status {};
+    return m_inode != 0 && ::lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_dev == m_device && status.st_ino == m_inode && status.st_mtim.tv_sec == m_modified.tv_sec
+        && status.st_mtim.tv_nsec == m_modified.tv_nsec && static_cast<std::uint64_t>(status.st_size) >= m_end;
 }
 
 std::error_code CMyArchiveFile::TargetBack()
@@ -204,6 +225,10 @@ std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& w
 {
     if (const std::error_code caughtUp = CatchUpWithTarget(archive))
         return caughtUp;
+    // Write-through has made every record durable already; a rewrite would
+    // only make the end take as long as writing the whole archive.
+    if (HoldsAll(archive) && StillTheFileInStep())
+        return {};
     const std::error_code error = Rewrite(archive, write);
     if (error && m_state == DiskState::InStep && !Append(archive, write))
         return {};
@@ -234,8 +259,7 @@ std::error_code CMyArchiveFile::Append(CMyArchive& archive, const WriteFunction&
             m_state = DiskState::Unknown;
         return error;
     }
-    m_savedCount = archive.links.GetSize();
-    m_end += tail.size();
+    NowInStep(archive.links.GetSize(), m_end + tail.size());
     return {};
 }
 
@@ -255,8 +279,6 @@ std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction
     std::uint64_t end = 0;
     if (const std::error_code error = SaveArchiveFile(m_path, archive, write, &end))
         return error;
-    m_state = DiskState::InStep;
-    m_savedCount = archive.links.GetSize();
-    m_end = end;
+    NowInStep(archive.links.GetSize(), end);
     return {};
 }

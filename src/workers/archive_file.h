@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <ctime>
+#include <sys/types.h>
 #include <system_error>
 #include <utility>
 
@@ -69,11 +71,13 @@ public:
     // where its contents are not known. Nothing for an unreadable file.
     std::error_code Update(CMyArchive& archive, const WriteFunction& write = {});
 
-    // Rewrites the whole file (the end step's save). Nothing for an
-    // unreadable file; a damaged original is kept beside it first. Where the
-    // rewrite fails on a file known to match, the records it lacks are
-    // appended instead: a disk without room for a second copy may still
-    // take them. An error means some record is not in the file.
+    // The end step's save: nothing where the file on disk, still the one
+    // last written, already holds every record; otherwise the whole file is
+    // rewritten. Nothing for an unreadable file; a damaged original is kept
+    // beside it first. Where the rewrite fails on a file known to match, the
+    // records it lacks are appended instead: a disk without room for a
+    // second copy may still take them. An error means some record is not in
+    // the file.
     std::error_code Save(CMyArchive& archive, const WriteFunction& write = {});
 
     // Rewrites the whole file atomically and nothing else: for a file whose
@@ -96,6 +100,13 @@ private:
     // Whether the link's target is back; it is then written whole.
     std::error_code TargetBack();
     void TakeLoadState(const ArchiveLoad& loaded, std::int32_t records);
+    // Marks the file as holding the first `records` records, ending at `end`,
+    // and notes which file that is and when it was last written.
+    void NowInStep(std::int32_t records, std::uint64_t end);
+    // Whether m_path is still the regular file NowInStep noted, unwritten
+    // since and at least m_end bytes long: not removed, replaced, changed or
+    // cut behind the program's back.
+    bool StillTheFileInStep() const;
 
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end
@@ -110,4 +121,7 @@ private:
     DiskState m_state = DiskState::Unknown;
     std::int32_t m_savedCount = 0;
     std::uint64_t m_end = 0;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    timespec m_modified{};
 };

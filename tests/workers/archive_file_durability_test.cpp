@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +231,67 @@ TEST(ArchiveFileDurability, TheEndSaveFailsOnlyWhenARecordIsNotInTheFile)
 
         ASSERT_FALSE(file.Save(running)) << c.what;
         EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << c.what;
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
+    }
+}
+
+// The end step's save leaves a file that write-through has kept up to date
+// as it is (same inode, same modification time); a failed write-through, or
+// a file removed, replaced, changed or cut behind the program's back, is
+// written whole.
+TEST(ArchiveFileDurability, TheEndSaveWritesOnlyWhatTheFileDoesNotHold)
+{
+    const struct {
+        const char* what;
+        bool writeThroughFails;
+        void (*behindTheProgramsBack)(const TempDir& dir, const std::string& earlier);
+        bool rewritten;
+    } cases[] = {
+        {"kept up to date", false, nullptr, false},
+        {"a write-through that failed", true, nullptr, true},
+        {"removed", false, [](const TempDir& dir, const std::string&) { std::filesystem::remove(dir.File("archive.tw")); },
+         true},
+        {"replaced by an older copy", false,
+         [](const TempDir& dir, const std::string& earlier) {
+             std::filesystem::remove(dir.File("archive.tw"));
+             dir.Write("archive.tw", earlier);
+         },
+         true},
+        {"touched by another program", false,
+         [](const TempDir& dir, const std::string&) {
+             const timespec longAgo[2] = {{1000, 0}, {1000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("archive.tw").c_str(), longAgo, 0), 0);
+         },
+         true},
+        {"cut short", false,
+         [](const TempDir& dir, const std::string&) { std::filesystem::resize_file(dir.File("archive.tw"), 10); },
+         true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CMyArchive earlier;
+        Append(earlier, Numbered(0, 2));
+        dir.Write("archive.tw", Stored(earlier));
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        Append(running, Numbered(2, 4));
+        EXPECT_EQ(static_cast<bool>(file.Update(running, c.writeThroughFails ? WriteFailingAfter(0) : WriteFunction{})),
+                  c.writeThroughFails)
+            << c.what;
+        if (c.behindTheProgramsBack)
+            c.behindTheProgramsBack(dir, Stored(earlier));
+        const std::string path = dir.File("archive.tw");
+        struct stat before {};
+        const bool existed = ::stat(path.c_str(), &before) == 0;
+
+        ASSERT_FALSE(file.Save(running)) << c.what;
+        EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << c.what;
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        const bool same = existed && after.st_ino == before.st_ino && after.st_mtim.tv_sec == before.st_mtim.tv_sec
+                          && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+        EXPECT_EQ(!same, c.rewritten) << c.what;
         EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
     }
 }
