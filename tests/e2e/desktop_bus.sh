@@ -199,7 +199,8 @@ click_quit_in_the_icons_menu() {
 }
 
 # quit_from_menu CLICK: the menu's Quit ends the program as closing the
-# window does: exit status 0, and both files written on the way out.
+# window does: exit status 0, and the settings written on the way out (the
+# archive is written through, so the end leaves it as it is).
 quit_from_menu() {
   touch "$work/before-quit"
   sleep 1
@@ -207,10 +208,7 @@ quit_from_menu() {
   clicked=$("$1" 2>&1) || fail "$scenario: could not click Quit: $clicked"
   ends_by_itself 30 "Quit in $scenario" || return 0
   [ "$exit_status" = 0 ] || tail -n 40 "$dir/output.log"
-  local file
-  for file in tw.bin archive.tw; do
-    [ "$dir/$file" -nt "$work/before-quit" ] || fail "$scenario: Quit did not write $file"
-  done
+  [ "$dir/tw.bin" -nt "$work/before-quit" ] || fail "$scenario: Quit did not write tw.bin"
 }
 
 run_on_private_bus run_scenario status-notifier xembed notifications-only nothing
