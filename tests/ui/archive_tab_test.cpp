@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <cstdlib>
@@ -401,8 +402,8 @@ TEST_F(ArchiveTabTest, EscapeInTheRowMenuClosesTheMenuAndKeepsTheWindow)
     EXPECT_TRUE(windowOpen);
 }
 
-// The tooltip the list shows with the pointer resting on `index`; empty
-// when none shows.
+// The text of the tooltip the list shows with the pointer resting on
+// `index`, as it reads (an image shows as U+FFFC); empty when none shows.
 QString ToolTipAt(QTreeView& list, const QModelIndex& index)
 {
     QToolTip::hideText();
@@ -410,7 +411,11 @@ QString ToolTipAt(QTreeView& list, const QModelIndex& index)
     const QPoint at = list.visualRect(index).center();
     QHelpEvent rest(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QApplication::sendEvent(list.viewport(), &rest);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
 }
 
 TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip)
@@ -419,7 +424,10 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
         "Harbour reopens after a winter of repairs to the sea wall, the quay and the old lighthouse, "
         "and the ferry to the islands runs again from Monday with a timetable for the whole summer";
     harness.Run([&](MainWindowHarness& h) {
-        OpenArchive(h, Links({NewLink("http://n.test/long", longHeadline), NewLink("http://n.test/fog", "Fog")}));
+        // Markup a page wrote as text: read as a tag once decoded.
+        const std::string markup = "&lt;h1&gt;Alert&lt;/h1&gt;&lt;img src=\"x.png\" width=30000&gt; " + longHeadline;
+        OpenArchive(h, Links({NewLink("http://n.test/markup", markup), NewLink("http://n.test/long", longHeadline),
+                              NewLink("http://n.test/fog", "Fog")}));
         QTreeView& list = h.List(1019);
         const QAbstractItemModel& rows = *list.model();
         ASSERT_LT(list.visualRect(rows.index(1, 0)).width(),
@@ -431,6 +439,9 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
         } cases[] = {
             {"the cut headline", rows.index(1, 0),
              QString::fromStdString("\u2068" + longHeadline + "\u2069\nhttp://n.test/long")},
+            {"a cut headline with markup", rows.index(2, 0),
+             QString::fromStdString("\u2068<h1>Alert</h1><img src=\"x.png\" width=30000> " + longHeadline +
+                                    "\u2069\nhttp://n.test/markup")},
             {"a headline shown whole", rows.index(0, 0), ""},
             {"the date beside a cut headline", rows.index(1, 1), ""},
         };

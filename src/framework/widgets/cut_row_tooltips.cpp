@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 bool IsCellCut(const QAbstractItemView& view, const QModelIndex& index)
@@ -19,8 +20,11 @@ void InstallCutRowTooltips(QAbstractItemView& view, std::function<QString(const 
             return false;
         const auto& help = static_cast<QHelpEvent&>(event);
         const QModelIndex index = view.indexAt(help.pos());
+        // A tooltip guesses rich text as a message box does; a row's text
+        // is what others wrote, so it goes as rich text made from plain.
         if (IsCellCut(view, index))
-            QToolTip::showText(help.globalPos(), tooltipFor(index), &viewport, view.visualRect(index));
+            QToolTip::showText(help.globalPos(), Qt::convertFromPlainText(tooltipFor(index)), &viewport,
+                               view.visualRect(index));
         else
             QToolTip::hideText();
         return true;
