@@ -24,8 +24,12 @@ const std::string kAnswer = "shown\n";
 // ample, and short enough that a start never hangs without a word.
 constexpr auto kAskFor = std::chrono::seconds(2);
 constexpr int kAskAgainMilliseconds = 100;
-// A later start writes its request as soon as it is connected.
+// A later start writes its request as soon as it is connected, so one that
+// has not asked by then, or whose line runs on, is not one.
 constexpr auto kRequestTime = std::chrono::seconds(2);
+constexpr std::size_t kLongestRequest = 4096;
+// Enough for later starts that come together.
+constexpr std::size_t kMostConnections = 8;
 // Out of descriptors or memory: the program's other work may give some
 // back soon, and the clients wait in the listening socket's queue meanwhile.
 constexpr auto kTryAgainAfter = std::chrono::milliseconds(200);
@@ -193,7 +197,7 @@ void SingleInstance::Accept()
     auto& connection = *m_connections.emplace_back(std::make_unique<Connection>(std::move(accepted), this));
     connect(connection.notifier, &QSocketNotifier::activated, this, [this, &connection] { Read(connection); });
     if (!m_expiry.isActive())
-        ExpireFirstInTime();
+        WatchOldestDeadline();
     // The request is often there already.
     Read(connection);
 }
@@ -229,10 +233,10 @@ void SingleInstance::DropExpired()
     const auto firstLive = std::find_if(m_connections.begin(), m_connections.end(),
                                         [now](const auto& held) { return held->deadline > now; });
     m_connections.erase(m_connections.begin(), firstLive);
-    ExpireFirstInTime();
+    WatchOldestDeadline();
 }
 
-void SingleInstance::ExpireFirstInTime()
+void SingleInstance::WatchOldestDeadline()
 {
     if (m_connections.empty())
         return;

@@ -32,16 +32,12 @@ std::string PrivateSocketDirectory(const std::string& runtimeDir, const std::str
 // Without a private directory for the socket nothing is served and the
 // program runs on.
 //
-// Whoever else connects cannot keep a later start out: at most
-// kMostConnections are held, a new one pushes out the oldest, each goes
-// after two seconds without a whole request or after kLongestRequest bytes
-// without a newline, and the listening socket outlives running out of
-// descriptors.
+// Whoever else connects cannot keep a later start out: at most 8
+// connections are held, a new one pushes out the oldest, each goes after
+// two seconds without a whole request or after 4 KiB without a newline, and
+// the listening socket outlives running out of descriptors.
 class SingleInstance : public QObject {
 public:
-    static constexpr std::size_t kMostConnections = 8;
-    static constexpr std::size_t kLongestRequest = 4096;
-
     // `onShowRequest` runs on the main thread each time a later start asks.
     // `settingsDir` ends with '/'.
     SingleInstance(const std::string& settingsDir, std::function<void()> onShowRequest);
@@ -64,7 +60,7 @@ private:
     void Read(Connection& connection);
     void Drop(const Connection& connection);
     void DropExpired();
-    void ExpireFirstInTime();
+    void WatchOldestDeadline();
 
     std::function<void()> m_onShowRequest;
     std::string m_path;
