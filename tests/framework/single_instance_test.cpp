@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <csignal>
@@ -318,6 +319,14 @@ TEST(SingleInstance, ALaterStartIsAnsweredOnceDescriptorsAreFreeAgain)
         {"the program starting to listen", [] {},
          [&] { first = std::make_unique<SingleInstance>(dir.path(), [&] { ++asked; }); }},
     };
+    {
+        // UBSan checks a call's dynamic type through a pipe the first time
+        // it meets the type: it meets the program's notifier here, while it
+        // may still open one.
+        const UniqueFd probed(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        QSocketNotifier notifier(probed.Get(), QSocketNotifier::Read);
+        notifier.setEnabled(false);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         first.reset();
