@@ -1,13 +1,19 @@
 #pragma once
 
+#include "framework/unique_fd.h"
+
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // The directory for the local socket through which a later start reaches
 // the running program, private to the user `uid`, with its trailing '/';
@@ -21,9 +27,15 @@ std::string PrivateSocketDirectory(const std::string& runtimeDir, const std::str
 
 // The running program's side of the local socket named after its settings
 // directory, which only the same user can reach: a later start asks through
-// it to show the window. The caller holds the settings directory's lock
-// (InstanceLock), so only one program serves the name. Without a private
-// directory for the socket nothing is served and the program runs on.
+// it to show the window, and is answered. The caller holds the settings
+// directory's lock (InstanceLock), so only one program serves the name.
+// Without a private directory for the socket nothing is served and the
+// program runs on.
+//
+// Whoever else connects cannot keep a later start out: at most 8
+// connections are held, a new one pushes out the oldest, each goes after
+// two seconds without a whole request or after 4 KiB without a newline, and
+// the listening socket outlives running out of descriptors.
 class SingleInstance : public QObject {
 public:
     // `onShowRequest` runs on the main thread each time a later start asks.
@@ -32,7 +44,7 @@ public:
     ~SingleInstance() override;
 
     // For a later start: asks the program running with `settingsDir` to show
-    // its window; false when it could not be reached within two seconds.
+    // its window; false when it did not answer within two seconds.
     static bool AskFirstToShow(const std::string& settingsDir);
 
     // The local socket's path for a settings directory: the same for every
@@ -41,8 +53,20 @@ public:
     static QString ServerName(const std::string& settingsDir);
 
 private:
-    void OnConnection();
+    struct Connection;
+
+    void Listen();
+    void Accept();
+    void Read(Connection& connection);
+    void Drop(const Connection& connection);
+    void DropExpired();
+    void WatchOldestDeadline();
 
     std::function<void()> m_onShowRequest;
-    QLocalServer* m_server = nullptr;
+    std::string m_path;
+    UniqueFd m_listener;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    // Oldest first, so also in the order of their deadlines.
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    QTimer m_expiry;
 };

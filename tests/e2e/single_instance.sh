@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One running program per directory. A second start while the first runs
 # (hidden in the tray) brings the first one's window back and exits 0 at
-# once without touching either file, and what the first archived is in its
-# archive once it has closed. A lock left by a killed program does not stop
-# the next start.
+# once without touching either file, even while another program of the
+# user's floods the first one's socket, and what the first archived is in
+# its archive once it has closed. A lock left by a killed program does not
+# stop the next start.
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary server dump port
 start_x_session
@@ -38,6 +39,45 @@ xdotool windowminimize "$window"
 wait_while 10 is_viewable "$window" || fail "minimising did not hide the window in the tray"
 before=$(directory_state)
 
+# The flood: a line of a gibibyte without a newline, then idle connections
+# one after another for up to 20 s, a thousand held at a time.
+digest=$(printf '%s/' "$(realpath "$dir")" | sha256sum | cut -c1-24)
+socket=$(awk -v name="/TidewickReporter-$digest" 'substr($NF, length($NF) - length(name) + 1) == name { print $NF; exit }' /proc/net/unix)
+[ -n "$socket" ] || fail "the first program serves no socket"
+/usr/bin/python3 - "$socket" >"$work/flood.log" 2>&1 <<'EOF' &
+import resource, socket, sys, time
+
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+if soft < 2048 and (hard == resource.RLIM_INFINITY or hard >= 2048):
+    resource.setrlimit(resource.RLIMIT_NOFILE, (2048, hard))
+line = socket.socket(socket.AF_UNIX)
+line.connect(sys.argv[1])
+sent = 0
+try:
+    while sent < 1 << 30:
+        sent += line.send(b"x" * 65536)
+except OSError:
+    pass
+print(sent, flush=True)
+print("flooding", flush=True)
+idle = []
+end = time.monotonic() + 20
+while time.monotonic() < end:
+    connection = socket.socket(socket.AF_UNIX)
+    try:
+        connection.connect(sys.argv[1])
+    except OSError:
+        connection.close()
+        continue
+    idle.append(connection)
+    if len(idle) > 1000:
+        idle.pop(0).close()
+EOF
+flood_pid=$!
+wait_until 30 grep -qx flooding "$work/flood.log" || fail "the flood did not begin: $(tr '\n' ' ' <"$work/flood.log")"
+long_line=$(head -n 1 "$work/flood.log")
+[ "$long_line" -lt $((16 << 20)) ] 2>/dev/null || fail "the first program took $long_line bytes of a line without a newline"
+
 started=$(date +%s%N)
 second_status=0
 timeout 30 "$dir/TidewickReporter" >"$work/second.log" 2>&1 || second_status=$?
@@ -50,6 +90,8 @@ elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 }
 wait_until 5 is_viewable "$window" || fail "the first program's window did not come back from the tray"
 kill -0 "$first_pid" 2>/dev/null || fail "the first program ended"
+kill "$flood_pid" 2>/dev/null || true
+wait "$flood_pid" 2>/dev/null || true
 
 stop_program "the first program"
 "$dump" "$dir/archive.tw" | grep -q $'\tAlpha\t' || fail "Alpha, archived by the first program, is not in the archive"
