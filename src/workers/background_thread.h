@@ -54,7 +54,8 @@ struct BackgroundSources {
     // from `deadlines`.
     HttpTimeouts timeouts{};
     RequestDeadlines deadlines{};
-    // Where an upgrade's installer is saved, with its trailing '/'.
+    // Where earlier versions saved an upgrade's installer, with its trailing
+    // '/'; what they left there goes in the start step.
     std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.
     std::string updatePublicKey = builtin::kUpdatePublicKey;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The installer is read 1024 bytes at a time and every read is reported
@@ -11,3 +13,19 @@
 // the KB figure of each of those reads: 1500 bytes make 1, 1; 3000 bytes
 // 1, 2, 2; an empty body none.
 std::vector<std::int32_t> ReadProgressKilobytes(std::int64_t before, std::int64_t after, bool atEnd);
+
+// Lets a progress report through at most once per `interval`: the first at
+// once, each later one only when `interval` has passed since the last let
+// through.
+class ProgressPace {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ProgressPace(std::chrono::milliseconds interval) : m_interval(interval) {}
+
+    bool Due(Clock::time_point now);
+
+private:
+    std::chrono::milliseconds m_interval;
+    std::optional<Clock::time_point> m_last;
+};
