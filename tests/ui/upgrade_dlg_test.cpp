@@ -219,8 +219,12 @@ TEST_F(UpgradeDlgTest, TextsSentAfterTheDialogHasGoneAreFreedAndTheSenderGoesOnA
 {
     Run([this](QWidget& window) {
         handle = dialog.GetSafeHwnd();
+        // Progress still queued when the dialog goes is dropped with it.
+        EXPECT_TRUE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"), false));
         QTest::keyClick(&window, Qt::Key_Escape);
     });
+    EXPECT_EQ(CountedStatus::Live(), 0);
+    EXPECT_FALSE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 2 KB"), false));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendStatus(handle, "Connecting..."));
     EXPECT_FALSE(SendFromWorker<msg::UpgradeDone>(handle));
