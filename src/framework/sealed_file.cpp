@@ -38,5 +38,5 @@ bool SealedFile::Write(std::string_view bytes)
 
 bool SealedFile::Seal()
 {
-    return ::fcntl(m_file.Get(), F_ADD_SEALS, kSeals) == 0 && ::fcntl(m_file.Get(), F_GET_SEALS) == kSeals;
+    return ::fcntl(m_file.Get(), F_ADD_SEALS, kSeals) == 0 && (::fcntl(m_file.Get(), F_GET_SEALS) & kSeals) == kSeals;
 }

@@ -71,7 +71,8 @@ struct BackgroundSources {
 // server says the page has not changed since the last) and each check's
 // start and end to the window as msg::CheckStatus, and the upgrade download
 // when the upgrade dialog asks for it with msg::StartUpgrade. A wake that
-// begins a burst of checks is passed on to the window.
+// begins a burst of checks is passed on to the window. Its start step first
+// removes what older versions left of their upgrade downloads.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
