@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-// The installer is read 1024 bytes at a time and every read is reported
-// with the total so far in whole KB. The body arrives in pieces of other
+// The installer's progress counts reads of 1024 bytes, each with the total
+// so far in whole KB (the texts show the latest of them). The body arrives in pieces of other
 // sizes, so the reads are counted from the byte total: as it grows from
 // `before` to `after` bytes, one read ends at each multiple of 1024 passed,
 // and at the end of the body (`atEnd`) one more takes what is left. Gives
