@@ -52,8 +52,9 @@ using OpenArchived = MessageOf<WM_OPEN_ARCHIVED, StringPayload, Delivery::Posted
 using UpgradeAvailable = MessageOf<WM_UPGRADE_AVAILABLE, void, Delivery::Posted>;
 // Upgrade dialog → background: start the download; the dialog's handle.
 using StartUpgrade = MessageOf<WM_START_UPGRADE, void, Delivery::Posted, HWND>;
-// Background → upgrade dialog: a step's text, and whether it is the last.
-using UpgradeStatus = MessageOf<WM_UPGRADE_STATUS, StringPayload, Delivery::Sent, bool>;
+// Background → upgrade dialog: a step's text (sent), or the download's
+// progress (posted); and whether it is the last.
+using UpgradeStatus = MessageOf<WM_UPGRADE_STATUS, StringPayload, Delivery::SentOrPosted, bool>;
 // Background → upgrade dialog (sent), then → window (posted): the installer
 // runs; both close.
 using UpgradeDone = MessageOf<WM_UPGRADE_DONE, void, Delivery::SentOrPosted>;

@@ -12,7 +12,8 @@ struct FileLocations {
     // settings file.
     std::string settingsDir{};
     std::string archiveDir{};
-    // Where an upgrade's installer is saved.
+    // Where earlier versions saved an upgrade's installer; what they left
+    // there is removed at start.
     std::string downloadDir{};
 
     bool operator==(const FileLocations&) const = default;

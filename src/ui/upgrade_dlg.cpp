@@ -40,30 +40,23 @@ void CUpgradeDlg::OnYes()
     if (!m_yesButton->isEnabled())
         return;
     m_yesButton->setEnabled(false);
-    m_noButton->setEnabled(false);
-    // The disabled buttons show before the worker's first text can arrive.
+    // From here on the other button stops the upgrade: the worker ends it
+    // when it finds the dialog gone.
+    m_noButton->setText(QStringLiteral("Cancel"));
+    m_noButton->setFocus();
+    // The changed buttons show before the worker's first text can arrive.
     Window()->repaint();
-    Window()->setFocus();
     Post<msg::StartUpgrade>(m_toBackground, GetSafeHwnd());
-}
-
-void CUpgradeDlg::OnCancel()
-{
-    if (m_noButton && !m_noButton->isEnabled())
-        return;
-    CDialog::OnCancel();
 }
 
 void CUpgradeDlg::OnUpgradeStatus(std::unique_ptr<StringPayload> text, bool final)
 {
     m_status->setText(QString::fromStdString(text->text));
-    if (final) {
-        m_noButton->setEnabled(true);
+    if (final)
         m_noButton->setFocus();
-    }
 }
 
-// The upgrade is under way: the dialog ends even though No is disabled.
+// The installer runs: the dialog ends.
 void CUpgradeDlg::OnUpgradeDone()
 {
     CDialog::OnCancel();

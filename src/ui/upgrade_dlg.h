@@ -10,7 +10,9 @@ class QPushButton;
 
 // Offers the upgrade the version check found. Yes hands the work to the
 // background worker, which then reports into the status line and finally
-// closes the dialog; until it reports a failure the dialog cannot be closed.
+// closes the dialog; No becomes Cancel, and it, Escape and the close box
+// end the dialog at any time, which stops the upgrade unless its installer
+// already runs.
 class CUpgradeDlg : public CDialog {
 public:
     // `toBackground` takes msg::StartUpgrade to the background worker.
@@ -18,8 +20,6 @@ public:
 
     // Yes, by its button or by Enter.
     void OnOK() override;
-    // No, the close box and Escape; refused while No is disabled.
-    void OnCancel() override;
 
 protected:
     void DoDataExchange(bool saveAndValidate) override;

@@ -8,6 +8,7 @@
 #include "net/download_page.h"
 #include "net/extract_links.h"
 #include "workers/foreground_thread.h"
+#include "workers/upgrade_leftovers.h"
 
 #include <utility>
 
@@ -32,6 +33,7 @@ CBackgroundThread::CBackgroundThread(BackgroundSources sources)
 
 bool CBackgroundThread::InitInstance()
 {
+    RemoveUpgradeLeftovers(m_sources.downloadDir);
     // The first check waits for this one: its deadline bounds that wait,
     // and whatever becomes of it, the checks go on.
     if (m_sources.checkVersion) {
@@ -142,7 +144,6 @@ void CBackgroundThread::OnStartUpgrade(HWND dialog)
     UpgradeSource source{
         .downloadUrl = AppOptions.DownloadURL,
         .latestVersion = AppOptions.LatestVersion,
-        .downloadDir = m_sources.downloadDir,
         .publicKey = m_sources.updatePublicKey,
         .timeouts = m_sources.timeouts,
         .signatureDeadline = m_sources.deadlines.signature,

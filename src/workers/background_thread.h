@@ -54,7 +54,8 @@ struct BackgroundSources {
     // from `deadlines`.
     HttpTimeouts timeouts{};
     RequestDeadlines deadlines{};
-    // Where an upgrade's installer is saved, with its trailing '/'.
+    // Where earlier versions saved an upgrade's installer, with its trailing
+    // '/'; what they left there goes in the start step.
     std::string downloadDir = g_fileLocations.downloadDir;
     // The minisign public key an installer must be signed with.
     std::string updatePublicKey = builtin::kUpdatePublicKey;
@@ -70,7 +71,8 @@ struct BackgroundSources {
 // server says the page has not changed since the last) and each check's
 // start and end to the window as msg::CheckStatus, and the upgrade download
 // when the upgrade dialog asks for it with msg::StartUpgrade. A wake that
-// begins a burst of checks is passed on to the window.
+// begins a burst of checks is passed on to the window. Its start step first
+// removes what older versions left of their upgrade downloads.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}

@@ -8,10 +8,12 @@
 #include "net/installer_signature.h"
 #include "workers/upgrade_progress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -23,18 +25,20 @@ constexpr char kTrustedCommentPrefix[] = "TidewickReporter ";
 // A signature file is a few hundred bytes; its trusted comment one line.
 constexpr std::size_t kMaxSignatureSize = 64 * 1024;
 constexpr long kStatusOk = 200;
+// Ten progress texts a second at most.
+constexpr std::chrono::milliseconds kProgressInterval{100};
 
 }  // namespace
 
 CUpgradeDownload::CUpgradeDownload(CWinThread& worker, HWND dialog, UpgradeSource source)
-    : m_worker(worker), m_dialog(dialog), m_source(std::move(source))
+    : m_worker(worker), m_dialog(dialog), m_source(std::move(source)), m_progressPace(kProgressInterval)
 {
 }
 
 void CUpgradeDownload::Run()
 {
     SendStatus("Connecting...");
-    if (!m_worker.Pause(350ms))
+    if (!Pause(350ms))
         return Fail();
 
     long status = 0;
@@ -47,18 +51,14 @@ void CUpgradeDownload::Run()
         break;
     }
 
-    // An unverified file goes at once: it must never be run, not even by
-    // hand from the download directory.
-    if (!SignatureIsValid()) {
-        m_file->Remove();
+    if (!SignatureIsValid())
         return Fail();
-    }
 
     SendStatus("DownloadComplete!");
-    if (!m_worker.Pause(500ms))
+    if (!Pause(500ms))
         return Fail();
     SendStatus("Starting Installation...");
-    if (!m_worker.Pause(500ms))
+    if (!Pause(500ms))
         return Fail();
     Launch();
 }
@@ -76,19 +76,14 @@ CUpgradeDownload::Downloaded CUpgradeDownload::Download(long& status)
     const bool redirectUnfinished = status >= 300 && status <= 399 && result.outcome != HttpOutcome::Complete;
     if (status != 0 && status != kStatusOk && !redirectUnfinished)
         return Downloaded::OtherStatus;
-    if (result.outcome == HttpOutcome::TooLarge) {
-        if (m_file)
-            m_file->Remove();
-        return Downloaded::Failed;
-    }
-    // A broken transfer keeps what it wrote; the file is not executable.
     if (result.outcome != HttpOutcome::Complete || status != kStatusOk)
         return Downloaded::Failed;
     // An empty body gives the file without any read.
     if (!m_file && !CreateInstallerFile())
         return Downloaded::Failed;
     ReportReads(m_received, m_received, true);
-    return m_file->EndWriting() ? Downloaded::Complete : Downloaded::Failed;
+    // Sealed before it is checked: what is checked is what runs.
+    return m_file->Seal() ? Downloaded::Complete : Downloaded::Failed;
 }
 
 bool CUpgradeDownload::Receive(long status, std::string_view bytes)
@@ -106,17 +101,25 @@ bool CUpgradeDownload::Receive(long status, std::string_view bytes)
     return true;
 }
 
-void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool atEnd) const
+void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool atEnd)
 {
-    for (const std::int32_t kilobytes : ReadProgressKilobytes(before, after, atEnd))
-        SendStatus("Downloading Upgrade " + std::to_string(kilobytes) + " KB");
+    const std::vector<std::int32_t> reads = ReadProgressKilobytes(before, after, atEnd);
+    if (!reads.empty())
+        m_unshownRead = reads.back();
+    if (!m_unshownRead || !(atEnd || m_progressPace.Due(std::chrono::steady_clock::now())))
+        return;
+    // Posted: the download never waits for the dialog, and a dialog that
+    // has gone drops the text.
+    Post<msg::UpgradeStatus>(m_dialog, std::make_unique<StringPayload>(
+                                           "Downloading Upgrade " + std::to_string(*m_unshownRead) + " KB"),
+                             false);
+    m_unshownRead.reset();
 }
 
 bool CUpgradeDownload::CreateInstallerFile()
 {
-    // A directory of its own: nobody else can put a file of theirs there.
     std::error_code error;
-    m_file = PrivateFile::Create(m_source.downloadDir, kInstallerDirectoryPrefix, kInstallerFileName, error);
+    m_file = SealedFile::Create(kInstallerFileName, error);
     if (!m_file)
         return false;
     SendStatus("Downloading Upgrade...");
@@ -141,13 +144,28 @@ HttpGetRequest CUpgradeDownload::Request(std::string url, std::size_t maxBody) c
     request.agent = kUpgradeAgentName;
     request.timeouts = m_source.timeouts;
     request.maxBody = maxBody;
-    request.aborted = [this] { return m_worker.QuitRequested(); };
+    request.aborted = [this] { return Cancelled(); };
     return request;
+}
+
+bool CUpgradeDownload::Cancelled() const
+{
+    return m_worker.QuitRequested() || !IsWindow(m_dialog);
+}
+
+bool CUpgradeDownload::Pause(std::chrono::milliseconds duration) const
+{
+    constexpr std::chrono::milliseconds kSlice = 50ms;
+    for (std::chrono::milliseconds left = duration; left > 0ms; left -= kSlice) {
+        if (Cancelled() || !m_worker.Pause(std::min(left, kSlice)))
+            return false;
+    }
+    return !Cancelled();
 }
 
 void CUpgradeDownload::Launch()
 {
-    if (!m_file->MakeExecutable() || !StartDetached(m_file->Descriptor(), m_file->Path(), {"/SILENT"}))
+    if (!StartDetached(m_file->Descriptor(), kInstallerFileName, {"/SILENT"}))
         return SendStatus("Unable to Launch the Installer.", true);
 
     // The installer runs; from here on the program only closes, so a quit

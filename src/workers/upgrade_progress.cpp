@@ -15,3 +15,11 @@ std::vector<std::int32_t> ReadProgressKilobytes(std::int64_t before, std::int64_
         kilobytes.push_back(static_cast<std::int32_t>(after / kReadSize));
     return kilobytes;
 }
+
+bool ProgressPace::Due(Clock::time_point now)
+{
+    if (m_last && now - *m_last < m_interval)
+        return false;
+    m_last = now;
+    return true;
+}

@@ -3,7 +3,11 @@
 # installer this build signed:
 # - Enter on the offer downloads the installer, starts it with the single
 #   argument "/SILENT" and the program exits 0 with its settings and archive
-#   written;
+#   written, leaving no download behind;
+# - an installer that comes at 2 bytes a second: Cancel, or Escape, during
+#   the download closes the offer at once, the transfer ends, nothing is
+#   left, and the program runs on; its start removed the download directory
+#   an earlier version left there, and nothing that only looks like one;
 # - an installer that was changed after signing, one signed by another key,
 #   and the 1.1 installer offered as 1.2 are deleted and never run: the
 #   offer shows "The Upgrade Failed.", its No button closes it, the program
@@ -71,14 +75,83 @@ if [ -f "$TIDEWICK_DEMO_INSTALLER_RECORD" ]; then
 else
   fail "the installer did not run: $(tr '\n' ' ' <"$dir/output.log")"
 fi
-# In a directory of its own that only the user may enter.
-installer=$(ls -d "$dir"/TidewickReporterUpgrade-??????/TidewickReporterUpgrade.exe 2>/dev/null || true)
-if [ -z "$installer" ]; then
-  fail "no downloaded installer in a TidewickReporterUpgrade-XXXXXX directory: $(ls "$dir" | tr '\n' ' ')"
-else
-  modes="$(stat -c %a "$(dirname "$installer")") $(stat -c %a "$installer")"
-  [ "$modes" = "700 700" ] || fail "the installer's directory and file have modes '$modes', expected 700 700"
-fi
+# It ran from memory: nothing of the download is on disk.
+! ls -d "$dir"/TidewickReporterUpgrade-* >/dev/null 2>&1 ||
+  fail "the upgrade left $(ls -d "$dir"/TidewickReporterUpgrade-* | tr '\n' ' ')"
+
+# --- Stopped during a slow download.
+# slow_site PORT LOG: the version page offers 1.1 from an installer of 100000
+# bytes sent 2 bytes a second; LOG gets "installer ended" once its
+# connection has gone. Started as start_listening starts a site.
+slow_site() {
+  start_listening "$2.out" /usr/bin/python3 -c '
+import http.server, sys, time
+port, log = int(sys.argv[1]), sys.argv[2]
+class Site(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if self.path == "/maker/tidewickreporter.html":
+            body = ("<!--\nTW_Latest_Version 1.1\n-->\n<!--\nTW_Download_URL http://127.0.0.1:%d/slow/TidewickReporterSetup.exe\n-->\n" % port).encode()
+        elif self.path != "/slow/TidewickReporterSetup.exe":
+            self.send_error(404)
+            return
+        else:
+            body = None
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body) if body else 100000))
+        self.end_headers()
+        if body:
+            self.wfile.write(body)
+            return
+        try:
+            for _ in range(50000):
+                self.wfile.write(b"#!")
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
+        with open(log, "a") as out:
+            print("installer ended", file=out, flush=True)
+    def log_message(self, *arguments):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Site)
+print("listening", flush=True)
+server.serve_forever()
+' "$1" "$2"
+}
+# Ways to stop it: a click on Cancel (where No was, 91,33 at 50x14 in the
+# 168x63 template), or Escape.
+stop_by_cancel() { click_in_template "$(offer)" 116 40 168 63; }
+stop_by_escape() { activate "$(offer)"; xdotool key Escape; }
+downloading() { [[ "$(status_text)" == "Downloading Upgrade"* ]]; }
+for how in cancel escape; do
+  step "stop-by-$how"
+  rm -f "$work/slow.log"
+  stop_server
+  require slow_site "$port" "$work/slow.log"
+  dir="$work/stop-by-$how"
+  program_copy "$dir"
+  # What an earlier version left, and what only looks like it.
+  mkdir -p "$dir/TidewickReporterUpgrade-Ab12Cd" "$dir/TidewickReporterUpgrade-notmine" "$work/elsewhere"
+  echo old >"$dir/TidewickReporterUpgrade-Ab12Cd/TidewickReporterUpgrade.exe"
+  echo keep >"$dir/TidewickReporterUpgrade-notmine/TidewickReporterUpgrade.exe"
+  echo keep >"$work/elsewhere/TidewickReporterUpgrade.exe"
+  ln -s "$work/elsewhere" "$dir/TidewickReporterUpgrade-link12"
+  open_program "$dir" || continue
+  accept_offer "$how" || { kill_program; continue; }
+  [ ! -e "$dir/TidewickReporterUpgrade-Ab12Cd" ] || fail "$how: the start kept the earlier version's download directory"
+  [ -f "$dir/TidewickReporterUpgrade-notmine/TidewickReporterUpgrade.exe" ] && [ -L "$dir/TidewickReporterUpgrade-link12" ] &&
+    [ -f "$work/elsewhere/TidewickReporterUpgrade.exe" ] || fail "$how: the start removed what only looks like a download"
+  wait_until 15 downloading || fail "$how: the offer's status line reads '$(status_text)' during the download"
+  "stop_by_$how"
+  wait_while 5 offer >/dev/null || fail "$how: the offer is still open after it"
+  wait_until 10 grep -qs "installer ended" "$work/slow.log" || fail "$how: the installer's transfer went on"
+  still_running "$how: after stopping the upgrade" || continue
+  left=$(cd "$dir" && echo TidewickReporterUpgrade-*)
+  [ "$left" = "TidewickReporterUpgrade-link12 TidewickReporterUpgrade-notmine" ] ||
+    fail "$how: after the stopped upgrade the program's directory holds $left"
+  stop_program "$how"
+  rm -rf "$work/elsewhere"
+done
 
 # --- Installers that must not run. Each case: a name and the site's
 # arguments.

@@ -34,6 +34,7 @@ void SendAndPost(CWinThread& worker, HWND window)
     const Receiver receiver;
     Post<msg::PageLinks>(worker, std::make_unique<CLinkArray>());
     Send<msg::UpgradeStatus>(window, std::make_unique<StringPayload>("step"), true);
+    Send<msg::Close>(window);
 #ifdef REFUSE_ANOTHER_PAYLOAD
     Post<msg::PageLinks>(worker, std::make_unique<StringPayload>("not links"));
 #endif
@@ -44,6 +45,6 @@ void SendAndPost(CWinThread& worker, HWND window)
     Send<msg::ShowCurrent>(window, std::make_unique<CLinkArray>());
 #endif
 #ifdef REFUSE_POST_OF_SENT
-    Post<msg::UpgradeStatus>(window, std::make_unique<StringPayload>("step"), true);
+    Post<msg::Close>(window);
 #endif
 }

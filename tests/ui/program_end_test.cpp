@@ -147,20 +147,20 @@ TEST_F(ProgramEndTest, TheOptionsDialogAndItsMessageBoxEndUnsavedAndTheWindowClo
 TEST_F(ProgramEndTest, AnUpgradeUnderWayEndsTooAndTheWorkerCanNoLongerReachIt)
 {
     HWND upgrade = 0;
-    bool noWasDisabled = false;
+    bool underWay = false;
     harness.Run([&](MainWindowHarness& h) {
         WhenShown(
             QStringLiteral("New Version Available"),
             [&](QWidget& dialog) {
                 Control<QPushButton>(dialog, IDOK).click();
-                noWasDisabled = !Control<QPushButton>(dialog, IDCANCEL).isEnabled();
+                underWay = Control<QPushButton>(dialog, IDCANCEL).text() == "Cancel";
                 upgrade = h.toBackground.at(0).wParam;
                 CloseProgram();
             },
             [](QWidget& dialog) { dialog.close(); });
         h.Post<msg::UpgradeAvailable>();
     });
-    EXPECT_TRUE(noWasDisabled);
+    EXPECT_TRUE(underWay);
     EXPECT_FALSE(SendFromWorker<msg::UpgradeStatus>(upgrade, std::make_unique<StringPayload>("Late"), false));
     EXPECT_EQ(harness.tray.removes, 1);
 }

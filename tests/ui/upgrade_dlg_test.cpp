@@ -135,43 +135,61 @@ TEST_F(UpgradeDlgTest, BeforeYesNoEscapeAndTheCloseBoxCloseWithoutAskingTheWorke
     }
 }
 
-TEST_F(UpgradeDlgTest, YesDisablesBothButtonsAsksTheWorkerOnceAndNothingClosesTheDialog)
+// After Yes the other button is Cancel: it, Escape, the close box and the
+// close message end the dialog at once, which is what tells the worker to
+// stop; Yes is never asked again.
+TEST_F(UpgradeDlgTest, YesAsksTheWorkerOnceAndThenCancelEscapeAndTheCloseBoxEndTheDialog)
 {
-    const int result = Run([this](QWidget& window) {
-        StartUpgrade(window);
-        EXPECT_FALSE(YesEnabled(window));
-        EXPECT_FALSE(NoEnabled(window));
-        EXPECT_TRUE(window.hasFocus());
-
-        // Enter, Escape, F1, the close box and the close message all leave
-        // it as it is.
-        QTest::keyClick(&window, Qt::Key_Return);
-        QTest::keyClick(&window, Qt::Key_Escape);
-        QTest::keyClick(&window, Qt::Key_F1);
-        window.close();
-        PostMessage(handle, Message(WM_CLOSE));
-        QTest::qWait(50);
-        EXPECT_EQ(ShownWindow(kTitle), &window);
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); }), 1);
-        EXPECT_EQ(toBackground.size(), 1U);
-
-        EXPECT_TRUE(SendFromWorker<msg::UpgradeDone>(handle));
+    const std::vector<std::pair<const char*, std::function<void(QWidget&, HWND)>>> closers = {
+        {"Cancel",
+         [](QWidget& window, HWND) { QTest::mouseClick(&Control<QPushButton>(window, IDCANCEL), Qt::LeftButton); }},
+        {"Enter on the focused Cancel", [](QWidget&, HWND) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Escape", [](QWidget& window, HWND) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"close box", [](QWidget& window, HWND) { window.close(); }},
+        {"close message", [](QWidget&, HWND dialog) { PostMessage(dialog, Message(WM_CLOSE)); }},
+    };
+    for (const auto& [name, close] : closers) {
+        SCOPED_TRACE(name);
+        toBackground.clear();
+        CUpgradeDlg offer([this](Message message) { toBackground.push_back(std::move(message)); });
+        WhenShown(
+            kTitle,
+            [&](QWidget& window) {
+                const HWND dialog = offer.GetSafeHwnd();
+                QTest::mouseClick(&Control<QPushButton>(window, IDOK), Qt::LeftButton);
+                QTest::mouseClick(&Control<QPushButton>(window, IDOK), Qt::LeftButton);
+                ASSERT_EQ(toBackground.size(), 1U);
+                EXPECT_EQ(toBackground[0].id, WM_START_UPGRADE);
+                EXPECT_EQ(toBackground[0].wParam, dialog);
+                EXPECT_FALSE(YesEnabled(window));
+                auto& cancel = Control<QPushButton>(window, IDCANCEL);
+                EXPECT_EQ(cancel.text(), "Cancel");
+                EXPECT_TRUE(cancel.isEnabled());
+                EXPECT_TRUE(cancel.hasFocus());
+                EXPECT_TRUE(SendFromWorker<msg::UpgradeStatus>(dialog, std::make_unique<StringPayload>("Connecting..."),
+                                                               false));
+                close(window, dialog);
+                EXPECT_TRUE(ProcessEventsUntil([&] { return !IsWindow(dialog); }, std::chrono::seconds(5)));
+            },
+            [](QWidget& window) { window.close(); });
+        EXPECT_EQ(offer.DoModal(), IDCANCEL);
         EXPECT_EQ(ShownWindow(kTitle), nullptr);
-    });
-    EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(toBackground.size(), 1U);
+    }
 }
 
-TEST_F(UpgradeDlgTest, StatusTextsReplaceEachOtherAndOnlyAFinalOneGivesNoBackWithTheFocus)
+TEST_F(UpgradeDlgTest, StatusTextsReplaceEachOtherAndAFinalOneGivesCancelTheFocus)
 {
     Run([this](QWidget& window) {
         StartUpgrade(window);
         EXPECT_TRUE(SendStatus(handle, "Connecting..."));
         EXPECT_EQ(StatusLine(window), "Connecting...");
-        EXPECT_TRUE(SendStatus(handle, "Downloading Upgrade 1 KB"));
-        EXPECT_EQ(StatusLine(window), "Downloading Upgrade 1 KB");
+        window.setFocus();
+        EXPECT_TRUE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"),
+                                                       false));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return StatusLine(window) == "Downloading Upgrade 1 KB"; }));
         EXPECT_FALSE(YesEnabled(window));
-        EXPECT_FALSE(NoEnabled(window));
+        EXPECT_FALSE(Control<QPushButton>(window, IDCANCEL).hasFocus());
 
         EXPECT_TRUE(SendStatus(handle, "The Upgrade Failed.", true));
         EXPECT_EQ(StatusLine(window), "The Upgrade Failed.");
@@ -201,8 +219,12 @@ TEST_F(UpgradeDlgTest, TextsSentAfterTheDialogHasGoneAreFreedAndTheSenderGoesOnA
 {
     Run([this](QWidget& window) {
         handle = dialog.GetSafeHwnd();
+        // Progress still queued when the dialog goes is dropped with it.
+        EXPECT_TRUE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"), false));
         QTest::keyClick(&window, Qt::Key_Escape);
     });
+    EXPECT_EQ(CountedStatus::Live(), 0);
+    EXPECT_FALSE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 2 KB"), false));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendStatus(handle, "Connecting..."));
     EXPECT_FALSE(SendFromWorker<msg::UpgradeDone>(handle));

@@ -5,6 +5,7 @@
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
 #include "framework/thread_handle.h"
+#include "framework/unique_fd.h"
 #include "framework/window_registry.h"
 #include "support/local_http_server.h"
 #include "support/minisign_tool.h"
@@ -14,6 +15,9 @@
 #include "workers/upgrade_progress.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -91,6 +95,33 @@ std::string RecordingInstaller(std::size_t size, const std::string& record)
     std::string script = "#!/bin/sh\necho \"$#\" \"$@\" > '" + record + "'\nexit 0\n";
     script.resize(size, '#');
     return script;
+}
+
+constexpr char kProgressText[] = "Downloading Upgrade ";
+
+bool IsProgress(const std::string& text)
+{
+    return text.starts_with(kProgressText) && text.ends_with(" KB");
+}
+
+// The texts without the download's progress, which comes as fast as the
+// transfer's pieces allow.
+Texts Steps(const Texts& texts)
+{
+    Texts steps;
+    std::ranges::copy_if(texts, std::back_inserter(steps), [](const std::string& text) { return !IsProgress(text); });
+    return steps;
+}
+
+// The figures the progress texts showed, in order.
+std::vector<int> ProgressKilobytes(const Texts& texts)
+{
+    std::vector<int> kilobytes;
+    for (const std::string& text : texts) {
+        if (IsProgress(text))
+            kilobytes.push_back(std::stoi(text.substr(std::string_view(kProgressText).size())));
+    }
+    return kilobytes;
 }
 
 // The files of the maker's site, replaced by each test; served with 404
@@ -219,7 +250,8 @@ protected:
         return m_dialog.received;
     }
 
-    void StartWorker(const std::string& downloadUrl)
+    // The offer is answered for `dialog`, the fixture's one by default.
+    void StartWorker(const std::string& downloadUrl, HWND dialog = 0)
     {
         m_site.Put("/maker", "<!--\nTW_Latest_Version 1.1\n-->\n<!--\nTW_Download_URL " + downloadUrl + "\n-->\n");
         m_worker = AfxBeginThread<CBackgroundThread>(BackgroundSources{
@@ -232,19 +264,7 @@ protected:
         });
         ASSERT_TRUE(ProcessEventsUntil([&] { return !m_main.received.empty(); }));
         ASSERT_EQ(m_main.received, Texts{"<offer>"});
-        Post<msg::StartUpgrade>(*m_worker.get(), m_dialogEndpoint.Handle());
-    }
-
-    // The installer goes into a directory of its own where the program
-    // keeps its download; "" when there is none.
-    static std::string InstallerFile()
-    {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(g_fileLocations.downloadDir, error)) {
-            if (entry.path().filename().string().starts_with(kInstallerDirectoryPrefix))
-                return (entry.path() / kInstallerFileName).string();
-        }
-        return {};
+        Post<msg::StartUpgrade>(*m_worker.get(), dialog ? dialog : m_dialogEndpoint.Handle());
     }
 
     std::string RecordingInstaller(std::size_t size) const { return ::RecordingInstaller(size, RanRecord()); }
@@ -280,29 +300,26 @@ TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
     // redirect.
     const std::string downloadUrl = m_server.Url("/moved").substr(std::string("http://").size());
 
-    EXPECT_EQ(Upgrade(downloadUrl), (Texts{
-                                         "Connecting...",
-                                         "Downloading Upgrade...",
-                                         "Downloading Upgrade 1 KB",
-                                         "Downloading Upgrade 2 KB",
-                                         "Downloading Upgrade 2 KB",
-                                         "DownloadComplete!",
-                                         "Starting Installation...",
-                                         "Shutting Down...",
-                                         "<done>",
-                                     }));
+    const Texts texts = Upgrade(downloadUrl);
+    EXPECT_EQ(Steps(texts), (Texts{
+                                "Connecting...",
+                                "Downloading Upgrade...",
+                                "DownloadComplete!",
+                                "Starting Installation...",
+                                "Shutting Down...",
+                                "<done>",
+                            }));
+    // However the pieces came, the figures only grow and end at the whole.
+    const std::vector<int> kilobytes = ProgressKilobytes(texts);
+    ASSERT_FALSE(kilobytes.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(kilobytes));
+    EXPECT_EQ(kilobytes.back(), 2);
     ASSERT_TRUE(ProcessEventsUntil([&] { return m_main.received.size() == 2; }));
     EXPECT_EQ(m_main.received.back(), "<done>");
 
     ASSERT_TRUE(InstallerRan());
     EXPECT_EQ(m_ranDir.Read("installer-ran"), "1 /SILENT\n");
-    const std::filesystem::path installer = InstallerFile();
-    ASSERT_FALSE(installer.empty());
-    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{installer.parent_path().filename().string()});
-    EXPECT_EQ(std::filesystem::status(installer.parent_path()).permissions(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(std::filesystem::status(installer).permissions(), std::filesystem::perms::owner_all);
-    std::ifstream in(installer, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), RecordingInstaller(3000));
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{}) << "the installer ran from memory";
 
     bool installerAsked = false;
     for (const SeenRequest& request : m_server.Requests()) {
@@ -320,23 +337,65 @@ TEST_F(UpgradeTest, DownloadsVerifiesStartsTheInstallerAndClosesBothWindows)
     EXPECT_TRUE(installerAsked);
 }
 
-// Installed where the user may not write, the program keeps its download in
-// the user's cache directory, made private where missing; nothing goes
-// beside the executable.
-TEST_F(UpgradeTest, AnInstalledProgramDownloadsIntoTheUsersCacheDirectory)
+// What an earlier run left of its download in the user's cache directory
+// goes when the worker starts; nothing else there is touched, and no link
+// is followed.
+TEST_F(UpgradeTest, TheStartRemovesTheDownloadsOfEarlierRunsAndNothingElse)
 {
     const TempDir home;
-    g_fileLocations.downloadDir = home.File(".cache/TidewickReporter/");
-    PublishInstaller(RecordingInstaller(1500));
+    const TempDir elsewhere;
+    elsewhere.Write("TidewickReporterUpgrade.exe", "the user's own");
+    const std::string cache = home.File(".cache/TidewickReporter/");
+    g_fileLocations.downloadDir = cache;
+    const std::string installer = std::string("/") + kInstallerFileName;
+    std::filesystem::create_directories(cache);
+    const auto plantDirectory = [&](const std::string& name, const std::vector<std::string>& files) {
+        std::filesystem::create_directory(cache + name);
+        for (const std::string& file : files)
+            std::ofstream(cache + name + "/" + file) << "left";
+    };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool stays;
+    } cases[] = {
+        {"TidewickReporterUpgrade-a1B2c3", [&] { plantDirectory("TidewickReporterUpgrade-a1B2c3", {kInstallerFileName}); },
+         false},
+        {"TidewickReporterUpgrade-Empty9", [&] { plantDirectory("TidewickReporterUpgrade-Empty9", {}); }, false},
+        {"TidewickReporterUpgrade-toLink",
+         [&] {
+             plantDirectory("TidewickReporterUpgrade-toLink", {});
+             std::filesystem::create_symlink(elsewhere.File(kInstallerFileName),
+                                             cache + "TidewickReporterUpgrade-toLink" + installer);
+         },
+         false},
+        {"TidewickReporterUpgrade-notes1",
+         [&] { plantDirectory("TidewickReporterUpgrade-notes1", {kInstallerFileName, "notes.txt"}); }, true},
+        {"TidewickReporterUpgrade-abc1234", [&] { plantDirectory("TidewickReporterUpgrade-abc1234", {kInstallerFileName}); },
+         true},
+        {"TidewickReporterUpgrade-abc12", [&] { plantDirectory("TidewickReporterUpgrade-abc12", {kInstallerFileName}); },
+         true},
+        {"TidewickReporterUpgrade-ab.c12", [&] { plantDirectory("TidewickReporterUpgrade-ab.c12", {kInstallerFileName}); },
+         true},
+        {"TidewickReporterUpgrade-abcdef.backup",
+         [&] { plantDirectory("TidewickReporterUpgrade-abcdef.backup", {kInstallerFileName}); }, true},
+        {"TidewickReporterUpgrade-file12", [&] { std::ofstream(cache + "TidewickReporterUpgrade-file12") << "mine"; },
+         true},
+        {"TidewickReporterUpgrade-link12",
+         [&] { std::filesystem::create_directory_symlink(elsewhere.path(), cache + "TidewickReporterUpgrade-link12"); },
+         true},
+        {"tw.bin", [&] { std::ofstream(cache + "tw.bin") << "settings"; }, true},
+    };
+    for (const auto& c : cases)
+        c.plant();
 
-    const Texts texts = Upgrade(m_server.Url("/installer"));
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "<done>");
-    ASSERT_TRUE(InstallerRan());
-    EXPECT_TRUE(InstallerFile().starts_with(home.File(".cache/TidewickReporter/"))) << InstallerFile();
-    for (const char* made : {".cache", ".cache/TidewickReporter"})
-        EXPECT_EQ(std::filesystem::status(home.File(made)).permissions(), std::filesystem::perms::owner_all) << made;
-    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+    StartWorker(m_server.Url("/missing"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(cache + c.name)), c.stays) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(cache + "TidewickReporterUpgrade-notes1/notes.txt"));
+    EXPECT_EQ(elsewhere.FileNames(), std::vector<std::string>{kInstallerFileName}) << "a link leads nowhere";
+    EXPECT_EQ(elsewhere.Read(kInstallerFileName), "the user's own");
 }
 
 TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
@@ -352,8 +411,6 @@ TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
         {m_server.Url("/to-ftp"), m_programDir.path(), "The Upgrade Failed. (final)"},
         {"file://" + m_siteFiles.File("installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
         {refusing.Url("/installer"), m_programDir.path(), "The Upgrade Failed. (final)"},
-        // The installer's directory cannot be made: a file has its name.
-        {m_server.Url("/installer"), m_siteFiles.File("installer/"), "The Upgrade Failed. (final)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url + " into " + c.downloadDir);
@@ -366,17 +423,13 @@ TEST_F(UpgradeTest, FailuresBeforeTheFirstByteLeaveNoFile)
     }
 }
 
-TEST_F(UpgradeTest, ABrokenTransferKeepsThePartialFileNeverExecutable)
+TEST_F(UpgradeTest, ABrokenTransferLeavesNothing)
 {
     const Texts texts = Upgrade(m_server.Url("/cut"));
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[1], "Downloading Upgrade...");
     EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
-    ASSERT_TRUE(std::filesystem::exists(InstallerFile()));
-    EXPECT_EQ(std::filesystem::file_size(InstallerFile()), 3000u);
-    const auto executable = std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec
-        | std::filesystem::perms::others_exec;
-    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions() & executable, std::filesystem::perms::none);
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
 }
 
 TEST_F(UpgradeTest, ASignedEmptyInstallerCannotBeLaunched)
@@ -389,7 +442,7 @@ TEST_F(UpgradeTest, ASignedEmptyInstallerCannotBeLaunched)
                                                       "Starting Installation...",
                                                       "Unable to Launch the Installer. (final)",
                                                   }));
-    EXPECT_TRUE(std::filesystem::exists(InstallerFile()));
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
     EXPECT_EQ(m_main.received, Texts{"<offer>"}) << "the program keeps running";
 }
 
@@ -429,7 +482,7 @@ TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedU
         const Texts texts = Upgrade(m_server.Url("/installer"));
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), "The Upgrade Failed. (final)");
-        EXPECT_EQ(InstallerFile(), "") << "the unverified file and its directory are gone";
+        EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
         EXPECT_FALSE(InstallerRan(300ms));
         m_worker.Release();
     }
@@ -463,35 +516,155 @@ TEST_F(UpgradeTest, OnlyTheSignatureMustArriveByItsDeadline)
     }
 }
 
-// Between the check and the start the upgrade pauses; a file put at the
-// installer's path meanwhile is not what runs.
+// The installer in memory, as this process's descriptor of it; -1 when none
+// is open.
+int InstallerInMemory()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.starts_with(std::string("/memfd:") + kInstallerFileName))
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+// Between the check and the start the upgrade pauses; whoever tries to
+// change the checked bytes meanwhile, through any way into the file in
+// memory, is refused, and the checked installer is what runs.
 TEST_F(UpgradeTest, TheInstallerThatRunsIsTheOneThatWasChecked)
 {
-    PublishInstaller(RecordingInstaller(1500));
-    const std::string swapped = "#!/bin/sh\necho swapped > '" + RanRecord() + "'\n";
+    const std::string installer = RecordingInstaller(1500);
+    PublishInstaller(installer);
+    std::string swapped = "#!/bin/sh\necho swapped > '" + RanRecord() + "'\nexit 0\n";
+    swapped.resize(installer.size(), '#');
+    Texts changes;
     m_dialog.onStatus = [&](const std::string& text) {
         if (text != "DownloadComplete!")
             return;
-        const std::string path = InstallerFile();
-        m_siteFiles.Write("swapped", swapped);
-        std::filesystem::permissions(m_siteFiles.File("swapped"), std::filesystem::perms::owner_all);
-        std::filesystem::rename(m_siteFiles.File("swapped"), path);
+        const int inMemory = InstallerInMemory();
+        ASSERT_GE(inMemory, 0);
+        const UniqueFd writer(::open(("/proc/self/fd/" + std::to_string(inMemory)).c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_TRUE(writer) << "opened for writing, as another process of the user could";
+        if (::pwrite(writer.Get(), swapped.data(), swapped.size(), 0) >= 0)
+            changes.push_back("rewritten");
+        if (::ftruncate(writer.Get(), 0) == 0)
+            changes.push_back("truncated");
+        if (::ftruncate(writer.Get(), 1 << 20) == 0)
+            changes.push_back("grown");
+        void* mapped = ::mmap(nullptr, swapped.size(), PROT_READ | PROT_WRITE, MAP_SHARED, writer.Get(), 0);
+        if (mapped != MAP_FAILED) {
+            changes.push_back("mapped for writing");
+            ::munmap(mapped, swapped.size());
+        }
+        if (::fcntl(writer.Get(), F_GET_SEALS) != (F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL))
+            changes.push_back("not sealed for good");
     };
 
     const Texts texts = Upgrade(m_server.Url("/installer"));
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "<done>");
+    EXPECT_EQ(changes, Texts{});
     ASSERT_TRUE(InstallerRan());
     EXPECT_EQ(m_ranDir.Read("installer-ran"), "1 /SILENT\n");
-    std::ifstream in(InstallerFile(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), swapped) << "the swap took place";
+}
+
+// The dialog's end (Cancel, Escape, its close box, or the program's end)
+// stops the upgrade at once, wherever it is: nothing is left, nothing runs,
+// and the worker is ready for the next upgrade.
+TEST_F(UpgradeTest, TheDialogsEndStopsTheUpgradeAndTheWorkerIsReadyForAnother)
+{
+    PublishInstaller(RecordingInstaller(1500));
+    const struct {
+        const char* when;
+        // Never ends by itself.
+        std::string url;
+        std::function<bool(const Texts&)> endsNow;
+    } cases[] = {
+        {"during a slow download", m_server.Url("/slow"),
+         [](const Texts& texts) {
+             const std::vector<int> kilobytes = ProgressKilobytes(texts);
+             return !kilobytes.empty() && kilobytes.back() >= 2;
+         }},
+        {"after the check", m_server.Url("/installer"),
+         [](const Texts& texts) { return texts.back() == "DownloadComplete!"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        m_main.received.clear();
+        RecordingWindow dialog;
+        WindowEndpoint dialogEndpoint{dialog};
+        dialog.onStatus = [&](const std::string&) {
+            if (c.endsNow(dialog.received))
+                dialogEndpoint.Close();
+        };
+        StartWorker(c.url, dialogEndpoint.Handle());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !IsWindow(dialogEndpoint.Handle()); }, 20s));
+
+        // The worker takes the next upgrade: the first has ended.
+        RecordingWindow again;
+        WindowEndpoint againEndpoint{again};
+        Post<msg::StartUpgrade>(*m_worker.get(), againEndpoint.Handle());
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !again.received.empty(); }));
+        EXPECT_EQ(again.received, Texts{"Connecting..."});
+        againEndpoint.Close();
+
+        EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+        EXPECT_EQ(InstallerInMemory(), -1) << "nothing of it is kept";
+        EXPECT_FALSE(InstallerRan(1s));
+        EXPECT_EQ(m_main.received, Texts{"<offer>"}) << "the program runs on";
+        m_worker.Release();
+    }
+}
+
+// However fast the installer comes, its progress comes at most ten times a
+// second, and the dialog is never waited for.
+TEST_F(UpgradeTest, ProgressComesAtMostTenTimesASecond)
+{
+    constexpr std::size_t kSize = std::size_t{8} * 1024 * 1024;
+    PublishInstaller(RecordingInstaller(kSize));
+    std::chrono::steady_clock::time_point downloadStarted{};
+    std::chrono::steady_clock::time_point downloadEnded{};
+    m_dialog.onStatus = [&](const std::string& text) {
+        if (text == "Downloading Upgrade...")
+            downloadStarted = std::chrono::steady_clock::now();
+        else if (text == "DownloadComplete!")
+            downloadEnded = std::chrono::steady_clock::now();
+    };
+
+    const Texts texts = Upgrade(m_server.Url("/installer"));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "<done>");
+    const std::vector<int> kilobytes = ProgressKilobytes(texts);
+    ASSERT_FALSE(kilobytes.empty());
+    EXPECT_EQ(kilobytes.back(), static_cast<int>(kSize / 1024));
+    // Every text but the last waited its tenth of a second after the one
+    // before, all between those two steps.
+    const auto tenths = (downloadEnded - downloadStarted) / std::chrono::milliseconds(100);
+    EXPECT_LE(static_cast<long>(kilobytes.size()), tenths + 2) << kilobytes.size() << " in " << tenths << " tenths";
+}
+
+TEST(ProgressPaceTest, LetsOneThroughPerInterval)
+{
+    using std::chrono::steady_clock;
+    ProgressPace pace(100ms);
+    const steady_clock::time_point start{};
+    const struct {
+        std::chrono::milliseconds at;
+        bool due;
+    } reports[] = {{0ms, true}, {1ms, false}, {99ms, false}, {100ms, true}, {150ms, false}, {230ms, true},
+                   {329ms, false}, {1000ms, true}};
+    for (const auto& report : reports)
+        EXPECT_EQ(pace.Due(start + report.at), report.due) << report.at.count() << " ms";
 }
 
 TEST_F(UpgradeTest, AQuitRequestEndsASlowDownloadPromptly)
 {
     StartWorker(m_server.Url("/slow"));
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return !m_dialog.received.empty() && m_dialog.received.back() == "Downloading Upgrade 2 KB"; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        const std::vector<int> kilobytes = ProgressKilobytes(m_dialog.received);
+        return !kilobytes.empty() && kilobytes.back() >= 2;
+    }));
 
     // A signal closes the windows, then shutdown stops the worker.
     m_dialogEndpoint.Close();
@@ -500,10 +673,8 @@ TEST_F(UpgradeTest, AQuitRequestEndsASlowDownloadPromptly)
     m_worker.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 
-    ASSERT_TRUE(std::filesystem::exists(InstallerFile()));
-    EXPECT_GE(std::filesystem::file_size(InstallerFile()), 2048u);
-    EXPECT_EQ(std::filesystem::status(InstallerFile()).permissions() & std::filesystem::perms::owner_exec,
-              std::filesystem::perms::none);
+    EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
+    EXPECT_EQ(InstallerInMemory(), -1);
 }
 
 }  // namespace
