@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ascii_case.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,11 +9,6 @@
 // Letters compared by their Unicode case folding, so that "CAFÉ" and "Café"
 // are the same text: the search finds by it and the archive list sorts by
 // it.
-
-inline char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
-}
 
 // `codePoint` folded by Unicode's simple case folding.
 char32_t FoldedCodePoint(char32_t codePoint);
