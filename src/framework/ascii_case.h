@@ -23,11 +23,23 @@ inline char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
 }
 
+inline char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c;
+}
+
 inline std::string AsciiLowered(std::string_view text)
 {
     std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
     return lowered;
+}
+
+inline std::string AsciiUppered(std::string_view text)
+{
+    std::string uppered(text);
+    std::transform(uppered.begin(), uppered.end(), uppered.begin(), AsciiUpper);
+    return uppered;
 }
 
 // Whether `text` begins with `lowerPrefix` (written in lower case) in any

@@ -78,6 +78,7 @@ void CBackgroundThread::Check()
         // page arrives.
         outcome->state = CheckState::Failed;
         outcome->reason = download.reason;
+        outcome->proxyHost = download.proxyHost;
     } else if (download.unchanged) {
         // The foreground already has these links.
         outcome->state = CheckState::Succeeded;
