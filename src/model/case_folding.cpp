@@ -42,6 +42,8 @@ private:
 
 FoldedCodePoints FoldCodePoint(char32_t codePoint)
 {
+    if (codePoint < 0x80)
+        return {{static_cast<unsigned char>(AsciiLower(static_cast<char>(codePoint))), 0, 0}, 1};
     if (codePoint < kFoldingLimit) {
         const std::uint16_t index = kFoldingRows[kFoldingBlocks[codePoint / kFoldingBlock]][codePoint % kFoldingBlock];
         if (index != 0)

@@ -85,7 +85,10 @@ bool HasLetterFoldingToAscii(std::string_view text)
 void AppendFolded(char32_t codePoint, std::u32string& folded)
 {
     const FoldedCodePoints points = FoldCodePoint(codePoint);
-    folded.append(points.points, points.count);
+    if (points.count == 1)
+        folded.push_back(points.points[0]);
+    else
+        folded.append(points.points, points.count);
 }
 
 bool ContainsFolded(std::string_view text, std::u32string_view folded)
