@@ -15,6 +15,7 @@
 #include "support/local_http_server.h"
 #include "support/offer_counter.h"
 #include "support/qt_app.h"
+#include "support/scoped_variable.h"
 #include "workers/background_thread.h"
 #include "workers/check_now_throttle.h"
 #include "workers/refresh_counter.h"
@@ -319,6 +320,37 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
                                                      }));
         EXPECT_TRUE(recorder->Pages().empty());
     }
+}
+
+// The window names the proxy the check could not get past, never the site.
+TEST_F(BackgroundThreadTest, ACheckThatFailsAtTheProxyReportsTheProxysHost)
+{
+    const DeadPort refusingProxy(DeadPort::Kind::Refusing);
+    const ScopedVariable proxy("http_proxy", refusingProxy.Url("").c_str());
+    const ScopedVariable noProxy("no_proxy", nullptr);
+    const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
+    LocalHttpServer site([](httplib::Server& routes) {
+        routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+        });
+    });
+    auto recorder = AfxBeginThread<Recorder>();
+    Recorder* receiver = recorder.get();
+    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+        .frontPageUrl = site.Url(""),
+        .checkVersion = false,
+        .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+    });
+    ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
+    background.Stop();
+    recorder.Stop();
+
+    const CheckOutcome failed = recorder->Reports()[1];
+    EXPECT_EQ(failed.state, CheckState::Failed);
+    EXPECT_EQ(failed.reason, "connection refused");
+    EXPECT_EQ(failed.proxyHost, "127.0.0.1");
+    EXPECT_TRUE(site.Requests().empty());
 }
 
 // Only a real page is a good check: an answer without one posts nothing,
