@@ -17,6 +17,9 @@ public:
     // Why the page could not be fetched ("timed out", "HTTP 503"); failed
     // checks only.
     std::string reason;
+    // The host of the proxy a failed check could not get past; empty when
+    // it failed at the site.
+    std::string proxyHost;
     // The host of the front page, as the user knows the site.
     std::string host;
 };

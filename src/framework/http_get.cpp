@@ -1,11 +1,13 @@
 #include "framework/http_get.h"
 
+#include "framework/environment_proxy.h"
 #include "framework/transfer_failure.h"
 
 #include <curl/curl.h>
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -152,6 +154,28 @@ std::string ResponseHeader(CURL* easy, const char* name)
     return header->value;
 }
 
+// A failure at a proxy names the proxy, which the user chose, rather than
+// the site. The proxy is the one the environment gives for the address last
+// tried, as libcurl read it.
+void NameFailingProxy(CURL* easy, CURLcode code, HttpGetResult& result)
+{
+    const char* url = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || url == nullptr)
+        return;
+    std::string proxyHost = EnvironmentProxyHost(url);
+    long connectStatus = 0;
+    curl_off_t connectMicroseconds = 0;
+    if (proxyHost.empty() || curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus) != CURLE_OK
+        || curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectMicroseconds) != CURLE_OK
+        || !FailedAtProxy(code, connectMicroseconds > 0, connectStatus))
+        return;
+    result.proxyHost = std::move(proxyHost);
+    if (connectStatus >= 300)
+        result.reason = StatusFailureReason(connectStatus);
+    else if (code == CURLE_COULDNT_RESOLVE_PROXY)
+        result.reason = TransferFailureReason(CURLE_COULDNT_RESOLVE_HOST);
+}
+
 }  // namespace
 
 void InitHttpClient()
@@ -199,6 +223,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     } else if (code != CURLE_OK) {
         result.outcome = HttpOutcome::Failed;
         result.reason = TransferFailureReason(code);
+        NameFailingProxy(easy.get(), code, result);
     } else {
         result.outcome = HttpOutcome::Complete;
         if (!result.Succeeded())

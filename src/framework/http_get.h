@@ -66,6 +66,9 @@ struct HttpGetResult {
     // (a final status other than 2xx), "page too large" (over the cap) or
     // the like; empty when it succeeded.
     std::string reason;
+    // The host of the proxy the request failed at; empty when it failed at
+    // the site, succeeded, or went through no proxy.
+    std::string proxyHost;
 
     bool Succeeded() const { return outcome == HttpOutcome::Complete && status >= 200 && status <= 299; }
 };

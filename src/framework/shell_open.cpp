@@ -1,12 +1,13 @@
 #include "framework/shell_open.h"
 
+#include "framework/ascii_case.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <chrono>
 #include <array>
-#include <cctype>
 #include <mutex>
 #include <utility>
 
@@ -22,24 +23,6 @@ OpenHandler& Handler()
 {
     static OpenHandler handler;
     return handler;
-}
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-std::string Lowered(std::string_view text)
-{
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
 }
 
 bool HasControlCharacter(std::string_view address)
@@ -63,7 +46,7 @@ std::string KeepShownMailFields(std::string_view address)
     while (true) {
         const auto ampersand = fields.find('&');
         const std::string_view field = fields.substr(0, ampersand);
-        const std::string name = Lowered(field.substr(0, field.find('=')));
+        const std::string name = AsciiLowered(field.substr(0, field.find('=')));
         if (name == "subject" || name == "cc" || name == "body") {
             kept += separator;
             kept += field;
@@ -165,7 +148,7 @@ std::optional<std::string> SchemeOf(std::string_view address)
     });
     if (!wellFormed)
         return std::nullopt;
-    return Lowered(scheme);
+    return AsciiLowered(scheme);
 }
 
 // Dot-separated labels of letters, digits, hyphens (not first) and bytes

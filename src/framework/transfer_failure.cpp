@@ -45,3 +45,24 @@ std::string StatusFailureReason(long status)
 {
     return "HTTP " + std::to_string(status);
 }
+
+bool FailedAtProxy(CURLcode code, bool connected, long connectStatus)
+{
+    if (connectStatus >= 300)
+        return true;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    // Through a proxy, the only connection made is the one to it.
+    case CURLE_COULDNT_CONNECT:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT:
+        return !connected;
+    // Before a tunnel, the other end is the proxy itself.
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return connectStatus == 0;
+    default:
+        return false;
+    }
+}

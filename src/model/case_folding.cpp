@@ -2,38 +2,80 @@
 
 #include "model/utf8_decode.h"
 
-#include <QChar>
-
 #include <algorithm>
 
-char32_t FoldedCodePoint(char32_t codePoint)
+namespace {
+
+#include "model/case_folding_table.inc"
+
+// The folded code points of a UTF-8 text one at a time, however many each
+// of its own code points folds to.
+class FoldedReader {
+public:
+    explicit FoldedReader(std::string_view text) : m_text(text) {}
+
+    bool AtEnd() const { return m_next == m_folded.count && m_at == m_text.size(); }
+    // Whether the next one comes straight from an ASCII byte.
+    bool AtAsciiByte() const
+    {
+        return m_next == m_folded.count && m_at < m_text.size() && static_cast<unsigned char>(m_text[m_at]) < 0x80;
+    }
+    char32_t AsciiByte() { return static_cast<unsigned char>(AsciiLower(m_text[m_at++])); }
+    // Not at the end.
+    char32_t Next()
+    {
+        if (m_next == m_folded.count) {
+            m_folded = FoldCodePoint(NextCodePoint(m_text, m_at));
+            m_next = 0;
+        }
+        return m_folded.points[m_next++];
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    FoldedCodePoints m_folded{{}, 0};
+    std::uint8_t m_next = 0;
+};
+
+}  // namespace
+
+FoldedCodePoints FoldCodePoint(char32_t codePoint)
 {
-    return codePoint < 0x80 ? static_cast<char32_t>(AsciiLower(static_cast<char>(codePoint)))
-                            : QChar::toCaseFolded(codePoint);
+    if (codePoint < 0x80)
+        return {{static_cast<unsigned char>(AsciiLower(static_cast<char>(codePoint))), 0, 0}, 1};
+    if (codePoint < kFoldingLimit) {
+        const std::uint16_t index = kFoldingRows[kFoldingBlocks[codePoint / kFoldingBlock]][codePoint % kFoldingBlock];
+        if (index != 0)
+            return kFoldings[index - 1];
+    }
+    return {{codePoint, 0, 0}, 1};
+}
+
+bool FoldsToAscii(char32_t codePoint)
+{
+    const FoldedCodePoints folded = FoldCodePoint(codePoint);
+    return std::any_of(folded.points, folded.points + folded.count, [](char32_t c) { return c < 0x80; });
 }
 
 int CompareFolded(std::string_view a, std::string_view b)
 {
-    std::size_t inA = 0;
-    std::size_t inB = 0;
-    while (inA < a.size() && inB < b.size()) {
-        const auto byteA = static_cast<unsigned char>(a[inA]);
-        const auto byteB = static_cast<unsigned char>(b[inB]);
+    FoldedReader inA(a);
+    FoldedReader inB(b);
+    while (!inA.AtEnd() && !inB.AtEnd()) {
         char32_t foldedA;
         char32_t foldedB;
-        if (byteA < 0x80 && byteB < 0x80) {
-            foldedA = static_cast<unsigned char>(AsciiLower(static_cast<char>(byteA)));
-            foldedB = static_cast<unsigned char>(AsciiLower(static_cast<char>(byteB)));
-            ++inA;
-            ++inB;
+        if (inA.AtAsciiByte() && inB.AtAsciiByte()) {
+            foldedA = inA.AsciiByte();
+            foldedB = inB.AsciiByte();
         } else {
-            foldedA = FoldedCodePoint(NextCodePoint(a, inA));
-            foldedB = FoldedCodePoint(NextCodePoint(b, inB));
+            foldedA = inA.Next();
+            foldedB = inB.Next();
         }
         if (foldedA != foldedB)
             return foldedA < foldedB ? -1 : 1;
     }
-    return static_cast<int>(inA < a.size()) - static_cast<int>(inB < b.size());
+    return static_cast<int>(!inA.AtEnd()) - static_cast<int>(!inB.AtEnd());
 }
 
 namespace {
@@ -65,9 +107,9 @@ FoldedChunk FoldedChunkAt(std::string_view text, std::size_t offset)
         return Packed(bytes, count, text.size() > end);
     }
     std::size_t position = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (FoldedReader folded(text); !folded.AtEnd();) {
         char encoded[4];
-        const std::size_t length = EncodeUtf8(FoldedCodePoint(NextCodePoint(text, at)), encoded);
+        const std::size_t length = EncodeUtf8(folded.Next(), encoded);
         for (std::size_t k = 0; k < length; ++k, ++position) {
             if (position < offset)
                 continue;

@@ -1,20 +1,27 @@
 #pragma once
 
+#include "framework/ascii_case.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// Letters compared by their Unicode case folding, so that "CAFÉ" and "Café"
-// are the same text: the search finds by it and the archive list sorts by
-// it.
+// Letters compared by their full Unicode case folding, so that "CAFÉ" and
+// "Café" are the same text, and so are "STRASSE" and "Straße": the search
+// finds by it and the archive list sorts by it.
 
-inline char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
-}
+// What one code point folds to: itself, another, or up to three ("ß" folds
+// to "ss").
+struct FoldedCodePoints {
+    char32_t points[3];
+    std::uint8_t count;
+};
 
-// `codePoint` folded by Unicode's simple case folding.
-char32_t FoldedCodePoint(char32_t codePoint);
+FoldedCodePoints FoldCodePoint(char32_t codePoint);
+
+// Whether a code point beyond ASCII folds to text with an ASCII letter in
+// it, such as the Kelvin sign ("k") or "ß" ("ss").
+bool FoldsToAscii(char32_t codePoint);
 
 // Orders two stored UTF-8 texts by their folded code points, a text before
 // the longer ones it begins: negative, zero (the same once folded) or

@@ -3,7 +3,6 @@
 #include "model/case_folding.h"
 #include "model/utf8_decode.h"
 
-#include <QChar>
 #include <QList>
 
 #include <algorithm>
@@ -72,15 +71,24 @@ bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
     return false;
 }
 
-// A letter beyond ASCII whose folding is an ASCII one, such as the Kelvin
-// sign, whose folding is "k".
+// A letter beyond ASCII whose folding holds an ASCII one, such as the
+// Kelvin sign, whose folding is "k", or "ß", whose folding is "ss".
 bool HasLetterFoldingToAscii(std::string_view text)
 {
     for (std::size_t at = NextNonAscii(text, 0); at < text.size(); at = NextNonAscii(text, at)) {
-        if (QChar::toCaseFolded(NextCodePoint(text, at)) < 0x80)
+        if (FoldsToAscii(NextCodePoint(text, at)))
             return true;
     }
     return false;
+}
+
+void AppendFolded(char32_t codePoint, std::u32string& folded)
+{
+    const FoldedCodePoints points = FoldCodePoint(codePoint);
+    if (points.count == 1)
+        folded.push_back(points.points[0]);
+    else
+        folded.append(points.points, points.count);
 }
 
 bool ContainsFolded(std::string_view text, std::u32string_view folded)
@@ -89,7 +97,7 @@ bool ContainsFolded(std::string_view text, std::u32string_view folded)
     thread_local std::u32string decoded;
     decoded.clear();
     for (std::size_t at = 0; at < text.size();)
-        decoded.push_back(FoldedCodePoint(NextCodePoint(text, at)));
+        AppendFolded(NextCodePoint(text, at), decoded);
     return std::u32string_view(decoded).find(folded) != std::u32string_view::npos;
 }
 
@@ -98,7 +106,7 @@ bool ContainsFolded(std::string_view text, std::u32string_view folded)
 FoldedSearch::FoldedSearch(const QString& text)
 {
     for (const char32_t codePoint : text.toUcs4())
-        m_folded.push_back(FoldedCodePoint(codePoint));
+        AppendFolded(codePoint, m_folded);
     // The longest stretch of ASCII letters in the folded text.
     for (auto at = m_folded.begin(); at != m_folded.end();) {
         const auto end = std::find_if(at, m_folded.end(), [](char32_t c) { return c >= 0x80; });

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Looks for a text inside stored UTF-8 texts, letters compared by their
-// Unicode case folding, so "CAFÉ" finds "Café" and "cafe" finds "CAFE".
+// full Unicode case folding, so "CAFÉ" finds "Café", "cafe" finds "CAFE"
+// and "strasse" finds "Straße".
 // Bytes that are not UTF-8 read as U+FFFD, as the lists show them. A text
 // made of ASCII alone is compared byte by byte; only texts with other bytes
 // are decoded and folded code point by code point.

@@ -54,7 +54,7 @@ DownloadResult DownloadPage(const std::string& url, std::string& page, const Dow
     else
         page = std::move(result.body);
     if (!result.Succeeded())
-        return {.failed = true, .reason = std::move(result.reason)};
+        return {.failed = true, .reason = std::move(result.reason), .proxyHost = std::move(result.proxyHost)};
     if (BringsNoPage(result.status))
         return {.failed = true, .reason = StatusFailureReason(result.status)};
     if (page.empty())

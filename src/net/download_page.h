@@ -32,6 +32,8 @@ struct DownloadResult {
     // Why it failed, in a few plain words for the user ("timed out",
     // "HTTP 503"); empty when it succeeded.
     std::string reason{};
+    // The host of the proxy it failed at; empty when it failed at the site.
+    std::string proxyHost{};
     // The validators of the page received; empty unless it succeeded with a
     // page.
     PageValidators validators{};

@@ -30,8 +30,12 @@ QString CheckStatus::Text(std::int64_t now) const
         return QStringLiteral("Offline: waiting for the network (since %1)").arg(Time(m_failingSince));
     const QString next = Time(std::max(last.time + m_intervalSeconds, now));
     if (last.state == CheckState::Failed) {
+        // The proxy is the user's to mend, so it is named rather than the site.
+        const QString unreached = last.proxyHost.empty()
+            ? m_host
+            : QStringLiteral("the proxy %1").arg(QString::fromStdString(last.proxyHost));
         return QStringLiteral("Cannot reach %1: %2 (since %3) \u00b7 next try %4")
-            .arg(m_host, QString::fromStdString(last.reason), Time(m_failingSince), next);
+            .arg(unreached, QString::fromStdString(last.reason), Time(m_failingSince), next);
     }
     const QString headlines = m_headlines == 1
         ? QStringLiteral("1 headline")

@@ -14,7 +14,8 @@
 // what it will do next, built from the background worker's reports, the
 // network's reach, the interval and the rows of the current list:
 // "Checking <host>…", "Checked 14:05 · 20 headlines · next check 14:15",
-// "Cannot reach <host>: timed out (since 13:55) · next try 14:15", or, while
+// "Cannot reach <host>: timed out (since 13:55) · next try 14:15" ("Cannot
+// reach the proxy <proxy host>: …" when the check failed there), or, while
 // the network is unreachable and the checks fail, "Offline: waiting for the
 // network (since 13:55)". The next check is the last one's end plus the
 // interval the options hold now; one that is due shows as now, never as a

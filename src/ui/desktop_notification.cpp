@@ -6,6 +6,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
@@ -68,6 +69,24 @@ void DesktopNotifier::Listen()
                               SLOT(OnActionInvoked(uint, QString, QDBusMessage))) &&
                   bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                               SLOT(OnNotificationClosed(uint, uint, QDBusMessage)));
+    m_ownerWatch = std::make_unique<QDBusServiceWatcher>(kService, bus, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_ownerWatch.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &DesktopNotifier::OnServiceOwnerChanged);
+}
+
+// Another program may read markup where the last did not, so until it
+// answers, every body is escaped.
+void DesktopNotifier::OnServiceOwnerChanged(const QString&, const QString&, const QString& newOwner)
+{
+    if (newOwner.isEmpty()) {
+        m_serviceReadsMarkup.reset();
+        return;
+    }
+    m_serviceReadsMarkup = true;
+    if (m_askingForCapabilities)
+        m_answerIsStale = true;
+    else
+        AskForCapabilities();
 }
 
 void DesktopNotifier::AskForCapabilities()
@@ -84,6 +103,11 @@ void DesktopNotifier::AskForCapabilities()
 void DesktopNotifier::OnCapabilities(const QDBusMessage& reply)
 {
     m_askingForCapabilities = false;
+    if (m_answerIsStale) {
+        m_answerIsStale = false;
+        AskForCapabilities();
+        return;
+    }
     const QVariantList arguments = reply.arguments();
     m_serviceReadsMarkup =
         !arguments.isEmpty() && arguments.constFirst().toStringList().contains(QStringLiteral("body-markup"));
@@ -95,6 +119,7 @@ void DesktopNotifier::OnCapabilities(const QDBusMessage& reply)
 void DesktopNotifier::OnCapabilitiesFailed(const QDBusError&)
 {
     m_askingForCapabilities = false;
+    m_answerIsStale = false;
     m_waiting.clear();
 }
 

@@ -13,6 +13,7 @@
 class QDBusError;
 class QDBusMessage;
 class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
 
 // Notices through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Nothing waits for the
@@ -28,7 +29,9 @@ public:
 
     // Asks for a notice with the program's icon, shown for `milliseconds`,
     // whose "Open" runs `open`. The first one asks the service first
-    // whether it reads markup in the body.
+    // whether it reads markup in the body; so does the first after the
+    // service left, and when another program takes the service's name, it
+    // is asked again at once, the bodies escaped until it answers.
     void Send(const std::string& title, const std::string& text, int milliseconds, std::function<void()> open);
 
 private slots:
@@ -36,6 +39,7 @@ private slots:
     void OnCapabilitiesFailed(const QDBusError& error);
     void OnActionInvoked(uint id, const QString& action, const QDBusMessage& signal);
     void OnNotificationClosed(uint id, uint reason, const QDBusMessage& signal);
+    void OnServiceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
 private:
     struct Notice {
@@ -64,7 +68,10 @@ private:
     std::function<void()> m_restore;
     bool m_listening = false;
     bool m_askingForCapabilities = false;
+    // The answer on its way came from the service's owner before the last.
+    bool m_answerIsStale = false;
     std::optional<bool> m_serviceReadsMarkup;
+    std::unique_ptr<QDBusServiceWatcher> m_ownerWatch;
     std::deque<Notice> m_waiting;
     // Notify calls the service has not answered yet.
     std::vector<std::unique_ptr<QDBusPendingCallWatcher>> m_answers;

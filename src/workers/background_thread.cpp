@@ -80,6 +80,7 @@ void CBackgroundThread::Check()
         // page arrives.
         outcome->state = CheckState::Failed;
         outcome->reason = download.reason;
+        outcome->proxyHost = download.proxyHost;
     } else if (download.unchanged) {
         // The foreground already has these links.
         outcome->state = CheckState::Succeeded;
@@ -94,7 +95,8 @@ void CBackgroundThread::Check()
         m_frontPage = posted ? download.validators : PageValidators{};
     }
     // Before the report: a request the window makes on seeing it is new.
-    m_lastCheckEnded = std::chrono::steady_clock::now();
+    m_checkNow.CheckEnded(m_sources.steadyClock());
+    m_lastOutcome = *outcome;
     TellWindow<msg::CheckStatus>(std::move(outcome));
 }
 
@@ -120,10 +122,12 @@ void CBackgroundThread::TellWindowIfWoke(bool woke)
 
 void CBackgroundThread::OnCheckNow(std::unique_ptr<CheckRequest> request)
 {
-    // A check that ended after the request was made has answered it: the
-    // request came while that check was fetching the page.
-    if (request->made < m_lastCheckEnded)
+    // The window shows "Checking" from the request until a check ends: the
+    // check that answers it may have ended before the request came.
+    if (m_checkNow.Answered(request->made)) {
+        TellWindow<msg::CheckStatus>(std::make_unique<CheckOutcome>(m_lastOutcome));
         return;
+    }
     TellWindowIfWoke(m_schedule.Restart());
     Check();
 }

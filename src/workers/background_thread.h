@@ -13,6 +13,7 @@
 #include "net/news_site.h"
 #include "net/version_page.h"
 #include "string_table.h"
+#include "workers/check_now_throttle.h"
 #include "workers/check_schedule.h"
 #include "workers/upgrade_download.h"
 
@@ -50,6 +51,8 @@ struct BackgroundSources {
     Clock clock = SystemTime;
     // Whose gap shows that the machine slept.
     MachineClocks machineClocks = SystemMachineClocks();
+    // The clock a CheckRequest is stamped with: when each check ends.
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = std::chrono::steady_clock::now;
     // The connect and stall limits of every request; their deadline is set
     // from `deadlines`.
     HttpTimeouts timeouts{};
@@ -100,7 +103,9 @@ private:
     BackgroundSources m_sources;
     std::string m_host;
     CheckSchedule m_schedule;
-    std::chrono::steady_clock::time_point m_lastCheckEnded{};
+    CheckNowThrottle m_checkNow;
+    // The last check's end, told again to a request it answers.
+    CheckOutcome m_lastOutcome;
     // The last front page handed to the foreground, as the server named it;
     // kept in memory only.
     PageValidators m_frontPage;

@@ -5,9 +5,10 @@
 # read as a screen reader reads it:
 # - nothing listens on the site's port: within one check the status line
 #   and the tray icon's tip name the host and "connection refused";
-# - the site starts: F5 gives exactly one request at once, and the status
-#   says "Checked" with the number of headlines; the tray menu's "Check Now"
-#   gives exactly one more;
+# - the site starts: F5 gives exactly one request, and the status says
+#   "Checked" with the number of headlines; twenty clicks on the tray menu's
+#   "Check Now" right after it give none, and a click ten seconds after that
+#   check gives exactly one more;
 # - a site that takes the connection and never answers: F5 shows
 #   "Checking", a second F5 during that download gives no request, the
 #   window answers meanwhile, and the status says "timed out" once the HTTP
@@ -59,8 +60,7 @@ run_checks() {
   news_page '<a href="/a.html">Alpha</a>' '<a href="/b.html">Bravo</a>' '<a href="/c.html">Charlie</a>' >"$work/front.html"
   start_page_server "$server" "$port" 1 "$work/requests.log" "$work/front.html" || { fail "the site did not start"; finish; }
   activate "$window"
-  xdotool key F5
-  wait_until 2 requests_are 1 || fail "F5 gave $(requests) requests at once, expected 1"
+  check_now_until 15 requests_are 1 || fail "F5 gave $(requests) requests, expected 1"
   local checked="^Checked [^ ]+ · 3 headlines · next check "
   wait_until 10 status_matches "$checked" || fail "after F5 the status line says '$(status_text)'"
   wait_until 10 tip_matches "$fake" "^TidewickReporter\|${checked#^}" || fail "after F5 the tray's tip says '$(tip_text "$fake")'"
@@ -68,8 +68,17 @@ run_checks() {
   requests_are 1 || fail "F5 gave $(requests) requests, expected 1"
 
   step tray-check-now
-  "$fake" click "Check Now" >/dev/null || fail "the tray menu has no Check Now to click"
-  wait_until 2 requests_are 2 || fail "the tray menu's Check Now gave $(($(requests) - 1)) requests at once, expected 1"
+  local click clicks=()
+  for click in $(seq 20); do
+    "$fake" click "Check Now" >/dev/null &
+    clicks+=($!)
+  done
+  wait "${clicks[@]}"
+  sleep 1
+  requests_are 1 || fail "20 clicks on Check Now right after a check gave $(($(requests) - 1)) requests, expected none"
+  status_matches "$checked" || fail "after the answered clicks the status line says '$(status_text)'"
+  click_check_now_then() { "$fake" click "Check Now" >/dev/null; sleep 1; requests_are 2; }
+  wait_until 15 click_check_now_then || fail "Check Now ten seconds after a check gave $(($(requests) - 1)) requests, expected 1"
   sleep 1
   requests_are 2 || fail "the tray menu's Check Now gave $(($(requests) - 1)) requests, expected 1"
 
@@ -78,8 +87,7 @@ run_checks() {
   hanging_site "$port" "$work/connections.log" || { fail "the hanging site did not start"; finish; }
   connections() { grep -c connection "$work/connections.log" 2>/dev/null || true; }
   connections_are() { [ "$(connections)" = "$1" ]; }
-  xdotool key F5
-  wait_until 2 connections_are 1 || fail "F5 gave $(connections) connections at once, expected 1"
+  check_now_until 15 connections_are 1 || fail "F5 gave $(connections) connections, expected 1"
   wait_until 5 status_matches "^Checking $host…$" || fail "during the download the status line says '$(status_text)'"
   xdotool key F5
   sleep 2

@@ -1,10 +1,12 @@
 // The D-Bus side of a desktop for end-to-end runs, on the session bus it is
 // started on (a private one from dbus-run-session):
 //
-//   fake_desktop serve [--tray] [--notifications]
+//   fake_desktop serve [--tray] [--notifications [--body-markup]]
 //     --tray: a StatusNotifierWatcher with a registered host, as KDE Plasma,
 //             LXQt or GNOME's AppIndicator extension offer;
-//     --notifications: a notification service (org.freedesktop.Notifications).
+//     --notifications: a notification service (org.freedesktop.Notifications),
+//       which reads plain text in a notice's body, or with --body-markup,
+//       markup.
 //     Prints "ready" once its names are on the bus, then one line per event,
 //     fields separated by tabs (a line break inside a field as "\n"):
 //       item <bus name of a registered StatusNotifierItem>
@@ -135,7 +137,11 @@ public slots:
         return m_lastId;
     }
     void CloseNotification(uint) {}
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        return m_readsMarkup ? QStringList{QStringLiteral("body"), QStringLiteral("body-markup")}
+                             : QStringList{QStringLiteral("body")};
+    }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
     {
         vendor = QStringLiteral("Tidewick tests");
@@ -149,12 +155,14 @@ signals:
     void NotificationClosed(uint id, uint reason);
 
 public:
+    explicit NotificationService(bool readsMarkup) : m_readsMarkup(readsMarkup) {}
     // The user invokes an action on the notice `id`; an id never shown
     // stands for another program's notice.
     void InvokeAction(uint id, const QString& action) { emit ActionInvoked(id, action); }
     uint LastId() const { return m_lastId; }
 
 private:
+    bool m_readsMarkup;
     uint m_lastId = 0;
 };
 
@@ -192,7 +200,7 @@ int Serve(const QStringList& options)
         return 1;
     }
     StatusNotifierWatcher watcher(bus);
-    NotificationService notifications;
+    NotificationService notifications(options.contains(QStringLiteral("--body-markup")));
     DesktopControl control(notifications);
     if (options.contains(QStringLiteral("--tray"))) {
         const QString host = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
@@ -468,7 +476,7 @@ int main(int argc, char* argv[])
         return ClickNotice(arguments.constFirst(), arguments.value(1, QStringLiteral("default")));
     if (command == QLatin1String("forge-notice") && arguments.size() == 2)
         return ForgeNotice(arguments.at(0), arguments.at(1));
-    std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications] | activate | menu | click LABEL | "
+    std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications [--body-markup]] | activate | menu | click LABEL | "
                          "tooltip | icon | click-notice last|other|ID [ACTION] | forge-notice ID ACTION\n");
     return 2;
 }

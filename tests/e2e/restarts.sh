@@ -63,8 +63,7 @@ stop_server
 require open_focused "$dir"
 wait_until 10 shows Stays Leaves || fail "with the site down run 2 lists '$(list_text)', expected Stays|Leaves"
 serve 2 "$(link Aged)" "$(link Opened)" "$(link Stays)" "$(link Arrives)"
-xdotool key F5
-wait_until 20 shows Arrives Stays || fail "after F5 run 2 lists '$(list_text)', expected Arrives|Stays"
+check_now_until 25 shows Arrives Stays || fail "after F5 run 2 lists '$(list_text)', expected Arrives|Stays"
 wait_until 10 archived_are Aged Opened Leaves || fail "run 2's archive holds '$(records "$dir/archive.tw")'"
 [ "$(first_seen "$dir/archive.tw" Leaves)" = "$leaves_seen" ] ||
   fail "Leaves was archived first seen at '$(first_seen "$dir/archive.tw" Leaves)', expected run 1's $leaves_seen"

@@ -108,8 +108,7 @@ tree|Archive"
   # Bravo, which the user has not seen yet.
   xdotool key ctrl+Tab
   wait_until 10 front_page_requests_reach "$work/requests.log" 1
-  xdotool key F5
-  wait_until 10 status_matches ' 2 headlines' || fail "F5 on the Archive tab brought no second headline"
+  check_now_until 20 status_matches ' 2 headlines' || fail "F5 on the Archive tab brought no second headline"
   xdotool key ctrl+f
   xdotool type x
   dump archive

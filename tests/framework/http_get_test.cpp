@@ -1,9 +1,11 @@
 #include "framework/http_get.h"
 #include "framework/transfer_failure.h"
 #include "support/local_http_server.h"
+#include "support/scoped_variable.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -107,6 +109,73 @@ TEST(TransferFailureReasonTest, NamesWhatWentWrongInPlainWords)
     for (const auto& c : cases) {
         SCOPED_TRACE(curl_easy_strerror(c.code));
         EXPECT_EQ(TransferFailureReason(c.code), c.reason);
+    }
+}
+
+TEST(FailedAtProxyTest, TellsAFailureAtTheProxyFromOneAtTheSite)
+{
+    const struct {
+        const char* name;
+        CURLcode code;
+        bool connected;
+        long connectStatus;
+        bool atProxy;
+    } cases[] = {
+        {"its name not found", CURLE_COULDNT_RESOLVE_PROXY, false, 0, true},
+        {"refused", CURLE_COULDNT_CONNECT, false, 0, true},
+        {"no connection in time", CURLE_OPERATION_TIMEDOUT, false, 0, true},
+        {"a slow answer through it", CURLE_OPERATION_TIMEDOUT, true, 0, false},
+        {"closed without an answer", CURLE_GOT_NOTHING, true, 0, true},
+        {"reset", CURLE_RECV_ERROR, true, 0, true},
+        {"the tunnel refused", CURLE_RECV_ERROR, true, 403, true},
+        {"the site closed the tunnel", CURLE_GOT_NOTHING, true, 200, false},
+        {"the site's certificate", CURLE_PEER_FAILED_VERIFICATION, true, 200, false},
+        {"the site's name, through a proxy that resolves it", CURLE_COULDNT_RESOLVE_HOST, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FailedAtProxy(c.code, c.connected, c.connectStatus), c.atProxy);
+    }
+}
+
+// The environment's proxy, as libcurl reads it, for a site on 127.0.0.1.
+TEST(HttpGetProxyTest, AFailureAtTheProxyNamesItsHostAndNoPassword)
+{
+    InitHttpClient();
+    const DeadPort refusing(DeadPort::Kind::Refusing);
+    const DeadPort closing(DeadPort::Kind::Closing);
+    LocalHttpServer site([](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p>page</p>", "text/html");
+        });
+    });
+    // "http://127.0.0.1:<port>/" without its path, with a user and password.
+    const auto withPassword = [](const std::string& url) { return "http://tw:secret@" + url.substr(7); };
+    const struct {
+        const char* name;
+        std::string proxy;
+        const char* noProxy;
+        const char* reason;
+        const char* proxyHost;
+    } cases[] = {
+        {"a refusing proxy", refusing.Url(""), nullptr, "connection refused", "127.0.0.1"},
+        {"one that takes the connection and closes it", closing.Url(""), nullptr, "connection lost", "127.0.0.1"},
+        {"a proxy with a password", withPassword(refusing.Url("")), nullptr, "connection refused", "127.0.0.1"},
+        {"the site named in no_proxy", refusing.Url(""), "localhost,127.0.0.1", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable proxy("http_proxy", c.proxy.c_str());
+        const ScopedVariable noProxy("no_proxy", c.noProxy);
+        const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
+        HttpGetRequest request;
+        request.url = site.Url("/");
+        request.agent = "Zarnet";
+        request.timeouts = {.connect = std::chrono::seconds(5), .stalled = std::chrono::seconds(5)};
+        const HttpGetResult result = HttpGet(request);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.proxyHost, c.proxyHost);
+        EXPECT_EQ(result.Succeeded(), c.proxyHost[0] == '\0');
     }
 }
 

@@ -30,6 +30,10 @@ TEST(CaseFoldingTest, ComparesTextsByTheirFoldedCodePoints)
         {"", "a", -1},
         {"", "", 0},
         {"Caf\xe9", "Caf\xef\xbf\xbd", 0},        // a byte that is not UTF-8 reads as U+FFFD
+        {"Stra\xc3\x9f" "e", "STRASSE", 0},      // ß folds to ss
+        {"Stra\xc3\x9f", "strasse", -1},
+        {"stra\xc3\x9f" "e", "strast", -1},
+        {"\xef\xac\x81", "FI", 0},               // the ligature ﬁ folds to fi
         {"a[", "A{", -1},                         // no letters: compared as they are
         {"\xf0\x9f\x8c\x8a", "\xef\xbf\xbd", 1},  // beyond the first 65,536 code points
     };
@@ -91,6 +95,8 @@ TEST(CaseFoldingTest, ChunksOfTheFoldingOrderTextsAsTheirWholeComparison)
         "GOVERNMENT ANNOUNCES NEW PLAN FOR CITY COUNCIL", "government announces new plan for c\xc3\xaft\xc3\xa9",
         "abcdefghijklmno\xc3\xa9", "ABCDEFGHIJKLMNO\xc3\x89", "abcdefghijklmnop", "abcdefghijklmnopq",
         std::string("abcdefghijklmnop\0", 17), std::string("abcdefghijklmnop", 16) + "\xc3\xa9",
+        "Stra\xc3\x9f" "e", "STRASSE", "strassf", "abcdefghijklmno\xc3\x9f", "abcdefghijklmnos",
+        "abcdefghijklmnoss", "\xef\xac\x83" "abcdefghijklmn", "FFIabcdefghijklmn",
     };
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {

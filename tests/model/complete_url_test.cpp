@@ -1,7 +1,10 @@
+#include "framework/shell_open.h"
 #include "model/complete_url.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,6 +45,40 @@ TEST(CompleteUrl, SameSchemeLinksFollowTheSite)
 {
     EXPECT_EQ(CompleteUrl("//cdn.test/a", "https://news.test/"), "https://cdn.test/a");
     EXPECT_EQ(CompleteUrl("/a", "https://news.test/"), "https://news.test/a");
+}
+
+// The process's C locale for one test. Qt's application object sets the
+// user's, and the C library's tolower follows it.
+class ScopedCLocale {
+public:
+    explicit ScopedCLocale(const char* name) : m_before(std::setlocale(LC_ALL, nullptr))
+    {
+        m_set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedCLocale() { std::setlocale(LC_ALL, m_before.c_str()); }
+    bool Set() const { return m_set; }
+
+private:
+    std::string m_before;
+    bool m_set = false;
+};
+
+TEST(CompleteUrl, SchemesAreKnownInAnyCaseUnderTurkishCaseRules)
+{
+    // In Turkish "I" lowers to a dotless "ı", so locale rules miss "MAILTO".
+    const ScopedCLocale turkish("tr_TR.UTF-8");
+    ASSERT_TRUE(turkish.Set()) << "no tr_TR.UTF-8 locale: scripts/setup makes it";
+    const UrlCase cases[] = {
+        {"MAILTO:desk@news.test", "MAILTO:desk@news.test"},
+        {"MAILTO:desk@news.test?SUBJECT=Hi&ATTACH=x", "MAILTO:desk@news.test?SUBJECT=Hi"},
+        {"HTTP://INFO.test/", "HTTP://INFO.test/"},
+        {"Https://news.test/a", "Https://news.test/a"},
+    };
+    for (const UrlCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(CompleteUrl(c.url, "http://news.test/"), c.url);
+        EXPECT_EQ(OpenableAddress(c.url), std::optional<std::string>(c.completed));
+    }
 }
 
 }  // namespace

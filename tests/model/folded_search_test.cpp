@@ -26,6 +26,17 @@ TEST(FoldedSearchTest, ComparesLettersByTheirCaseFolding)
         {"k", "5 \xe2\x84\xaa", true},                        // the Kelvin sign folds to k
         {"k\xc3\xa9", "\xe2\x84\xaa\xc3\x89", true},
         {"\xc3\xbc" "ber", "\xc3\x9c" "BERALL", true},        // a letter beyond ASCII at the start
+        // Full folding: one letter may fold to several.
+        {"strasse", "Die Stra\xc3\x9f" "e", true},               // ß folds to ss
+        {"STRASSE", "stra\xc3\x9f" "e", true},
+        {"Stra\xc3\x9f" "e", "STRASSE", true},
+        {"\xc3\x9f", "Gasse", true},
+        {"s", "\xc3\x9f", true},                              // half of a letter's folding
+        {"\xe1\xba\x9e", "strasse", true},                     // capital ẞ folds to ss too
+        {"\xef\xac\x81le", "FILE", true},                      // the ligature ﬁ folds to fi
+        {"file", "\xef\xac\x81le", true},
+        {"\xce\x90", "\xce\xb9\xcc\x88\xcc\x81", true},         // ΐ folds to ι, two marks
+        {"stra\xc3\x9f" "e", "STRASE", false},
         {"caf", "Caf\xe9 news", true},                        // a byte that is not UTF-8 ...
         {"\xef\xbf\xbd", "Caf\xe9", true},                    // ... reads as U+FFFD
         {"caf\xc3\xa9", "Caf\xe9", false},

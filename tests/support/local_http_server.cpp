@@ -68,10 +68,20 @@ DeadPort::DeadPort(Kind kind)
         throw std::runtime_error("no loopback port for the dead port");
     }
     m_port = ntohs(address.sin_port);
+    if (kind == Kind::Closing) {
+        m_closer = std::thread([socket = m_socket] {
+            for (int connection; (connection = ::accept(socket, nullptr, nullptr)) >= 0;)
+                ::close(connection);
+        });
+    }
 }
 
 DeadPort::~DeadPort()
 {
+    // Ends the closing port's accept.
+    ::shutdown(m_socket, SHUT_RDWR);
+    if (m_closer.joinable())
+        m_closer.join();
     ::close(m_socket);
 }
 

@@ -37,12 +37,13 @@ private:
     std::thread m_thread;
 };
 
-// A port on 127.0.0.1 held by a socket that never accepts, for as long as
+// A port on 127.0.0.1 held by a socket that never answers, for as long as
 // the object lives: a refusing port turns every connection away; a silent
-// one lets connections open and never answers a request.
+// one lets connections open and never answers a request; a closing one
+// takes each connection and closes it at once.
 class DeadPort {
 public:
-    enum class Kind { Refusing, Silent };
+    enum class Kind { Refusing, Silent, Closing };
 
     explicit DeadPort(Kind kind);
     ~DeadPort();
@@ -54,4 +55,5 @@ public:
 private:
     int m_socket = -1;
     int m_port = 0;
+    std::thread m_closer;
 };

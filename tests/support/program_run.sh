@@ -321,6 +321,21 @@ wait_until() {
   "$@"
 }
 
+# check_now_until SECONDS COMMAND...: presses F5 in the focused window about
+# once a second until COMMAND succeeds. A check that ended less than ten
+# seconds before answers F5 without a fetch, so a fresh one may take that
+# long.
+check_now_until() {
+  local seconds=$1
+  shift
+  wait_until "$seconds" press_check_now_then "$@"
+}
+press_check_now_then() {
+  xdotool key F5
+  sleep 1
+  "$@"
+}
+
 # wait_while SECONDS COMMAND...: true once COMMAND fails.
 wait_while() {
   local deadline=$(($(microseconds) + $1 * 1000000))

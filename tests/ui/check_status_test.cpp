@@ -45,6 +45,13 @@ CheckOutcome Bad(std::int64_t time, std::string reason)
     return outcome;
 }
 
+CheckOutcome BadAtProxy(std::int64_t time, std::string reason)
+{
+    CheckOutcome outcome = Bad(time, std::move(reason));
+    outcome.proxyHost = "proxy.example";
+    return outcome;
+}
+
 // One event of the window's: a report from the worker, F5, word from the
 // network service, a new interval, the current list's rows.
 using Event = std::function<void(CheckStatus&)>;
@@ -98,6 +105,12 @@ TEST(CheckStatusTest, SaysWhatTheLastCheckDidAndWhenTheNextComes)
          At(14, 6), QStringLiteral("Checked 14:05 \u00b7 24 headlines \u00b7 next check 14:15")},
         {"a failed check", {Report(Bad(At(13, 55), "connection refused"))}, At(13, 56),
          QStringLiteral("Cannot reach news.example: connection refused (since 13:55) \u00b7 next try 14:05")},
+        {"a failure at the proxy names the proxy", {Report(BadAtProxy(At(13, 55), "connection refused"))},
+         At(13, 56),
+         QStringLiteral("Cannot reach the proxy proxy.example: connection refused (since 13:55) \u00b7 next try 14:05")},
+        {"one run of failures, at the proxy, then at the site",
+         {Report(BadAtProxy(At(13, 55), "connection lost")), Report(Bad(At(14, 5), "timed out"))}, At(14, 6),
+         QStringLiteral("Cannot reach news.example: timed out (since 13:55) \u00b7 next try 14:15")},
         {"failing since the first of a run",
          {Report(Bad(At(13, 55), "connection refused")), Report(Bad(At(14, 5), "timed out"))}, At(14, 6),
          QStringLiteral("Cannot reach news.example: timed out (since 13:55) \u00b7 next try 14:15")},

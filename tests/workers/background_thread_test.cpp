@@ -15,7 +15,9 @@
 #include "support/local_http_server.h"
 #include "support/offer_counter.h"
 #include "support/qt_app.h"
+#include "support/scoped_variable.h"
 #include "workers/background_thread.h"
+#include "workers/check_now_throttle.h"
 #include "workers/refresh_counter.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,37 @@ TEST_F(BackgroundThreadTest, ReportsWhyTheSiteCannotBeReachedAndStillQuitsPrompt
     }
 }
 
+// The window names the proxy the check could not get past, never the site.
+TEST_F(BackgroundThreadTest, ACheckThatFailsAtTheProxyReportsTheProxysHost)
+{
+    const DeadPort refusingProxy(DeadPort::Kind::Refusing);
+    const ScopedVariable proxy("http_proxy", refusingProxy.Url("").c_str());
+    const ScopedVariable noProxy("no_proxy", nullptr);
+    const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
+    LocalHttpServer site([](httplib::Server& routes) {
+        routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p><a href=\"/x\">X</a></p>", "text/html");
+        });
+    });
+    auto recorder = AfxBeginThread<Recorder>();
+    Recorder* receiver = recorder.get();
+    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
+        .frontPageUrl = site.Url(""),
+        .checkVersion = false,
+        .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+    });
+    ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
+    background.Stop();
+    recorder.Stop();
+
+    const CheckOutcome failed = recorder->Reports()[1];
+    EXPECT_EQ(failed.state, CheckState::Failed);
+    EXPECT_EQ(failed.reason, "connection refused");
+    EXPECT_EQ(failed.proxyHost, "127.0.0.1");
+    EXPECT_TRUE(site.Requests().empty());
+}
+
 // Only a real page is a good check: an answer without one posts nothing,
 // so the foreground keeps its links.
 TEST_F(BackgroundThreadTest, AnAnswerWithoutAPageIsAFailedCheckThatPostsNothing)
@@ -563,9 +596,17 @@ protected:
             .linkReceiver = [receiver] { return receiver; },
             .statusReceiver = [receiver] { return receiver; },
             .clock = [] { return kNow; },
+            .steadyClock = [this] { return SteadyNow(); },
         });
     }
-    void CheckNow() { Post<msg::CheckNow>(*m_background.get(), std::make_unique<CheckRequest>()); }
+    // The worker's steady clock and the requests' stamps: the system's, moved
+    // on by the test so that the throttle's seconds pass at once.
+    std::chrono::steady_clock::time_point SteadyNow() const
+    {
+        return std::chrono::steady_clock::now() + std::chrono::nanoseconds(m_steadyAhead.load());
+    }
+    void PassThrottle() { m_steadyAhead += std::chrono::nanoseconds(CheckNowThrottle::kSpacing).count(); }
+    void CheckNow() { Post<msg::CheckNow>(*m_background.get(), std::make_unique<CheckRequest>(SteadyNow())); }
     bool ReportsReach(std::size_t count)
     {
         return WaitFor([&] { return m_recorder->Reports().size() >= count; });
@@ -575,6 +616,7 @@ protected:
     LocalHttpServer m_server{[this](httplib::Server& routes) { m_page.Routes(routes); }};
     ThreadHandle<Recorder> m_recorder = AfxBeginThread<Recorder>();
     ThreadHandle<CBackgroundThread> m_background;
+    std::atomic<std::int64_t> m_steadyAhead{0};
 };
 
 TEST_F(CheckNowTest, FetchesOnceAtOnceAndTheNextCheckIsAnIntervalLater)
@@ -583,6 +625,7 @@ TEST_F(CheckNowTest, FetchesOnceAtOnceAndTheNextCheckIsAnIntervalLater)
     Start(false);
     ASSERT_TRUE(ReportsReach(2));
 
+    PassThrottle();
     const auto asked = std::chrono::steady_clock::now();
     CheckNow();
     ASSERT_TRUE(WaitFor([&] { return m_page.FrontRequests() == 2; }));
@@ -611,12 +654,48 @@ TEST_F(CheckNowTest, ARequestMadeWhileThePageIsBeingFetchedIsAnsweredByThatFetch
     ASSERT_TRUE(ReportsReach(2));
 
     // A later request is answered, and only once it has, the earlier one is
-    // surely handled: messages are handled in order.
+    // surely handled: messages are handled in order. The earlier one's
+    // answer is that check's end told again.
+    PassThrottle();
     CheckNow();
-    ASSERT_TRUE(ReportsReach(4));
+    ASSERT_TRUE(ReportsReach(5));
     m_background.Stop();
     EXPECT_EQ(m_page.FrontRequests(), 2);
-    EXPECT_EQ(m_recorder->Reports().size(), 4u);
+    EXPECT_EQ(Summary(m_recorder->Reports()), (std::vector<Report>{
+                                                  {CheckState::Started, ""},
+                                                  {CheckState::Succeeded, ""},
+                                                  {CheckState::Succeeded, ""},
+                                                  {CheckState::Started, ""},
+                                                  {CheckState::Succeeded, ""},
+                                              }));
+}
+
+TEST_F(CheckNowTest, RequestsFetchAtMostOnceInTenSecondsAndEachIsAnsweredWithAnEnd)
+{
+    m_page.ReleaseFront();
+    Start(false);
+    ASSERT_TRUE(ReportsReach(2));
+    PassThrottle();
+
+    // A user pressing F5 ten times a second: the first request fetches, the
+    // others are answered by that check.
+    for (int request = 0; request < 20; ++request) {
+        CheckNow();
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(ReportsReach(2 + 2 + 19));
+    EXPECT_EQ(m_page.FrontRequests(), 2);
+
+    // Ten seconds on, a request fetches again.
+    PassThrottle();
+    CheckNow();
+    ASSERT_TRUE(ReportsReach(2 + 2 + 19 + 2));
+    m_background.Stop();
+    EXPECT_EQ(m_page.FrontRequests(), 3);
+    const auto reports = m_recorder->Reports();
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                            [](const CheckOutcome& report) { return report.state == CheckState::Started; }),
+              3);
 }
 
 TEST_F(CheckNowTest, TheIntervalCountsFromTheRequestedCheck)

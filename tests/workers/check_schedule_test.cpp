@@ -1,4 +1,5 @@
 #include "common/app_options.h"
+#include "workers/check_now_throttle.h"
 #include "workers/check_schedule.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,31 @@ TEST(CheckScheduleTest, ARequestedCheckRestartsTheIntervalAndSeesAWake)
     // counts from it.
     EXPECT_EQ(steps.checks, (std::vector<int>{0, 510}));
     EXPECT_TRUE(steps.wakes.empty());
+}
+
+TEST(CheckNowThrottleTest, ARequestIsAnsweredByACheckThatEndedAfterItOrLessThanTenSecondsBefore)
+{
+    const CheckNowThrottle::TimePoint ended{1h};
+    const struct {
+        const char* name;
+        bool checked;
+        CheckNowThrottle::TimePoint made;
+        bool answered;
+    } cases[] = {
+        {"no check yet", false, ended, false},
+        {"made while the check ran", true, ended - 3s, true},
+        {"made as it ended", true, ended, true},
+        {"made 9.999 s after", true, ended + 9999ms, true},
+        {"made 10 s after", true, ended + 10s, false},
+        {"made a minute after", true, ended + 1min, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckNowThrottle throttle;
+        if (c.checked)
+            throttle.CheckEnded(ended);
+        EXPECT_EQ(throttle.Answered(c.made), c.answered);
+    }
 }
 
 }  // namespace
