@@ -130,6 +130,17 @@ std::vector<Report> Summary(const std::vector<CheckOutcome>& reports)
 
 constexpr std::int64_t kNow = 1'700'000'000;
 
+// A worker that fetches only `frontPageUrl` and tells `receiver` of it all.
+BackgroundSources FrontPageOnly(std::string frontPageUrl, Recorder* receiver)
+{
+    return {
+        .frontPageUrl = std::move(frontPageUrl),
+        .checkVersion = false,
+        .linkReceiver = [receiver] { return receiver; },
+        .statusReceiver = [receiver] { return receiver; },
+    };
+}
+
 class BackgroundThreadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitHttpClient(); }
@@ -336,12 +347,7 @@ TEST_F(BackgroundThreadTest, ACheckThatFailsAtTheProxyReportsTheProxysHost)
     });
     auto recorder = AfxBeginThread<Recorder>();
     Recorder* receiver = recorder.get();
-    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
-        .frontPageUrl = site.Url(""),
-        .checkVersion = false,
-        .linkReceiver = [receiver] { return receiver; },
-        .statusReceiver = [receiver] { return receiver; },
-    });
+    auto background = AfxBeginThread<CBackgroundThread>(FrontPageOnly(site.Url(""), receiver));
     ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
     background.Stop();
     recorder.Stop();
@@ -385,12 +391,7 @@ TEST_F(BackgroundThreadTest, AnAnswerWithoutAPageIsAFailedCheckThatPostsNothing)
         });
         auto recorder = AfxBeginThread<Recorder>();
         Recorder* receiver = recorder.get();
-        auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
-            .frontPageUrl = server.Url(""),
-            .checkVersion = false,
-            .linkReceiver = [receiver] { return receiver; },
-            .statusReceiver = [receiver] { return receiver; },
-        });
+        auto background = AfxBeginThread<CBackgroundThread>(FrontPageOnly(server.Url(""), receiver));
         ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 2; }));
         background.Stop();
         recorder.Stop();
@@ -498,12 +499,7 @@ TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
     });
     auto recorder = AfxBeginThread<Recorder>();
     Recorder* receiver = recorder.get();
-    auto background = AfxBeginThread<CBackgroundThread>(BackgroundSources{
-        .frontPageUrl = server.Url(""),
-        .checkVersion = false,
-        .linkReceiver = [receiver] { return receiver; },
-        .statusReceiver = [receiver] { return receiver; },
-    });
+    auto background = AfxBeginThread<CBackgroundThread>(FrontPageOnly(server.Url(""), receiver));
     ASSERT_TRUE(WaitFor([&] { return recorder->Reports().size() >= 6; }));
     background.Stop();
     recorder.Stop();
