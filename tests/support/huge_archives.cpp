@@ -45,10 +45,10 @@ LinkItem WriteSparseArchive(const std::string& path, std::int32_t addressLength)
     return kHugeAddressLink;
 }
 
-LinkItem WriteRandomArchive(const std::string& path, std::int32_t addressLength, std::uint64_t seed)
+LinkItem WriteRandomArchive(const std::string& path, std::int32_t addressLength, std::uint64_t stream)
 {
     std::ofstream out = Create(path, addressLength);
-    std::mt19937_64 random(seed);
+    std::mt19937_64 random(stream);
     std::vector<std::uint64_t> piece(1 << 17);
     LinkItem kept = kHugeAddressLink;
     bool zeroSeen = false;

@@ -13,6 +13,6 @@
 // few KB on disk.
 LinkItem WriteSparseArchive(const std::string& path, std::int32_t addressLength);
 
-// The address's bytes come from a generator seeded with `seed`; the address
+// The address's bytes come from a generator started from `stream`; the address
 // kept is what comes before their first zero.
-LinkItem WriteRandomArchive(const std::string& path, std::int32_t addressLength, std::uint64_t seed);
+LinkItem WriteRandomArchive(const std::string& path, std::int32_t addressLength, std::uint64_t stream);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes src/model/html_entity_table.inc, the named character references of
 HTML, from Python's html.entities.html5 (CPython generates that dictionary
-from the WHATWG list, https://html.spec.whatwg.org/entities.json).
+from the WHATWG list of named character references, entities.json).
 
 Run from the repository's root: python3 tools/html-entities/generate.py
 """
