@@ -8,7 +8,6 @@
 #include "common/unreadable_file.h"
 #include "framework/atomic_file.h"
 #include "framework/file_locations.h"
-#include "framework/http_get.h"
 #include "framework/instance_lock.h"
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
@@ -131,7 +130,8 @@ bool CHeadlineApp::InitInstance()
     AppOptions.SetDefaults();
     RestoreOptions();
 
-    InitHttpClient();
+    // libcurl sets itself up on the background worker's first download,
+    // off the way to the first frame.
     WorkerSet workers;
     workers.Start();
 
