@@ -282,7 +282,7 @@ Figure StartUp(Launcher& launch)
     }
     PrintRuns("start-up of the program", program);
     PrintRuns("start-up of the minimal program", peer);
-    return FromRuns("start-up, exec to window mapped", "ms", program, peer, Figure::Target::RatioAtMost, 1.5);
+    return FromRuns("start-up, exec to window mapped", "ms", program, peer, Figure::Target::RatioAtMost, 1.3);
 }
 
 // Both programs side by side, each once it has shown its rows and gone
@@ -337,7 +337,7 @@ std::vector<Figure> CurrentLinksMemory(Launcher& launch, XScreen& screen)
     }
     return {FromRuns("resident memory, 1,000 current links / 1,000 rows", "MiB", program, peer,
                      Figure::Target::RatioAtMost, 1.3),
-            FromRuns("  of which anonymous (RssAnon)", "MiB", programOwn, peerOwn)};
+            FromRuns("  of which anonymous (RssAnon)", "MiB", programOwn, peerOwn, Figure::Target::RatioAtMost, 1.5)};
 }
 
 // The program ends while its front-page download hangs on a server that

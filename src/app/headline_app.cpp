@@ -8,7 +8,6 @@
 #include "common/unreadable_file.h"
 #include "framework/atomic_file.h"
 #include "framework/file_locations.h"
-#include "framework/http_get.h"
 #include "framework/instance_lock.h"
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
@@ -27,12 +26,16 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <system_error>
 
 namespace {
 
 constexpr char kLockFileName[] = "tw.lock";
+// glibc's starting value.
+constexpr int kMmapThreshold = 128 * 1024;
 
 // Beside the executable when it is kept portable, else (and always in a
 // packaged build) in the user's own directories, which are made here when
@@ -114,6 +117,11 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
 
 bool CHeadlineApp::InitInstance()
 {
+    // A fixed threshold: the large buffers of a save or a download go back
+    // to the system when freed. Left to move, it rises to the largest block
+    // freed, and from then on such buffers stay in their thread's heap for
+    // the rest of a run that sits in the tray all day.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     // On Wayland the window gets its icon and name from the desktop entry of this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(builtin::kAppId));
     const WindowStart start = WindowStartFrom(QCoreApplication::arguments());
@@ -131,7 +139,8 @@ bool CHeadlineApp::InitInstance()
     AppOptions.SetDefaults();
     RestoreOptions();
 
-    InitHttpClient();
+    // libcurl sets itself up on the background worker's first download,
+    // off the way to the first frame.
     WorkerSet workers;
     workers.Start();
 

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// Sets up the HTTP client library once for the whole process. Call it on
-// the main thread before any worker starts; later calls do nothing.
+// Sets up the HTTP client library once for the whole process, from any
+// thread (this libcurl's set-up is thread-safe); later calls do nothing.
+// HttpGet calls it itself.
 void InitHttpClient();
 
 // Polled while a transfer runs; true ends it at once as a failure.

@@ -18,6 +18,7 @@
 #include "ui/headline_notice.h"
 #include "ui/login_start.h"
 #include "ui/options_dlg.h"
+#include "ui/program_icon.h"
 #include "ui/upgrade_dlg.h"
 #include "ui/window_menu.h"
 #include "ui/window_placement.h"
@@ -73,9 +74,9 @@ QRect InsideMargins(QSize client, QMargins margins)
 
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray, WindowStart start)
     : CDialog(HeadlineDialogTemplate()),
-      m_hIcon(QStringLiteral(":/icons/tidewickreporter.png")),
+      m_hIcon(ProgramIcon()),
       m_workers(std::move(workers)),
-      m_tray(tray ? std::move(tray) : MakeSystemTray(m_hIcon)),
+      m_tray(tray ? std::move(tray) : MakeSystemTray(ThemedProgramIcon())),
       m_start(start)
 {
     m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);

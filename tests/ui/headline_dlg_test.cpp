@@ -7,6 +7,7 @@
 #include "main_window_test.h"
 #include "support/message_box_recorder.h"
 #include "test_palettes.h"
+#include "ui/program_icon.h"
 #include "ui/window_placement.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
         stateWhileRunning = g_pMainWnd.State();
         QDialog& window = h.Window();
         EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 50));
-        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_EQ(window.windowIcon().availableSizes(), ProgramIcon().availableSizes());
         EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
         QTabBar* tabs = window.findChild<TabControl*>()->Bar();

@@ -1,5 +1,6 @@
 #include "framework/widgets/contrast.h"
 #include "test_palettes.h"
+#include "ui/program_icon.h"
 #include "ui/tray_badge.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-QIcon ProgramIcon()
-{
-    return QIcon(QStringLiteral(":/icons/tidewickreporter.png"));
-}
 
 // The icon's picture at `size` as a panel of `panel`'s colour shows it.
 QImage OnPanel(const QIcon& icon, int size, const QColor& panel)
