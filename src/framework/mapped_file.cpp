@@ -14,29 +14,29 @@ std::error_code LastError()
 
 }  // namespace
 
-std::shared_ptr<const MappedFile> MappedFile::Map(const std::string& path, std::error_code& error)
+std::shared_ptr<const MappedFile> MappedFile::Map(const std::string& path, RoomFor room, std::error_code& error)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd) {
         error = LastError();
         return nullptr;
     }
-    std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), error));
+    std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), room, error));
     return error ? nullptr : mapped;
 }
 
-std::shared_ptr<const MappedFile> MappedFile::Grown(std::error_code& error) const
+std::shared_ptr<const MappedFile> MappedFile::Grown(RoomFor room, std::error_code& error) const
 {
     UniqueFd fd(::fcntl(m_fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!fd) {
         error = LastError();
         return nullptr;
     }
-    std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), error));
+    std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), room, error));
     return error ? nullptr : mapped;
 }
 
-MappedFile::MappedFile(UniqueFd fd, std::error_code& error) : m_fd(std::move(fd))
+MappedFile::MappedFile(UniqueFd fd, RoomFor room, std::error_code& error) : m_fd(std::move(fd))
 {
     error.clear();
     struct stat status {};
@@ -50,16 +50,17 @@ MappedFile::MappedFile(UniqueFd fd, std::error_code& error) : m_fd(std::move(fd)
     }
     m_device = status.st_dev;
     m_inode = status.st_ino;
-    // Nothing to map in an empty file; it reads as no bytes.
-    if (status.st_size == 0)
+    m_fileSize = static_cast<std::uint64_t>(status.st_size);
+    const std::uint64_t size = m_fileSize + room(m_fileSize);
+    if (size == 0)
         return;
-    void* data = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, m_fd.Get(), 0);
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, m_fd.Get(), 0);
     if (data == MAP_FAILED) {
         error = LastError();
         return;
     }
     m_data = static_cast<const char*>(data);
-    m_size = static_cast<std::uint64_t>(status.st_size);
+    m_size = size;
 }
 
 MappedFile::~MappedFile()

@@ -47,7 +47,7 @@ std::int32_t CountWholeRecords(ArchiveStream& ar, std::int32_t count)
 
 void WriteRecord(ArchiveStream& ar, const LinkItem& link)
 {
-    StoreRecord(ar, ArchiveRecord{link.url, link.headline, link.isNew, link.gone, link.state, link.firstSeen});
+    StoreRecord(ar, ArchiveRecord::Of(link));
 }
 
 bool ReadFlag(ArchiveStream& ar, std::uint8_t& flag)
@@ -402,6 +402,11 @@ void CMyArchive::StoreRecords(ArchiveStream& ar, std::int32_t from) const
 {
     for (std::int32_t i = from; i < links.GetSize(); ++i)
         WriteRecord(ar, links[i]);
+}
+
+ArchiveRecord ArchiveRecord::Of(const LinkItem& link)
+{
+    return ArchiveRecord{link.url, link.headline, link.isNew, link.gone, link.state, link.firstSeen};
 }
 
 LinkItem ArchiveRecord::ToLinkItem() const

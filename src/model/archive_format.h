@@ -135,6 +135,8 @@ struct ArchiveRecord {
     std::int32_t state = 0;
     std::int64_t firstSeen = 0;
 
+    // A link's record, its texts in the link.
+    static ArchiveRecord Of(const LinkItem& link);
     LinkItem ToLinkItem() const;
 };
 

@@ -8,10 +8,20 @@
 
 namespace {
 
-std::shared_ptr<const MappedFile> Mapped(const std::string& path)
+std::uint64_t NoRoom(std::uint64_t)
+{
+    return 0;
+}
+
+std::uint64_t APage(std::uint64_t)
+{
+    return 4096;
+}
+
+std::shared_ptr<const MappedFile> Mapped(const std::string& path, MappedFile::RoomFor room = NoRoom)
 {
     std::error_code error;
-    std::shared_ptr<const MappedFile> mapped = MappedFile::Map(path, error);
+    std::shared_ptr<const MappedFile> mapped = MappedFile::Map(path, room, error);
     EXPECT_FALSE(error) << path << ": " << error.message();
     return mapped;
 }
@@ -26,6 +36,7 @@ TEST(MappedFile, GivesOnlyBytesTheFileStillHolds)
         void (*meanwhile)(const TempDir& dir);
         std::uint64_t end;
         std::string_view read;
+        MappedFile::RoomFor room = NoRoom;
     } cases[] = {
         {"nothing", nullptr, 10, bytes},
         {"nothing, a part", nullptr, 4, "0123"},
@@ -35,6 +46,9 @@ TEST(MappedFile, GivesOnlyBytesTheFileStillHolds)
          "0123"},
         {"emptied", [](const TempDir& dir) { dir.Write("file", ""); }, 1, ""},
         {"grown", [](const TempDir& dir) { dir.Write("file", "0123456789abc"); }, 13, ""},
+        {"grown into the room mapped", [](const TempDir& dir) { dir.Write("file", "0123456789abc"); }, 13,
+         "0123456789abc", APage},
+        {"room mapped, past the end", nullptr, 11, "", APage},
         {"removed", [](const TempDir& dir) { std::filesystem::remove(dir.File("file")); }, 10, bytes},
         {"replaced", [](const TempDir& dir) {
              dir.Write("other", "another file");
@@ -44,9 +58,10 @@ TEST(MappedFile, GivesOnlyBytesTheFileStillHolds)
     for (const auto& c : cases) {
         TempDir dir;
         dir.Write("file", bytes);
-        const std::shared_ptr<const MappedFile> mapped = Mapped(dir.File("file"));
+        const std::shared_ptr<const MappedFile> mapped = Mapped(dir.File("file"), c.room);
         ASSERT_TRUE(mapped) << c.what;
-        EXPECT_EQ(mapped->MappedSize(), bytes.size()) << c.what;
+        EXPECT_EQ(mapped->MappedSize(), bytes.size() + c.room(bytes.size())) << c.what;
+        EXPECT_EQ(mapped->SizeWhenMapped(), bytes.size()) << c.what;
         if (c.meanwhile)
             c.meanwhile(dir);
         // Compared byte by byte: a page past the file's end would end the
@@ -64,7 +79,7 @@ TEST(MappedFile, AGrownFileIsMappedAgainFromTheSameOpenFile)
     dir.Write("file", "0123456");
     std::filesystem::rename(dir.File("file"), dir.File("moved"));
     std::error_code error;
-    const std::shared_ptr<const MappedFile> grown = mapped->Grown(error);
+    const std::shared_ptr<const MappedFile> grown = mapped->Grown(NoRoom, error);
     ASSERT_TRUE(grown) << error.message();
     EXPECT_EQ(grown->BytesUpTo(7), "0123456");
     EXPECT_EQ(grown->Inode(), mapped->Inode());
@@ -92,7 +107,7 @@ TEST(MappedFile, OnlyARegularFileIsMapped)
     };
     for (const auto& r : refused) {
         std::error_code error;
-        EXPECT_FALSE(MappedFile::Map(dir.File(r.name), error)) << r.name;
+        EXPECT_FALSE(MappedFile::Map(dir.File(r.name), NoRoom, error)) << r.name;
         EXPECT_EQ(error, r.error) << r.name;
     }
 }
