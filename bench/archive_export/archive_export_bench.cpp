@@ -22,7 +22,11 @@ namespace {
 constexpr int kMillion = 1'000'000;
 
 struct ExportFixture {
-    ExportFixture() { rows.Replace(ArchiveLinks(kMillion)); }
+    ExportFixture()
+    {
+        const CLinkArray links = ArchiveLinks(kMillion);
+        rows.Replace(ArchiveSnapshot(std::vector<LinkItem>(links.begin(), links.end())));
+    }
 
     static std::string ExportName(ExportFormat format)
     {
@@ -32,8 +36,8 @@ struct ExportFixture {
     ExportRowAt RowAt() const
     {
         return [this](std::size_t row) {
-            const int shown = static_cast<int>(row);
-            return ExportRow{rows.Headline(shown), rows.Address(shown), rows.FirstSeen(shown)};
+            const ArchiveListModel::Row shown = rows.RowAt(static_cast<int>(row));
+            return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
         };
     }
 

@@ -96,7 +96,7 @@ void ShowArchive(benchmark::State& state, MainWindowHarness& window)
         std::unique_ptr<CLinkArray> links = OldestLinks(count);
         state.ResumeTiming();
 
-        window.Post<msg::ShowArchive>(std::move(links));
+        window.Post<msg::ShowArchive>(ArchiveOf(std::move(links)));
         list.viewport()->repaint();
 
         state.PauseTiming();
@@ -116,7 +116,7 @@ QTreeView& ListWithAMillion(MainWindowHarness& window)
     QTreeView& list = window.List(IDC_LIST_ARCHIVE);
     if (!list.isVisible() || list.model()->rowCount() != kMillion) {
         OpenArchiveTab(window);
-        window.Post<msg::ShowArchive>(OldestLinks(kMillion));
+        window.Post<msg::ShowArchive>(ArchiveOf(OldestLinks(kMillion)));
     }
     list.clearSelection();
     list.scrollToTop();
@@ -602,7 +602,7 @@ int main(int argc, char** argv)
     AppOptions.SetDefaults();
     MainWindowHarness harness;
     ArchiveListModel searchedRows;
-    searchedRows.Replace(Archive());
+    searchedRows.Replace(ArchiveSnapshot(std::vector<LinkItem>(Archive().begin(), Archive().end())));
     harness.Run([&reporter, &searchedRows](MainWindowHarness& window) {
         window.Settle();
         RegisterBenchmarks(window);

@@ -8,13 +8,14 @@
 #include <QLocale>
 
 #include <cstddef>
-#include <numeric>
+#include <optional>
 
 namespace {
 
-const std::string kLoadingRow = "Loading Archive...";
-const std::string kNoAddress;
-constexpr std::size_t kLookAhead = 8;
+constexpr std::string_view kLoadingRow = "Loading Archive...";
+// A pass over many records asks again after so many whether the file still
+// holds them.
+constexpr std::size_t kRecordsPerCheck = 4096;
 
 }  // namespace
 
@@ -24,7 +25,9 @@ int ArchiveListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_loading ? 1 : static_cast<int>(m_rows.size());
+    if (m_loading)
+        return 1;
+    return Searching() ? static_cast<int>(m_rows.size()) : m_archive.Count();
 }
 
 int ArchiveListModel::columnCount(const QModelIndex& parent) const
@@ -36,15 +39,14 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (index.column() == HeadlineColumn && role == Qt::AccessibleTextRole)
-        return SpokenHeadline(Headline(index.row()));
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && !(index.column() == HeadlineColumn && role == Qt::AccessibleTextRole))
         return {};
+    const Row row = RowAt(index.row());
     if (index.column() == HeadlineColumn)
-        return ShownHeadline(Headline(index.row()));
+        return role == Qt::AccessibleTextRole ? SpokenHeadline(row.headline) : ShownHeadline(row.headline);
     if (m_loading)
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(FirstSeen(index.row())), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(row.firstSeen), QLocale::ShortFormat);
 }
 
 QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -63,34 +65,45 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-const std::string& ArchiveListModel::Headline(int row) const
-{
-    return m_loading ? kLoadingRow : LinkAt(row).headline;
-}
-
-const std::string& ArchiveListModel::HeadlineAsRead(int row) const
+ArchiveListModel::Row ArchiveListModel::RowAt(int row) const
 {
     if (m_loading)
-        return kLoadingRow;
-    const std::int32_t link = m_rows[static_cast<std::size_t>(row)];
-    return m_hasReadable[static_cast<std::size_t>(link)] ? m_readable.at(link) : m_links[link].headline;
+        return {kLoadingRow, kLoadingRow, {}, 0};
+    const std::int32_t link = LinkOf(row);
+    const std::optional<ArchiveRecord> record = m_archive.Read().At(link);
+    if (!record) {
+        TellLost();
+        return {};
+    }
+    return {record->headline, AsRead(link, record->headline), record->url, record->firstSeen};
 }
 
-const std::string& ArchiveListModel::Address(int row) const
+std::int32_t ArchiveListModel::LinkOf(int row) const
 {
-    return m_loading ? kNoAddress : LinkAt(row).url;
+    const auto at = static_cast<std::size_t>(row);
+    if (Searching())
+        return m_rows[at];
+    return m_sortColumn >= 0 ? m_sorted[at] : m_archive.Count() - 1 - row;
 }
 
-std::int64_t ArchiveListModel::FirstSeen(int row) const
+std::string_view ArchiveListModel::AsRead(std::int32_t link, std::string_view stored) const
 {
-    return m_loading ? 0 : LinkAt(row).firstSeen;
+    return m_hasReadable[static_cast<std::size_t>(link)] ? std::string_view(m_readable.at(link)) : stored;
+}
+
+void ArchiveListModel::TellLost() const
+{
+    if (m_lostTold || !m_whenLost)
+        return;
+    m_lostTold = true;
+    m_whenLost();
 }
 
 void ArchiveListModel::ShowLoading()
 {
     beginResetModel();
     m_loading = true;
-    m_links.RemoveAll();
+    m_archive = {};
     m_hasReadable = {};
     m_readable = {};
     m_rows = {};
@@ -98,14 +111,15 @@ void ArchiveListModel::ShowLoading()
     endResetModel();
 }
 
-void ArchiveListModel::Replace(CLinkArray links)
+void ArchiveListModel::Replace(ArchiveSnapshot archive)
 {
     beginResetModel();
     m_loading = false;
-    m_links = std::move(links);
+    m_lostTold = false;
+    m_archive = std::move(archive);
     MakeReadableHeadlines();
     m_sorted = SortedLinks();
-    m_rows = Find(AllRows());
+    m_rows = Searching() ? FindInAll() : std::vector<std::int32_t>();
     endResetModel();
 }
 
@@ -119,51 +133,60 @@ void ArchiveListModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     m_sorted = SortedLinks();
-    m_rows = Find(AllRows());
+    m_rows = Searching() ? FindInAll() : std::vector<std::int32_t>();
     endResetModel();
 }
 
 void ArchiveListModel::Search(const QString& text)
 {
     FoldedSearch search(text);
+    const bool wasSearching = Searching();
+    const int shown = rowCount();
     // A text that holds the previous one finds only links that the previous
     // one found.
-    const bool narrows = search.Narrows(m_search);
+    const bool narrows = wasSearching && search.Narrows(m_search);
     m_search = std::move(search);
-    std::vector<std::int32_t> rows = narrows ? Find(m_rows) : Find(AllRows());
-    // A letter that every shown link holds, such as the "h" of "http",
-    // leaves the list as it stands.
-    if (rows == m_rows)
+    std::vector<std::int32_t> rows;
+    if (Searching())
+        rows = narrows ? Find(m_rows.size(), [this](std::size_t n) { return m_rows[n]; }) : FindInAll();
+    // The links shown, in their order: a letter that every shown link
+    // holds, such as the "h" of "http", leaves the list as it stands.
+    const bool same = Searching() ? (wasSearching ? rows == m_rows : static_cast<int>(rows.size()) == shown)
+                                  : !wasSearching;
+    if (same) {
+        m_rows = std::move(rows);
         return;
+    }
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>& candidates) const
+std::vector<std::int32_t> ArchiveListModel::FindInAll() const
 {
-    if (m_search.IsEmpty())
-        return candidates;
+    if (m_sortColumn >= 0)
+        return Find(m_sorted.size(), [this](std::size_t n) { return m_sorted[n]; });
+    const auto count = static_cast<std::size_t>(m_archive.Count());
+    return Find(count, [count](std::size_t n) { return static_cast<std::int32_t>(count - 1 - n); });
+}
+
+std::vector<std::int32_t> ArchiveListModel::Find(std::size_t count,
+                                                 const std::function<std::int32_t(std::size_t)>& candidate) const
+{
     std::vector<std::int32_t> found;
-    const std::size_t count = candidates.size();
+    std::optional<ArchiveSnapshot::Reader> reader;
     for (std::size_t n = 0; n < count; ++n) {
-        // Each link and each of its texts lies elsewhere in memory: asking
-        // for those a few candidates ahead overlaps the waits for them.
-        if (n + 2 * kLookAhead < count)
-            __builtin_prefetch(&m_links[candidates[n + 2 * kLookAhead]]);
-        if (n + kLookAhead < count) {
-            const LinkItem& ahead = m_links[candidates[n + kLookAhead]];
-            __builtin_prefetch(ahead.headline.data());
-            __builtin_prefetch(ahead.url.data());
+        if (n % kRecordsPerCheck == 0)
+            reader.emplace(m_archive.Read());
+        const std::int32_t link = candidate(n);
+        const std::optional<ArchiveRecord> record = reader->At(link);
+        if (!record) {
+            TellLost();
+            continue;
         }
-        const LinkItem& link = m_links[candidates[n]];
         // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
-        const std::int32_t index = candidates[n];
-        const bool headlineFound = m_hasReadable[static_cast<std::size_t>(index)]
-                                       ? m_search.FoundIn(m_readable.at(index))
-                                       : m_search.FoundIn(link.headline);
-        if (headlineFound || m_search.FoundIn(link.url))
-            found.push_back(candidates[n]);
+        if (m_search.FoundIn(AsRead(link, record->headline)) || m_search.FoundIn(record->url))
+            found.push_back(link);
     }
     return found;
 }
@@ -171,33 +194,38 @@ std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>
 void ArchiveListModel::MakeReadableHeadlines()
 {
     m_readable = {};
-    m_hasReadable.assign(static_cast<std::size_t>(m_links.GetSize()), false);
-    for (std::int32_t n = 0; n < m_links.GetSize(); ++n) {
-        if (ReadsAsStored(m_links[n].headline))
+    m_hasReadable.assign(static_cast<std::size_t>(m_archive.Count()), false);
+    std::optional<ArchiveSnapshot::Reader> reader;
+    for (std::int32_t n = 0; n < m_archive.Count(); ++n) {
+        if (static_cast<std::size_t>(n) % kRecordsPerCheck == 0)
+            reader.emplace(m_archive.Read());
+        const std::optional<ArchiveRecord> record = reader->At(n);
+        if (!record || ReadsAsStored(record->headline))
             continue;
         m_hasReadable[static_cast<std::size_t>(n)] = true;
-        m_readable.emplace(n, ReadableHeadline(m_links[n].headline));
+        m_readable.emplace(n, ReadableHeadline(record->headline));
     }
-}
-
-std::vector<std::int32_t> ArchiveListModel::AllRows() const
-{
-    if (m_sortColumn >= 0)
-        return m_sorted;
-    std::vector<std::int32_t> rows(static_cast<std::size_t>(m_links.GetSize()));
-    std::iota(rows.rbegin(), rows.rend(), 0);
-    return rows;
 }
 
 std::vector<std::int32_t> ArchiveListModel::SortedLinks() const
 {
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const ArchiveSnapshot::Reader reader = m_archive.Read();
     if (m_sortColumn == HeadlineColumn)
         return LinksByHeadline(
-            m_links.GetSize(), [this](std::int32_t link) -> std::string_view { return m_links[link].headline; },
+            m_archive.Count(),
+            [&reader](std::int32_t link) -> std::string_view {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->headline : std::string_view();
+            },
             ascending);
     if (m_sortColumn == FirstSeenColumn)
         return LinksByFirstSeen(
-            m_links.GetSize(), [this](std::int32_t link) { return m_links[link].firstSeen; }, ascending);
+            m_archive.Count(),
+            [&reader](std::int32_t link) {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->firstSeen : std::int64_t{0};
+            },
+            ascending);
     return {};
 }

@@ -146,7 +146,8 @@ void CArchiveThread::OnGetArchive()
 {
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<CLinkArray>(m_archive.links));
+    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<ArchiveSnapshot>(
+                                           std::vector<LinkItem>(m_archive.links.begin(), m_archive.links.end())));
 }
 
 // The oldest link with that headline wins; a failure to open is told in

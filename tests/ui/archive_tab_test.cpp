@@ -78,7 +78,7 @@ std::unique_ptr<CLinkArray> FourLinks()
 void OpenArchive(MainWindowHarness& h, std::unique_ptr<CLinkArray> links)
 {
     h.SelectTab(1);
-    h.Post<msg::ShowArchive>(std::move(links));
+    h.Post<msg::ShowArchive>(ArchiveOf(std::move(links)));
 }
 
 TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextNewestFirst)
@@ -122,7 +122,7 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
         EXPECT_EQ(SearchField(h).placeholderText(), "Search the archive");
         EXPECT_TRUE(SearchField(h).isClearButtonEnabled());
         EXPECT_EQ(CountText(h), "");
-        h.Post<msg::ShowArchive>(Links(std::move(links)));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(std::move(links))));
         EXPECT_EQ(CountText(h), "1,234 of 1,234");
         SearchField(h).setText("headline 99");
         EXPECT_EQ(CountText(h), "11 of 1,234");  // 99 and 990 to 999
@@ -166,7 +166,7 @@ TEST_F(ArchiveTabTest, AReloadShowsLoadingAndThenKeepsTheSearchApplied)
         EXPECT_EQ(h.Rows(1019), (Rows{"Loading Archive..."}));
         std::unique_ptr<CLinkArray> grown = FourLinks();
         grown->Add(NewLink("http://n.test/weather/e", "Fog"));
-        h.Post<msg::ShowArchive>(std::move(grown));
+        h.Post<msg::ShowArchive>(ArchiveOf(std::move(grown)));
         EXPECT_EQ(SearchField(h).text(), "weather");
         EXPECT_EQ(h.Rows(1019), (Rows{"Fog", "Harbour reopens", "Storm warning for the coast"}));
         EXPECT_EQ(CountText(h), "3 of 5");
@@ -680,7 +680,7 @@ TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
         std::vector<LinkItem> links;
         for (int n = 0; n < 150'000; ++n)
             links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n)));
-        h.Post<msg::ShowArchive>(Links(std::move(links)));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(std::move(links))));
         {
             SaveDialogAnswer cancelled(kCsv, "");
             ExportFromTheMenu(h, cancelled);
@@ -695,7 +695,7 @@ TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
                 return;
             cancel.stop();
             progressShown = progress->labelText() == QString::fromUtf8("Exporting the archive\xe2\x80\xa6");
-            ::Post<msg::ShowArchive>(g_pMainWnd, Links({NewLink("http://n.test/fog", "Fog")}));
+            ::Post<msg::ShowArchive>(g_pMainWnd, ArchiveOf(Links({NewLink("http://n.test/fog", "Fog")})));
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         });
         cancel.start();
