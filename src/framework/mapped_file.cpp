@@ -21,6 +21,11 @@ std::shared_ptr<const MappedFile> MappedFile::Map(const std::string& path, RoomF
         error = LastError();
         return nullptr;
     }
+    return Map(std::move(fd), room, error);
+}
+
+std::shared_ptr<const MappedFile> MappedFile::Map(UniqueFd fd, RoomFor room, std::error_code& error)
+{
     std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), room, error));
     return error ? nullptr : mapped;
 }
@@ -32,8 +37,7 @@ std::shared_ptr<const MappedFile> MappedFile::Grown(RoomFor room, std::error_cod
         error = LastError();
         return nullptr;
     }
-    std::shared_ptr<const MappedFile> mapped(new MappedFile(std::move(fd), room, error));
-    return error ? nullptr : mapped;
+    return Map(std::move(fd), room, error);
 }
 
 MappedFile::MappedFile(UniqueFd fd, RoomFor room, std::error_code& error) : m_fd(std::move(fd))
@@ -71,10 +75,13 @@ MappedFile::~MappedFile()
 
 std::string_view MappedFile::BytesUpTo(std::uint64_t end) const
 {
-    if (end > m_size)
-        return {};
-    struct stat status {};
-    if (::fstat(m_fd.Get(), &status) != 0 || static_cast<std::uint64_t>(status.st_size) < end)
+    if (end > m_size || SizeNow() < end)
         return {};
     return {m_data, static_cast<std::size_t>(end)};
+}
+
+std::uint64_t MappedFile::SizeNow() const
+{
+    struct stat status {};
+    return ::fstat(m_fd.Get(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }

@@ -26,6 +26,8 @@ public:
     // with room beyond its end. Null, with `error` set, when it cannot be
     // opened or mapped.
     static std::shared_ptr<const MappedFile> Map(const std::string& path, RoomFor room, std::error_code& error);
+    // The same for a file already open for reading.
+    static std::shared_ptr<const MappedFile> Map(UniqueFd fd, RoomFor room, std::error_code& error);
 
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
@@ -39,6 +41,8 @@ public:
     // The first `end` bytes, when the mapping and the file on disk both
     // still reach that far; otherwise empty.
     std::string_view BytesUpTo(std::uint64_t end) const;
+    // How long the file is now; 0 when that cannot be told.
+    std::uint64_t SizeNow() const;
     // How far the mapping reaches, room included.
     std::uint64_t MappedSize() const { return m_size; }
     // How long the file was when mapped.

@@ -16,11 +16,17 @@
 // by a larger copy while snapshots keep the old one.
 class MappedArchive {
 public:
-    // Maps the file at `path`, never through a symbolic link, and finds its
-    // whole records as loading would; what was held before goes.
+    // Maps the file at `path`, never through a symbolic link, or the file
+    // open as `fd`, and finds its whole records as loading would; what was
+    // held before goes, also when that fails.
     ArchiveScan Map(const std::string& path, std::error_code& error);
-    // Takes in the records an append has just written up to `end`.
+    ArchiveScan Map(UniqueFd fd, std::error_code& error);
+    // Takes in the records an append has just written up to `end`: all of
+    // them, or none where the file does not hold them whole.
     std::error_code TakeAppended(std::uint64_t end);
+    // Keeps only the records the file still holds whole, where it was cut
+    // behind the program's back; returns how many went.
+    std::int32_t KeepWhatTheFileHolds();
     // Holds no file any more.
     void Clear();
 
@@ -32,7 +38,11 @@ public:
     ArchiveSnapshot::InFile Shared() const { return {m_file, m_offsets, m_count, m_end}; }
 
 private:
+    ArchiveScan TakeMapped(std::shared_ptr<const MappedFile> file, std::error_code& error);
     void Add(std::uint64_t offset);
+    // Offsets from here on go to a block of their own: snapshots may read
+    // those past the last kept in the current one.
+    void KeepFirst(std::int32_t count, std::uint64_t end);
 
     std::shared_ptr<const MappedFile> m_file;
     std::shared_ptr<std::uint64_t[]> m_offsets;

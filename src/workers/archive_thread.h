@@ -2,8 +2,8 @@
 
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
-#include "model/archive_format.h"
 #include "workers/archive_file.h"
+#include "workers/archive_store.h"
 #include "workers/current_links_file.h"
 
 #include <memory>
@@ -57,7 +57,7 @@ private:
     void OnGetArchive();
     void OnOpenArchived(std::unique_ptr<StringPayload> headline);
 
-    CMyArchive m_archive;
+    ArchiveStore m_archive;
     CMyArchiveFile m_file;
     CurrentLinksFile m_currentLinks;
     WriteFunction m_write;

@@ -296,6 +296,37 @@ TEST(ArchiveFileDurability, TheEndSaveWritesOnlyWhatTheFileDoesNotHold)
     }
 }
 
+// A batch for a file that another program replaced, or cut shorter than
+// the records it held, rewrites it whole: appended where the old file
+// ended, the records would sit in a stranger's file or behind a hole.
+TEST(ArchiveFileDurability, ABatchForAFileReplacedOrCutBehindTheProgramsBackWritesItWhole)
+{
+    const struct {
+        const char* what;
+        void (*behindTheProgramsBack)(const TempDir& dir);
+    } cases[] = {
+        {"replaced by another file", [](const TempDir& dir) {
+             dir.Write("other", Int32(1) + Record(Numbered(9)) + std::string(400, 'x'));
+             std::filesystem::rename(dir.File("other"), dir.File("archive.tw"));
+         }},
+        {"cut short", [](const TempDir& dir) { std::filesystem::resize_file(dir.File("archive.tw"), 10); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CMyArchive earlier;
+        Append(earlier, Numbered(0, 2));
+        dir.Write("archive.tw", Stored(earlier));
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        c.behindTheProgramsBack(dir);
+        Append(running, Numbered(2, 3));
+        ASSERT_FALSE(file.Update(running)) << c.what;
+        EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << c.what;
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
+    }
+}
+
 // archive.tw leads elsewhere: the load, the appends, the rewrites and the
 // kept copy of a damaged original all go to the file it leads to, and the
 // link stays as it was.
