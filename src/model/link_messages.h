@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "framework/message_of.h"
+#include "model/archive_search.h"
 #include "model/archive_snapshot.h"
 #include "model/link_array.h"
 
@@ -26,4 +27,9 @@ using RestoreCurrent = MessageOf<WM_RESTORE_CURRENT, CLinkArray, Delivery::Poste
 using KeepCurrent = MessageOf<WM_KEEP_CURRENT, CLinkArray, Delivery::Posted>;
 // Archive → window: the whole archive as it stands, shared, never copied.
 using ShowArchive = MessageOf<WM_SHOW_ARCHIVE, ArchiveSnapshot, Delivery::Posted>;
+// Archive tab → its search worker: a search of the archive shown, too long
+// for the window's thread.
+using SearchArchive = MessageOf<WM_SEARCH_ARCHIVE, ArchiveSearch, Delivery::Posted>;
+// Search worker → Archive tab: what a search found, unless typed over.
+using ArchiveFound = MessageOf<WM_ARCHIVE_FOUND, ArchiveSearchResult, Delivery::Posted>;
 }  // namespace msg

@@ -1,21 +1,18 @@
 #include "ui/archive_list_model.h"
 
 #include "model/archive_order.h"
-#include "model/headline_text.h"
 #include "ui/shown_headline.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <cstddef>
-#include <optional>
 
 namespace {
 
 constexpr std::string_view kLoadingRow = "Loading Archive...";
-// A pass over many records asks again after so many whether the file still
-// holds them.
-constexpr std::size_t kRecordsPerCheck = 4096;
+// Searched here up to so many links: faster than handing the search over.
+constexpr std::size_t kSearchedHere = 20'000;
 
 }  // namespace
 
@@ -25,9 +22,9 @@ int ArchiveListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    if (m_loading)
+    if (IsLoading())
         return 1;
-    return Searching() ? static_cast<int>(m_rows.size()) : m_archive.Count();
+    return Filtered() ? static_cast<int>(m_found->size()) : m_archive.Count();
 }
 
 int ArchiveListModel::columnCount(const QModelIndex& parent) const
@@ -44,7 +41,7 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
     const Row row = RowAt(index.row());
     if (index.column() == HeadlineColumn)
         return role == Qt::AccessibleTextRole ? SpokenHeadline(row.headline) : ShownHeadline(row.headline);
-    if (m_loading)
+    if (IsLoading())
         return {};
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(row.firstSeen), QLocale::ShortFormat);
 }
@@ -67,7 +64,7 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
 
 ArchiveListModel::Row ArchiveListModel::RowAt(int row) const
 {
-    if (m_loading)
+    if (IsLoading())
         return {kLoadingRow, kLoadingRow, {}, 0};
     const std::int32_t link = LinkOf(row);
     const std::optional<ArchiveRecord> record = m_archive.Read().At(link);
@@ -75,20 +72,15 @@ ArchiveListModel::Row ArchiveListModel::RowAt(int row) const
         TellLost();
         return {};
     }
-    return {record->headline, AsRead(link, record->headline), record->url, record->firstSeen};
+    return {record->headline, m_readable->Of(link, record->headline), record->url, record->firstSeen};
 }
 
 std::int32_t ArchiveListModel::LinkOf(int row) const
 {
     const auto at = static_cast<std::size_t>(row);
-    if (Searching())
-        return m_rows[at];
-    return m_sortColumn >= 0 ? m_sorted[at] : m_archive.Count() - 1 - row;
-}
-
-std::string_view ArchiveListModel::AsRead(std::int32_t link, std::string_view stored) const
-{
-    return m_hasReadable[static_cast<std::size_t>(link)] ? std::string_view(m_readable.at(link)) : stored;
+    if (Filtered())
+        return (*m_found)[at];
+    return m_sortColumn >= 0 ? (*m_sorted)[at] : m_archive.Count() - 1 - row;
 }
 
 void ArchiveListModel::TellLost() const
@@ -102,24 +94,39 @@ void ArchiveListModel::TellLost() const
 void ArchiveListModel::ShowLoading()
 {
     beginResetModel();
+    ++*m_generation;
     m_loading = true;
+    m_firstSearchRuns = false;
+    m_searchRuns = false;
     m_archive = {};
-    m_hasReadable = {};
-    m_readable = {};
-    m_rows = {};
-    m_sorted = {};
+    m_readable = std::make_shared<const ReadableHeadlines>();
+    m_shownSearch = {};
+    m_found = std::make_shared<const std::vector<std::int32_t>>();
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>();
     endResetModel();
 }
 
+// With a search in force the rows wait for its result, as they waited for
+// the archive.
 void ArchiveListModel::Replace(ArchiveSnapshot archive)
 {
     beginResetModel();
     m_loading = false;
     m_lostTold = false;
     m_archive = std::move(archive);
-    MakeReadableHeadlines();
-    m_sorted = SortedLinks();
-    m_rows = Searching() ? FindInAll() : std::vector<std::int32_t>();
+    m_readable = std::make_shared<const ReadableHeadlines>(m_archive);
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
+    m_shownSearch = {};
+    m_found = std::make_shared<const std::vector<std::int32_t>>();
+    m_firstSearchRuns = false;
+    if (!m_search.IsEmpty()) {
+        if (std::optional<std::vector<std::int32_t>> found = RunSearch(false)) {
+            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
+            m_shownSearch = m_search;
+        } else {
+            m_firstSearchRuns = true;
+        }
+    }
     endResetModel();
 }
 
@@ -132,79 +139,111 @@ void ArchiveListModel::sort(int column, Qt::SortOrder order)
     beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    m_sorted = SortedLinks();
-    m_rows = Searching() ? FindInAll() : std::vector<std::int32_t>();
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
+    if (Filtered())
+        m_found = std::make_shared<const std::vector<std::int32_t>>(FoundInNewOrder());
+    // A search still running picks from the old order: it starts again.
+    if (m_searchRuns) {
+        if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch))) {
+            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
+            m_shownSearch = m_search;
+            m_firstSearchRuns = false;
+        }
+    }
     endResetModel();
 }
 
 void ArchiveListModel::Search(const QString& text)
 {
-    FoldedSearch search(text);
-    const bool wasSearching = Searching();
-    const int shown = rowCount();
-    // A text that holds the previous one finds only links that the previous
-    // one found.
-    const bool narrows = wasSearching && search.Narrows(m_search);
-    m_search = std::move(search);
-    std::vector<std::int32_t> rows;
-    if (Searching())
-        rows = narrows ? Find(m_rows.size(), [this](std::size_t n) { return m_rows[n]; }) : FindInAll();
-    // The links shown, in their order: a letter that every shown link
-    // holds, such as the "h" of "http", leaves the list as it stands.
-    const bool same = Searching() ? (wasSearching ? rows == m_rows : static_cast<int>(rows.size()) == shown)
-                                  : !wasSearching;
-    if (same) {
-        m_rows = std::move(rows);
+    m_search = FoldedSearch(text);
+    if (m_search.IsEmpty()) {
+        ++*m_generation;
+        m_searchRuns = false;
+        if (!Filtered() && !m_firstSearchRuns)
+            return;
+        beginResetModel();
+        m_found = std::make_shared<const std::vector<std::int32_t>>();
+        m_shownSearch = {};
+        m_firstSearchRuns = false;
+        endResetModel();
         return;
     }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    // A text that holds the shown one finds only links that it found.
+    if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch)))
+        ShowFound(std::move(*found));
 }
 
-std::vector<std::int32_t> ArchiveListModel::FindInAll() const
+void ArchiveListModel::TakeFound(ArchiveSearchResult found)
 {
-    if (m_sortColumn >= 0)
-        return Find(m_sorted.size(), [this](std::size_t n) { return m_sorted[n]; });
-    const auto count = static_cast<std::size_t>(m_archive.Count());
-    return Find(count, [count](std::size_t n) { return static_cast<std::int32_t>(count - 1 - n); });
+    if (found.generation != m_generation->load())
+        return;
+    if (found.lost)
+        TellLost();
+    ShowFound(std::move(found.links));
 }
 
-std::vector<std::int32_t> ArchiveListModel::Find(std::size_t count,
-                                                 const std::function<std::int32_t(std::size_t)>& candidate) const
+std::optional<std::vector<std::int32_t>> ArchiveListModel::RunSearch(bool narrows)
 {
-    std::vector<std::int32_t> found;
-    std::optional<ArchiveSnapshot::Reader> reader;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (n % kRecordsPerCheck == 0)
-            reader.emplace(m_archive.Read());
-        const std::int32_t link = candidate(n);
-        const std::optional<ArchiveRecord> record = reader->At(link);
-        if (!record) {
+    auto search = std::make_unique<ArchiveSearch>();
+    search->archive = m_archive;
+    search->readable = m_readable;
+    search->search = m_search;
+    if (narrows)
+        search->candidates = m_found;
+    else if (m_sortColumn >= 0)
+        search->candidates = m_sorted;
+    search->generation = ++*m_generation;
+    search->latest = m_generation;
+    const std::size_t count =
+        search->candidates ? search->candidates->size() : static_cast<std::size_t>(m_archive.Count());
+    if (count <= kSearchedHere || !m_searchElsewhere) {
+        m_searchRuns = false;
+        // Not typed over: nothing runs meanwhile.
+        std::optional<ArchiveSearchResult> found = RunArchiveSearch(*search);
+        if (found->lost)
             TellLost();
-            continue;
-        }
-        // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
-        if (m_search.FoundIn(AsRead(link, record->headline)) || m_search.FoundIn(record->url))
-            found.push_back(link);
+        return std::move(found->links);
     }
-    return found;
+    m_searchRuns = true;
+    m_searchElsewhere(std::move(search));
+    return std::nullopt;
 }
 
-void ArchiveListModel::MakeReadableHeadlines()
+// The links shown, in their order: a letter that every shown link holds,
+// such as the "h" of "http", leaves the list as it stands.
+void ArchiveListModel::ShowFound(std::vector<std::int32_t> links)
 {
-    m_readable = {};
-    m_hasReadable.assign(static_cast<std::size_t>(m_archive.Count()), false);
-    std::optional<ArchiveSnapshot::Reader> reader;
-    for (std::int32_t n = 0; n < m_archive.Count(); ++n) {
-        if (static_cast<std::size_t>(n) % kRecordsPerCheck == 0)
-            reader.emplace(m_archive.Read());
-        const std::optional<ArchiveRecord> record = reader->At(n);
-        if (!record || ReadsAsStored(record->headline))
-            continue;
-        m_hasReadable[static_cast<std::size_t>(n)] = true;
-        m_readable.emplace(n, ReadableHeadline(record->headline));
+    const bool same = !m_firstSearchRuns
+                      && (Filtered() ? links == *m_found : static_cast<int>(links.size()) == m_archive.Count());
+    if (!same)
+        beginResetModel();
+    m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(links));
+    m_shownSearch = m_search;
+    m_searchRuns = false;
+    m_firstSearchRuns = false;
+    if (!same)
+        endResetModel();
+}
+
+std::vector<std::int32_t> ArchiveListModel::FoundInNewOrder() const
+{
+    std::vector<bool> found(static_cast<std::size_t>(m_archive.Count()), false);
+    for (const std::int32_t link : *m_found)
+        found[static_cast<std::size_t>(link)] = true;
+    std::vector<std::int32_t> links;
+    links.reserve(m_found->size());
+    const auto keep = [&](std::int32_t link) {
+        if (found[static_cast<std::size_t>(link)])
+            links.push_back(link);
+    };
+    if (m_sortColumn >= 0) {
+        for (const std::int32_t link : *m_sorted)
+            keep(link);
+    } else {
+        for (std::int32_t link = m_archive.Count() - 1; link >= 0; --link)
+            keep(link);
     }
+    return links;
 }
 
 std::vector<std::int32_t> ArchiveListModel::SortedLinks() const

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "framework/post.h"
+#include "model/link_messages.h"
 #include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/list_activation.h"
 #include "ui/archive_export_run.h"
@@ -48,11 +49,27 @@ ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
     QWidget::setTabOrder(&m_search->Field(), &m_list);
     QObject::connect(&m_search->Field(), &QLineEdit::textChanged, &m_list, [this] { OnSearch(); });
     InstallListActivation(m_list, [this] { OpenSelected(); });
+    m_messages.On<msg::ArchiveFound>(&ArchiveView::OnArchiveFound);
+    m_rows.SearchElsewhereWith([this](std::unique_ptr<ArchiveSearch> search) {
+        search->replyTo = m_endpoint.Handle();
+        Post<msg::SearchArchive>(*m_searcher.get(), std::move(search));
+    });
     // Told while the list paints, perhaps: the reload waits for the loop.
     m_rows.WhenArchiveLost([this] {
         QMetaObject::invokeMethod(
             &m_list, [this] { if (m_shown && !m_exporting) Reload(); }, Qt::QueuedConnection);
     });
+}
+
+ArchiveView::~ArchiveView()
+{
+    m_searcher.Release();
+}
+
+void ArchiveView::OnArchiveFound(std::unique_ptr<ArchiveSearchResult> found)
+{
+    m_rows.TakeFound(std::move(*found));
+    ShowCount();
 }
 
 // The headline takes the width that the date and time leave. A click on a

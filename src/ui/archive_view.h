@@ -1,9 +1,15 @@
 #pragma once
 
 #include "framework/message.h"
+#include "framework/message_map.h"
+#include "framework/thread_handle.h"
+#include "framework/window_registry.h"
+#include "model/archive_search.h"
 #include "model/archive_snapshot.h"
 #include "ui/archive_list_model.h"
+#include "workers/archive_search_thread.h"
 
+#include <memory>
 #include <optional>
 
 class ArchiveSearchRow;
@@ -14,14 +20,17 @@ class QWidget;
 // The archive worker sends the whole archive each time the tab is picked,
 // and the tab lets go of it when another is; a double-click, Enter or the
 // row menu's "Open" asks it to open a row's link, and the row menu's
-// "Export Archive…" writes the rows shown to a file.
-class ArchiveView {
+// "Export Archive…" writes the rows shown to a file. A search of many links
+// runs on a worker of its own, whose result comes back to this view's own
+// window handle; typing goes on meanwhile.
+class ArchiveView : public MessageReceiver {
 public:
     // `list` is the window's; the search row is made in `window`, and the
     // archive worker is reached through `archive`.
     ArchiveView(QTreeView& list, QWidget& window, Mailbox archive);
     ArchiveView(const ArchiveView&) = delete;
     ArchiveView& operator=(const ArchiveView&) = delete;
+    ~ArchiveView() override;
 
     // For the window's layout, which places it above the list.
     ArchiveSearchRow& SearchRow() const { return *m_search; }
@@ -33,7 +42,10 @@ public:
     // The search field, its text selected to be typed over.
     void FocusSearch();
 
+    void WindowProc(Message message) override { m_messages.Dispatch(*this, message); }
+
 private:
+    void OnArchiveFound(std::unique_ptr<ArchiveSearchResult> found);
     void SetUpList();
     void SetUpRowMenu();
     void ShowCount();
@@ -53,4 +65,8 @@ private:
     // While an export reads the rows, an archive that arrives waits here.
     bool m_exporting = false;
     std::optional<ArchiveSnapshot> m_arrivedWhileExporting;
+    MessageMap<ArchiveView> m_messages;
+    WindowEndpoint m_endpoint{*this};
+    // Last, so that it has ended before anything it reports to goes.
+    ThreadHandle<CArchiveSearchThread> m_searcher = AfxBeginThread<CArchiveSearchThread>();
 };

@@ -5,6 +5,7 @@
 #include "support/message_box_recorder.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "ui/archive_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -108,6 +110,89 @@ TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextN
             SearchField(h).setText(QString::fromUtf8(step.text));
             EXPECT_EQ(h.Rows(1019), step.rows);
             EXPECT_EQ(CountText(h), step.count);
+        }
+    });
+}
+
+// Links numbered from `from` on, oldest first, each with its number in its
+// headline and its address.
+std::vector<LinkItem> NumberedLinks(int from, int to, const std::string& mark = "")
+{
+    std::vector<LinkItem> links;
+    for (int n = from; n < to; ++n)
+        links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n) + mark));
+    return links;
+}
+
+// The headlines, newest first, of the links that hold `text`.
+Rows HeadlinesHolding(const std::vector<LinkItem>& links, const std::string& text)
+{
+    Rows rows;
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        if (link->headline.find(text) != std::string::npos || link->url.find(text) != std::string::npos)
+            rows.push_back(QString::fromStdString(link->headline));
+    }
+    return rows;
+}
+
+// A search of a large archive runs while the list stays as it was; what
+// comes before its result (another keystroke, a fresh archive) types it
+// over, and only the last search asked for ever shows, on the last archive.
+TEST_F(ArchiveTabTest, ALongSearchShowsOnlyTheResultOfTheLastKeystrokeOnTheLastArchive)
+{
+    constexpr int kLinks = 150'000;
+    const std::vector<LinkItem> links = NumberedLinks(0, kLinks);
+    const std::vector<LinkItem> grown = [&] {
+        std::vector<LinkItem> more = links;
+        for (const LinkItem& link : NumberedLinks(kLinks, kLinks + 3, " 4444"))
+            more.push_back(link);
+        return more;
+    }();
+    const struct {
+        const char* what;
+        const char* first;
+        const char* second;  // typed before the first has shown
+        bool archiveArrives;  // before the first has shown
+        std::vector<LinkItem> shownAtLast;
+        const char* found;
+    } cases[] = {
+        {"a second keystroke", "7", "12345", false, links, "12345"},
+        {"a second keystroke that extends the first", "4", "44", false, links, "44"},
+        {"a fresh archive", "4444", nullptr, true, grown, "4444"},
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            h.SelectTab(0);
+            SearchField(h).clear();
+            OpenArchive(h, Links(links));
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.List(1019).model());
+            ASSERT_EQ(model.rowCount(), kLinks);
+            std::vector<int> shownCounts;
+            const QMetaObject::Connection resets = QObject::connect(
+                &model, &QAbstractItemModel::modelReset, [&] { shownCounts.push_back(model.rowCount()); });
+
+            // Queued ahead of the search's result, the archive comes first.
+            if (c.archiveArrives)
+                ::Post<msg::ShowArchive>(g_pMainWnd, ArchiveOf(Links(grown)));
+            SearchField(h).setText(c.first);
+            EXPECT_TRUE(model.SearchRuns());
+            EXPECT_EQ(model.rowCount(), kLinks) << "the list waited for the search";
+            if (c.second)
+                SearchField(h).setText(c.second);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+            h.Settle();
+            QObject::disconnect(resets);
+
+            const Rows expected = HeadlinesHolding(c.shownAtLast, c.found);
+            EXPECT_EQ(h.Rows(1019), expected);
+            ASSERT_FALSE(shownCounts.empty());
+            EXPECT_EQ(shownCounts.back(), static_cast<int>(expected.size()));
+            const int typedOver = static_cast<int>(HeadlinesHolding(links, c.first).size());
+            if (typedOver != static_cast<int>(expected.size())) {
+                EXPECT_EQ(std::count(shownCounts.begin(), shownCounts.end(), typedOver), 0)
+                    << "the search typed over showed";
+            }
         }
     });
 }
