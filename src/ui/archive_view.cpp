@@ -52,6 +52,8 @@ ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
     m_messages.On<msg::ArchiveFound>(&ArchiveView::OnArchiveFound);
     m_rows.SearchElsewhereWith([this](std::unique_ptr<ArchiveSearch> search) {
         search->replyTo = m_endpoint.Handle();
+        if (!m_searcher)
+            m_searcher = AfxBeginThread<CArchiveSearchThread>();
         Post<msg::SearchArchive>(*m_searcher.get(), std::move(search));
     });
     // Told while the list paints, perhaps: the reload waits for the loop.
@@ -66,8 +68,13 @@ ArchiveView::~ArchiveView()
     m_searcher.Release();
 }
 
+// Like an archive, a result waits for an export that reads the rows.
 void ArchiveView::OnArchiveFound(std::unique_ptr<ArchiveSearchResult> found)
 {
+    if (m_exporting) {
+        m_foundWhileExporting = std::move(*found);
+        return;
+    }
     m_rows.TakeFound(std::move(*found));
     ShowCount();
 }
@@ -197,6 +204,11 @@ void ArchiveView::Export()
         return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
     });
     m_exporting = false;
+    if (m_foundWhileExporting) {
+        ArchiveSearchResult found = std::move(*m_foundWhileExporting);
+        m_foundWhileExporting.reset();
+        OnArchiveFound(std::make_unique<ArchiveSearchResult>(std::move(found)));
+    }
     if (m_arrivedWhileExporting) {
         ArchiveSnapshot arrived = std::move(*m_arrivedWhileExporting);
         m_arrivedWhileExporting.reset();

@@ -65,8 +65,10 @@ private:
     // While an export reads the rows, an archive that arrives waits here.
     bool m_exporting = false;
     std::optional<ArchiveSnapshot> m_arrivedWhileExporting;
+    std::optional<ArchiveSearchResult> m_foundWhileExporting;
     MessageMap<ArchiveView> m_messages;
     WindowEndpoint m_endpoint{*this};
-    // Last, so that it has ended before anything it reports to goes.
-    ThreadHandle<CArchiveSearchThread> m_searcher = AfxBeginThread<CArchiveSearchThread>();
+    // Started by the first long search; last, so that it has ended before
+    // anything it reports to goes.
+    ThreadHandle<CArchiveSearchThread> m_searcher;
 };
