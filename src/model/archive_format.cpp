@@ -124,18 +124,15 @@ public:
     bool Text(std::string_view& text)
     {
         std::int32_t length = 0;
-        const std::uint64_t from = m_at;
-        if (!Int32(length) || length < 0 || !Skip(static_cast<std::uint64_t>(length))) {
-            m_at = from;
+        if (!SkipText(&length))
             return false;
-        }
         text = m_bytes.substr(static_cast<std::size_t>(m_at) - static_cast<std::size_t>(length),
                               static_cast<std::size_t>(length));
         text = text.substr(0, std::min(text.find('\0'), text.size()));
         return true;
     }
 
-    bool SkipText()
+    bool SkipText(std::int32_t* skipped = nullptr)
     {
         std::int32_t length = 0;
         const std::uint64_t from = m_at;
@@ -143,6 +140,8 @@ public:
             m_at = from;
             return false;
         }
+        if (skipped)
+            *skipped = length;
         return true;
     }
 

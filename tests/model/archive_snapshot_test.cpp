@@ -13,54 +13,11 @@
 
 namespace {
 
-LinkItem Numbered(int n)
-{
-    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
-                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVED, 1'100'000'000 + n};
-}
-
 LinkItem WithLongHeadline(int n)
 {
-    LinkItem link = Numbered(n);
+    LinkItem link = NumberedLink(n);
     link.headline.resize(3 << 20, '.');
     return link;
-}
-
-std::vector<LinkItem> Numbered(int from, int to)
-{
-    std::vector<LinkItem> links;
-    for (int n = from; n < to; ++n)
-        links.push_back(Numbered(n));
-    return links;
-}
-
-std::string FileOf(const std::vector<LinkItem>& links)
-{
-    std::string bytes = Int32(static_cast<std::int32_t>(links.size()));
-    for (const LinkItem& link : links)
-        bytes += Record(link);
-    return bytes;
-}
-
-// Every record one reader finds, oldest first, up to the first it cannot
-// read.
-std::vector<LinkItem> Records(const ArchiveSnapshot& snapshot)
-{
-    std::vector<LinkItem> links;
-    const ArchiveSnapshot::Reader reader = snapshot.Read();
-    for (std::int32_t n = 0; n < snapshot.Count(); ++n) {
-        const std::optional<ArchiveRecord> record = reader.At(n);
-        if (!record)
-            break;
-        links.push_back(record->ToLinkItem());
-    }
-    return links;
-}
-
-std::vector<LinkItem> operator+(std::vector<LinkItem> a, const std::vector<LinkItem>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 TEST(ArchiveSnapshot, AMappedFileShowsTheRecordsLoadingKeeps)
@@ -75,13 +32,13 @@ TEST(ArchiveSnapshot, AMappedFileShowsTheRecordsLoadingKeeps)
         EXPECT_EQ(scan.whole, file.whole && !file.bytes.empty()) << file.what;
         const ArchiveSnapshot snapshot(mapped.Shared(), nullptr);
         EXPECT_EQ(snapshot.Count(), static_cast<std::int32_t>(file.loaded.size())) << file.what;
-        EXPECT_EQ(Records(snapshot), file.loaded) << file.what;
+        EXPECT_EQ(SnapshotRecords(snapshot), file.loaded) << file.what;
         EXPECT_TRUE(snapshot.Read().Intact()) << file.what;
     }
 }
 
 // Appends the records to the file as write-through does and takes them in.
-void AppendRecords(const TempDir& dir, MappedArchive& mapped, const std::vector<LinkItem>& links)
+void AppendSnapshotRecords(const TempDir& dir, MappedArchive& mapped, const std::vector<LinkItem>& links)
 {
     std::string tail;
     for (const LinkItem& link : links)
@@ -97,40 +54,40 @@ void AppendRecords(const TempDir& dir, MappedArchive& mapped, const std::vector<
 // the next one made from the same mapping reads what the file holds now.
 TEST(ArchiveSnapshot, ASnapshotReadsWhatItWasMadeWithWhateverBecomesOfTheFile)
 {
-    const std::vector<LinkItem> unwritten{Numbered(99)};
+    const std::vector<LinkItem> unwritten{NumberedLink(99)};
     const struct {
         const char* what;
         void (*meanwhile)(const TempDir& dir, MappedArchive& mapped);
         std::vector<LinkItem> shown;  // by the snapshot made before
         std::vector<LinkItem> next;   // by the next one, unwritten records after them
     } cases[] = {
-        {"nothing", nullptr, Numbered(0, 2) + unwritten, Numbered(0, 2) + unwritten},
+        {"nothing", nullptr, NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + unwritten},
         {"appends", [](const TempDir& dir, MappedArchive& mapped) {
-             AppendRecords(dir, mapped, Numbered(2, 4));
-             AppendRecords(dir, mapped, Numbered(4, 5));
-         }, Numbered(0, 2) + unwritten, Numbered(0, 5) + unwritten},
+             AppendSnapshotRecords(dir, mapped, NumberedLinks(2, 4));
+             AppendSnapshotRecords(dir, mapped, NumberedLinks(4, 5));
+         }, NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 5) + unwritten},
         {"appends past the room mapped and past the offsets' first block",
          [](const TempDir& dir, MappedArchive& mapped) {
-             AppendRecords(dir, mapped, {WithLongHeadline(2)});
-             AppendRecords(dir, mapped, Numbered(3, 2000));
+             AppendSnapshotRecords(dir, mapped, {WithLongHeadline(2)});
+             AppendSnapshotRecords(dir, mapped, NumberedLinks(3, 2000));
          },
-         Numbered(0, 2) + unwritten, Numbered(0, 2) + std::vector<LinkItem>{WithLongHeadline(2)}
-                                         + Numbered(3, 2000) + unwritten},
+         NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + std::vector<LinkItem>{WithLongHeadline(2)}
+                                         + NumberedLinks(3, 2000) + unwritten},
         {"replaced by a rewrite", [](const TempDir& dir, MappedArchive& mapped) {
-             ASSERT_FALSE(WriteFileAtomically(dir.File("archive.tw"), FileOf(Numbered(5, 8))));
+             ASSERT_FALSE(WriteFileAtomically(dir.File("archive.tw"), ArchiveFileOf(NumberedLinks(5, 8))));
              std::error_code error;
              mapped.Map(dir.File("archive.tw"), error);
              ASSERT_FALSE(error);
-         }, Numbered(0, 2) + unwritten, Numbered(5, 8) + unwritten},
+         }, NumberedLinks(0, 2) + unwritten, NumberedLinks(5, 8) + unwritten},
         {"removed", [](const TempDir& dir, MappedArchive&) { std::filesystem::remove(dir.File("archive.tw")); },
-         Numbered(0, 2) + unwritten, Numbered(0, 2) + unwritten},
+         NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + unwritten},
         {"cut short", [](const TempDir& dir, MappedArchive&) {
              std::filesystem::resize_file(dir.File("archive.tw"), 10);
          }, {}, {}},
     };
     for (const auto& c : cases) {
         TempDir dir;
-        dir.Write("archive.tw", FileOf(Numbered(0, 2)));
+        dir.Write("archive.tw", ArchiveFileOf(NumberedLinks(0, 2)));
         MappedArchive mapped;
         std::error_code error;
         ASSERT_TRUE(mapped.Map(dir.File("archive.tw"), error).whole) << c.what;
@@ -140,9 +97,9 @@ TEST(ArchiveSnapshot, ASnapshotReadsWhatItWasMadeWithWhateverBecomesOfTheFile)
             c.meanwhile(dir, mapped);
         // The list reads through the file's part first; a cut one gives
         // nothing there, never a crash.
-        EXPECT_EQ(Records(shown), c.shown) << c.what;
+        EXPECT_EQ(SnapshotRecords(shown), c.shown) << c.what;
         EXPECT_EQ(shown.Read().Intact(), !c.shown.empty()) << c.what;
-        EXPECT_EQ(Records(ArchiveSnapshot(mapped.Shared(), inMemory)), c.next) << c.what;
+        EXPECT_EQ(SnapshotRecords(ArchiveSnapshot(mapped.Shared(), inMemory)), c.next) << c.what;
     }
 }
 
@@ -152,8 +109,8 @@ TEST(ArchiveSnapshot, OneHeldInMemoryAloneReadsItsLinks)
     EXPECT_EQ(empty.Count(), 0);
     EXPECT_TRUE(empty.Read().Intact());
     EXPECT_FALSE(empty.Read().At(0));
-    const ArchiveSnapshot two(Numbered(0, 2));
-    EXPECT_EQ(Records(two), Numbered(0, 2));
+    const ArchiveSnapshot two(NumberedLinks(0, 2));
+    EXPECT_EQ(SnapshotRecords(two), NumberedLinks(0, 2));
     EXPECT_FALSE(two.Read().At(2));
     EXPECT_FALSE(two.Read().At(-1));
 }

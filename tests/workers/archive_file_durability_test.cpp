@@ -23,16 +23,12 @@ using Outcome = ArchiveLoad::Outcome;
 
 LinkItem Numbered(int n)
 {
-    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
-                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVE_PENDING, 1'100'000'000 + n};
+    return NumberedLink(n);
 }
 
 std::vector<LinkItem> Numbered(int from, int to)
 {
-    std::vector<LinkItem> links;
-    for (int n = from; n < to; ++n)
-        links.push_back(Numbered(n));
-    return links;
+    return NumberedLinks(from, to);
 }
 
 void Append(CMyArchive& archive, const std::vector<LinkItem>& links)
