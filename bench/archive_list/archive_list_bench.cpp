@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -29,6 +30,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The main window's archive list taking a whole archive from
 // WM_SHOW_ARCHIVE and staying usable with a million rows, beside the list it
@@ -320,14 +325,61 @@ void WaitForTheSearch(const QTreeView& list)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
+// The window's thread on one processor, beside a process that keeps that
+// processor busy, as when another program shares its core; the search's
+// own worker, started earlier, is left free to run elsewhere.
+class SharedCore {
+public:
+    SharedCore()
+    {
+        cpu_set_t all;
+        ::sched_getaffinity(0, sizeof all, &all);
+        m_all = all;
+        int cpu = 0;
+        while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &all))
+            ++cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        m_busy = ::fork();
+        if (m_busy == 0) {
+            ::sched_setaffinity(0, sizeof one, &one);
+            for (volatile unsigned spin = 0;; spin = spin + 1) {
+            }
+        }
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~SharedCore()
+    {
+        ::sched_setaffinity(0, sizeof m_all, &m_all);
+        if (m_busy > 0) {
+            ::kill(m_busy, SIGKILL);
+            ::waitpid(m_busy, nullptr, 0);
+        }
+    }
+    SharedCore(const SharedCore&) = delete;
+    SharedCore& operator=(const SharedCore&) = delete;
+
+private:
+    cpu_set_t m_all;
+    pid_t m_busy = -1;
+};
+
 // The keystroke in the window's field: the search, the list taking its new
-// rows and the count, all painted.
-void SearchPainted(benchmark::State& state, MainWindowHarness& window)
+// rows and the count, all painted; with `sharedCore`, the window's thread
+// shares its processor with a busy process.
+void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool sharedCore)
 {
     const Keystroke& keystroke = KeystrokeOf(state);
     QTreeView& list = ListWithAMillion(window);
     QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
     QWidget& row = *field.parentWidget();
+    // A first long search starts the search worker, before any pinning.
+    field.setText(QStringLiteral("e"));
+    WaitForTheSearch(list);
+    std::optional<SharedCore> shared;
+    if (sharedCore)
+        shared.emplace();
     for (auto _ : state) {
         state.PauseTiming();
         field.setText(keystroke.before);
@@ -341,8 +393,19 @@ void SearchPainted(benchmark::State& state, MainWindowHarness& window)
         list.viewport()->repaint();
         row.repaint();
     }
+    shared.reset();
     state.counters["found"] = list.model()->rowCount();
     field.clear();
+}
+
+void SearchPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    TypeAndPaint(state, window, false);
+}
+
+void SearchPaintedOnASharedCore(benchmark::State& state, MainWindowHarness& window)
+{
+    TypeAndPaint(state, window, true);
 }
 
 // The links as a plain search would hold them: each headline and address
@@ -488,6 +551,7 @@ void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
     };
     eachKeystroke(RegisterBenchmark("BM_SearchFilter", SearchFilter, std::ref(rows)));
     eachKeystroke(RegisterBenchmark("BM_SearchPainted", SearchPainted, std::ref(window)));
+    eachKeystroke(RegisterBenchmark("BM_SearchPaintedOnASharedCore", SearchPaintedOnASharedCore, std::ref(window)));
     eachKeystroke(RegisterBenchmark("BM_QStringContainsScan", QStringContainsScan));
     eachKeystroke(RegisterBenchmark("BM_FoldedMemmemScan", FoldedMemmemScan));
 }
@@ -608,20 +672,21 @@ void PrintSummary(const RatioReporter& reporter)
                     million.c_str(), scroll * 1e3, pageDown * 1e3, selectAll * 1e3, resize * 1e3);
 
     std::printf("search of %s links, per keystroke (target: painted under 100 ms, search at most the memmem "
-                "scan's time):\n%-10s %-10s %8s %10s %14s %22s %14s\n",
-                million.c_str(), "field", "typed", "found", "search", "search+paint", "QString::contains scan",
-                "memmem scan");
+                "scan's time):\n%-10s %-10s %8s %10s %14s %20s %22s %14s\n",
+                million.c_str(), "field", "typed", "found", "search", "search+paint", "on a shared core",
+                "QString::contains scan", "memmem scan");
     double slowestPainted = 0;
     bool searchWithinScan = true;
     for (std::size_t n = 0; n < Keystrokes().size(); ++n) {
         const int step = static_cast<int>(n);
         const double search = time("BM_SearchFilter", step);
         const double painted = time("BM_SearchPainted", step);
+        const double shared = time("BM_SearchPaintedOnASharedCore", step);
         const double scan = time("BM_QStringContainsScan", step);
         const double memmemScan = time("BM_FoldedMemmemScan", step);
         if (search <= 0 || painted <= 0 || scan <= 0 || memmemScan <= 0)
             continue;
-        slowestPainted = std::max(slowestPainted, painted);
+        slowestPainted = std::max({slowestPainted, painted, shared});
         searchWithinScan = searchWithinScan && search <= memmemScan;
         const Keystroke& keystroke = Keystrokes()[n];
         const std::string before = '"' + keystroke.before.toStdString() + '"';
@@ -632,8 +697,9 @@ void PrintSummary(const RatioReporter& reporter)
         };
         const bool agree = found("BM_SearchFilter") == found("BM_QStringContainsScan")
                            && found("BM_SearchPainted") == found("BM_QStringContainsScan");
-        std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %19.1f ms %11.1f ms%s\n", before.c_str(), after.c_str(),
-                    found("BM_SearchFilter"), search * 1e3, painted * 1e3, scan * 1e3, memmemScan * 1e3,
+        std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %17.1f ms %19.1f ms %11.1f ms%s\n", before.c_str(),
+                    after.c_str(), found("BM_SearchFilter"), search * 1e3, painted * 1e3, shared * 1e3, scan * 1e3,
+                    memmemScan * 1e3,
                     agree ? "" : "  (the scan found another number of links)");
     }
     if (slowestPainted > 0)
