@@ -59,13 +59,13 @@ ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
     // Told while the list paints, perhaps: the reload waits for the loop.
     m_rows.WhenArchiveLost([this] {
         QMetaObject::invokeMethod(
-            &m_list, [this] { if (m_shown && !m_exporting) Reload(); }, Qt::QueuedConnection);
+            &m_list,
+            [this] {
+                if (m_shown && !m_exporting)
+                    Reload();
+            },
+            Qt::QueuedConnection);
     });
-}
-
-ArchiveView::~ArchiveView()
-{
-    m_searcher.Release();
 }
 
 // Like an archive, a result waits for an export that reads the rows.

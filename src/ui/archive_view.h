@@ -30,7 +30,6 @@ public:
     ArchiveView(QTreeView& list, QWidget& window, Mailbox archive);
     ArchiveView(const ArchiveView&) = delete;
     ArchiveView& operator=(const ArchiveView&) = delete;
-    ~ArchiveView() override;
 
     // For the window's layout, which places it above the list.
     ArchiveSearchRow& SearchRow() const { return *m_search; }
