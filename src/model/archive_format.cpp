@@ -1,6 +1,7 @@
 #include "model/archive_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -80,15 +81,21 @@ public:
         return true;
     }
 
+    // Read in one piece where the machine is little-endian too: a search
+    // reads millions of them.
     template <class Unsigned>
     bool LittleEndian(Unsigned& bits)
     {
         const std::uint64_t from = m_at;
         if (!Skip(sizeof(Unsigned)))
             return false;
-        bits = 0;
-        for (std::size_t i = sizeof(Unsigned); i-- > 0;)
-            bits = static_cast<Unsigned>((bits << 8) | static_cast<unsigned char>(m_bytes[from + i]));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, m_bytes.data() + from, sizeof bits);
+        } else {
+            bits = 0;
+            for (std::size_t i = sizeof(Unsigned); i-- > 0;)
+                bits = static_cast<Unsigned>((bits << 8) | static_cast<unsigned char>(m_bytes[from + i]));
+        }
         return true;
     }
 
