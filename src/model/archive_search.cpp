@@ -2,6 +2,8 @@
 
 #include "model/headline_text.h"
 
+#include <algorithm>
+
 namespace {
 
 // A pass over many records asks after so many whether the file still holds
@@ -38,8 +40,9 @@ std::optional<ArchiveSearchResult> RunArchiveSearch(const ArchiveSearch& search)
                 return std::nullopt;
             reader.emplace(search.archive.Read());
         }
-        const std::int32_t link = search.candidates ? (*search.candidates)[n]
-                                                    : search.archive.Count() - 1 - static_cast<std::int32_t>(n);
+        // Every link is read in the file's order, which the processor reads
+        // ahead best, and shown the other way round.
+        const std::int32_t link = search.candidates ? (*search.candidates)[n] : static_cast<std::int32_t>(n);
         const std::optional<ArchiveRecord> record = reader->At(link);
         if (!record) {
             found.lost = true;
@@ -51,5 +54,7 @@ std::optional<ArchiveSearchResult> RunArchiveSearch(const ArchiveSearch& search)
         if (search.search.FoundIn(headline) || search.search.FoundIn(record->url))
             found.links.push_back(link);
     }
+    if (!search.candidates)
+        std::reverse(found.links.begin(), found.links.end());
     return found;
 }
