@@ -13,6 +13,9 @@ namespace {
 constexpr std::string_view kLoadingRow = "Loading Archive...";
 // Searched here up to so many links: faster than handing the search over.
 constexpr std::size_t kSearchedHere = 20'000;
+// A pass over many rows asks after so many whether the file still holds
+// them.
+constexpr int kRowsPerCheck = 4096;
 
 }  // namespace
 
@@ -64,10 +67,24 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
 
 ArchiveListModel::Row ArchiveListModel::RowAt(int row) const
 {
+    return RowFrom(m_archive.Read(), row);
+}
+
+ArchiveListModel::Row ArchiveListModel::RowReader::At(int row)
+{
+    if (m_untilCheck-- <= 0) {
+        m_reader.emplace(m_rows.m_archive.Read());
+        m_untilCheck = kRowsPerCheck;
+    }
+    return m_rows.RowFrom(*m_reader, row);
+}
+
+ArchiveListModel::Row ArchiveListModel::RowFrom(const ArchiveSnapshot::Reader& reader, int row) const
+{
     if (IsLoading())
         return {kLoadingRow, kLoadingRow, {}, 0};
     const std::int32_t link = LinkOf(row);
-    const std::optional<ArchiveRecord> record = m_archive.Read().At(link);
+    const std::optional<ArchiveRecord> record = reader.At(link);
     if (!record) {
         TellLost();
         return {};

@@ -56,6 +56,19 @@ public:
     // The row that stands in while loading has no address and time; a
     // record the file has lost since reads as empty.
     Row RowAt(int row) const;
+
+    // Reads rows for a pass over many, such as an export: it asks whether
+    // the file still holds them once every few thousand rows, not for each.
+    class RowReader {
+    public:
+        explicit RowReader(const ArchiveListModel& rows) : m_rows(rows) {}
+        Row At(int row);
+
+    private:
+        const ArchiveListModel& m_rows;
+        std::optional<ArchiveSnapshot::Reader> m_reader;
+        int m_untilCheck = 0;
+    };
     // The archive has not come yet, or the search of an archive just come
     // has not found its links yet.
     bool IsLoading() const { return m_loading || m_firstSearchRuns; }
@@ -85,6 +98,7 @@ public:
 private:
     // The record a row shows.
     std::int32_t LinkOf(int row) const;
+    Row RowFrom(const ArchiveSnapshot::Reader& reader, int row) const;
     bool Filtered() const { return !m_shownSearch.IsEmpty(); }
     // Runs the search asked for, among the links shown when it narrows
     // their search, else among all: here, giving its result, or elsewhere.

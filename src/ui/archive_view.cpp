@@ -199,10 +199,12 @@ void ArchiveView::Export()
     if (!choice)
         return;
     m_exporting = true;
-    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [this](std::size_t row) {
-        const ArchiveListModel::Row shown = m_rows.RowAt(static_cast<int>(row));
-        return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
-    });
+    auto reader = std::make_shared<ArchiveListModel::RowReader>(m_rows);
+    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()),
+                     [reader](std::size_t row) {
+                         const ArchiveListModel::Row shown = reader->At(static_cast<int>(row));
+                         return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
+                     });
     m_exporting = false;
     if (m_foundWhileExporting) {
         ArchiveSearchResult found = std::move(*m_foundWhileExporting);
