@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -99,21 +100,14 @@ public:
         return true;
     }
 
-    bool Int32(std::int32_t& value)
+    // A signed number, stored as its two's complement.
+    template <class Signed>
+    bool Number(Signed& value)
     {
-        std::uint32_t bits = 0;
+        std::make_unsigned_t<Signed> bits = 0;
         if (!LittleEndian(bits))
             return false;
-        value = static_cast<std::int32_t>(bits);
-        return true;
-    }
-
-    bool Int64(std::int64_t& value)
-    {
-        std::uint64_t bits = 0;
-        if (!LittleEndian(bits))
-            return false;
-        value = static_cast<std::int64_t>(bits);
+        value = static_cast<Signed>(bits);
         return true;
     }
 
@@ -143,7 +137,7 @@ public:
     {
         std::int32_t length = 0;
         const std::uint64_t from = m_at;
-        if (!Int32(length) || length < 0 || !Skip(static_cast<std::uint64_t>(length))) {
+        if (!Number(length) || length < 0 || !Skip(static_cast<std::uint64_t>(length))) {
             m_at = from;
             return false;
         }
@@ -425,7 +419,7 @@ std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offs
     InPlaceReader in(bytes, offset);
     ArchiveRecord record;
     if (!(in.Text(record.url) && in.Text(record.headline) && in.Flag(record.isNew) && in.Flag(record.gone)
-          && in.Int32(record.state) && in.Int64(record.firstSeen)))
+          && in.Number(record.state) && in.Number(record.firstSeen)))
         return std::nullopt;
     if (end)
         *end = in.At();
@@ -447,7 +441,7 @@ ArchiveScan ScanArchive(std::string_view bytes, const std::function<void(std::ui
     ArchiveScan scan;
     InPlaceReader in(bytes, 0);
     std::int32_t count = 0;
-    if (!in.Int32(count) || count < 0)
+    if (!in.Number(count) || count < 0)
         return scan;
     scan.recordsEnd = in.At();
     while (scan.records < count) {
