@@ -99,4 +99,35 @@ TEST(ArchiveStore, TheRecordsOfAFileThatCannotBeReadStayInMemory)
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("archive.tw")));
 }
 
+// A link whose target is missing: this run's records wait in memory; once
+// the target is back its records come first, read where they lie, and
+// this run's follow them into the file.
+TEST(ArchiveStore, ALinksTargetBackPutsItsRecordsAheadOfThisRunsInTheFile)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    std::filesystem::create_symlink(elsewhere.File("USB/archive.tw"), dir.File("archive.tw"));
+    ArchiveStore store;
+    CMyArchiveFile file(dir.File("archive.tw"));
+    ASSERT_EQ(file.Load(store).outcome, Outcome::TargetMissing);
+    Add(store, NumberedLinks(100, 102));
+    EXPECT_EQ(file.Update(store), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(SnapshotRecords(store.Snapshot()), NumberedLinks(100, 102));
+
+    std::filesystem::create_directory(elsewhere.File("USB"));
+    elsewhere.Write("USB/archive.tw", ArchiveFileOf(NumberedLinks(0, 3)));
+    Add(store, NumberedLinks(102, 103));
+    ASSERT_FALSE(file.Update(store));
+    const std::vector<LinkItem> all = NumberedLinks(0, 3) + NumberedLinks(100, 103);
+    EXPECT_EQ(elsewhere.Read("USB/archive.tw"), ArchiveFileOf(all));
+    EXPECT_EQ(SnapshotRecords(store.Snapshot()), all);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("archive.tw")));
+    EXPECT_TRUE(file.HoldsAll(store));
+    // Read from the file now, none from memory: a cut file keeps only the
+    // records left in it.
+    std::filesystem::resize_file(elsewhere.File("USB/archive.tw"), ArchiveFileOf(NumberedLinks(0, 1)).size());
+    EXPECT_EQ(store.KeepWhatTheFileHolds(), 5);
+    EXPECT_EQ(SnapshotRecords(store.Snapshot()), NumberedLinks(0, 1));
+}
+
 }  // namespace
