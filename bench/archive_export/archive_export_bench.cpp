@@ -1,14 +1,17 @@
 #include "archive_links.h"
 #include "model/archive_export.h"
+#include "model/mapped_archive.h"
 #include "plain_write.h"
 #include "support/temp_dir.h"
 #include "ui/archive_list_model.h"
+#include "workers/archive_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 // "Export Archive…" of a million rows, newest first as the list shows
@@ -22,7 +25,19 @@ namespace {
 constexpr int kMillion = 1'000'000;
 
 struct ExportFixture {
-    ExportFixture() { rows.Replace(ArchiveLinks(kMillion)); }
+    // The rows read from a mapped archive file, as the window reads them.
+    ExportFixture()
+    {
+        CMyArchive archive;
+        archive.links = ArchiveLinks(kMillion);
+        const std::string path = dir.File("archive.tw");
+        std::error_code error = SaveArchiveFile(path, archive);
+        if (!error)
+            mapped.Map(path, error);
+        if (error)
+            std::fprintf(stderr, "archive_export: cannot make %s: %s\n", path.c_str(), error.message().c_str());
+        rows.Replace(ArchiveSnapshot(mapped.Shared(), nullptr));
+    }
 
     static std::string ExportName(ExportFormat format)
     {
@@ -31,13 +46,15 @@ struct ExportFixture {
 
     ExportRowAt RowAt() const
     {
-        return [this](std::size_t row) {
-            const int shown = static_cast<int>(row);
-            return ExportRow{rows.Headline(shown), rows.Address(shown), rows.FirstSeen(shown)};
+        auto reader = std::make_shared<ArchiveListModel::RowReader>(rows);
+        return [reader](std::size_t row) {
+            const ArchiveListModel::Row shown = reader->At(static_cast<int>(row));
+            return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
         };
     }
 
     TempDir dir;
+    MappedArchive mapped;
     ArchiveListModel rows;
 };
 

@@ -2,7 +2,10 @@
 #include "common/messages.h"
 #include "dialog_templates.h"
 #include "main_window_harness.h"
+#include "model/mapped_archive.h"
+#include "support/temp_dir.h"
 #include "ui/archive_list_model.h"
+#include "workers/archive_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +19,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -26,13 +31,19 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The main window's archive list taking a whole archive from
 // WM_SHOW_ARCHIVE and staying usable with a million rows, beside the list it
 // replaces: a tree widget given one item at the top per link. Both take the
-// same links, oldest first, and show them newest first. Then the Archive
-// tab's search, keystroke by keystroke, beside a plain QString::contains
-// scan of the same links' headlines and addresses, and a click on each
-// column's heading, beside a plain sort of the same headlines.
+// same links, oldest first, and show them newest first; the list reads
+// them from an archive file, mapped, as the archive worker sends them. Then
+// the Archive tab's search, keystroke by keystroke, beside a plain
+// QString::contains scan of the same links' headlines and addresses and a
+// memmem scan of the same texts folded once, and a click on each column's
+// heading, beside a plain sort of the same headlines.
 
 namespace {
 
@@ -48,13 +59,26 @@ const CLinkArray& Archive()
     return links;
 }
 
-std::unique_ptr<CLinkArray> OldestLinks(int count)
+// The `count` oldest links of the archive, from an archive file of their
+// own, written and mapped once.
+std::unique_ptr<ArchiveSnapshot> OldestLinks(int count)
 {
-    auto links = std::make_unique<CLinkArray>();
-    links->SetSize(count);
-    for (int n = 0; n < count; ++n)
-        (*links)[n] = Archive()[n];
-    return links;
+    static TempDir dir;
+    static std::map<int, MappedArchive> mapped;
+    auto [file, made] = mapped.try_emplace(count);
+    if (made) {
+        CMyArchive archive;
+        archive.links.SetSize(count);
+        for (int n = 0; n < count; ++n)
+            archive.links[n] = Archive()[n];
+        const std::string path = dir.File("archive-" + std::to_string(count) + ".tw");
+        std::error_code error = SaveArchiveFile(path, archive);
+        if (!error)
+            file->second.Map(path, error);
+        if (error)
+            std::fprintf(stderr, "archive_list: cannot make %s: %s\n", path.c_str(), error.message().c_str());
+    }
+    return std::make_unique<ArchiveSnapshot>(file->second.Shared(), nullptr);
 }
 
 QString Shown(const std::string& headline)
@@ -93,7 +117,7 @@ void ShowArchive(benchmark::State& state, MainWindowHarness& window)
     for (auto _ : state) {
         state.PauseTiming();
         OpenArchiveTab(window);
-        std::unique_ptr<CLinkArray> links = OldestLinks(count);
+        std::unique_ptr<ArchiveSnapshot> links = OldestLinks(count);
         state.ResumeTiming();
 
         window.Post<msg::ShowArchive>(std::move(links));
@@ -293,27 +317,95 @@ void SearchFilter(benchmark::State& state, ArchiveListModel& rows)
     state.counters["found"] = rows.rowCount();
 }
 
+// Until the search typed has found its links, off the window's thread.
+void WaitForTheSearch(const QTreeView& list)
+{
+    const auto& rows = dynamic_cast<const ArchiveListModel&>(*list.model());
+    while (rows.SearchRuns())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+}
+
+// The window's thread on one processor, beside a process that keeps that
+// processor busy, as when another program shares its core; the search's
+// own worker, started earlier, is left free to run elsewhere.
+class SharedCore {
+public:
+    SharedCore()
+    {
+        cpu_set_t all;
+        ::sched_getaffinity(0, sizeof all, &all);
+        m_all = all;
+        int cpu = 0;
+        while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &all))
+            ++cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        m_busy = ::fork();
+        if (m_busy == 0) {
+            ::sched_setaffinity(0, sizeof one, &one);
+            for (volatile unsigned spin = 0;; spin = spin + 1) {
+            }
+        }
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~SharedCore()
+    {
+        ::sched_setaffinity(0, sizeof m_all, &m_all);
+        if (m_busy > 0) {
+            ::kill(m_busy, SIGKILL);
+            ::waitpid(m_busy, nullptr, 0);
+        }
+    }
+    SharedCore(const SharedCore&) = delete;
+    SharedCore& operator=(const SharedCore&) = delete;
+
+private:
+    cpu_set_t m_all;
+    pid_t m_busy = -1;
+};
+
 // The keystroke in the window's field: the search, the list taking its new
-// rows and the count, all painted.
-void SearchPainted(benchmark::State& state, MainWindowHarness& window)
+// rows and the count, all painted; with `sharedCore`, the window's thread
+// shares its processor with a busy process.
+void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool sharedCore)
 {
     const Keystroke& keystroke = KeystrokeOf(state);
     QTreeView& list = ListWithAMillion(window);
     QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
     QWidget& row = *field.parentWidget();
+    // A first long search starts the search worker, before any pinning.
+    field.setText(QStringLiteral("e"));
+    WaitForTheSearch(list);
+    std::optional<SharedCore> shared;
+    if (sharedCore)
+        shared.emplace();
     for (auto _ : state) {
         state.PauseTiming();
         field.setText(keystroke.before);
+        WaitForTheSearch(list);
         list.viewport()->repaint();
         row.repaint();
         state.ResumeTiming();
 
         field.setText(keystroke.after);
+        WaitForTheSearch(list);
         list.viewport()->repaint();
         row.repaint();
     }
+    shared.reset();
     state.counters["found"] = list.model()->rowCount();
     field.clear();
+}
+
+void SearchPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    TypeAndPaint(state, window, false);
+}
+
+void SearchPaintedOnASharedCore(benchmark::State& state, MainWindowHarness& window)
+{
+    TypeAndPaint(state, window, true);
 }
 
 // The links as a plain search would hold them: each headline and address
@@ -339,6 +431,39 @@ void QStringContainsScan(benchmark::State& state)
         found = 0;
         for (const auto& [headline, address] : links) {
             if (headline.contains(text, Qt::CaseInsensitive) || address.contains(text, Qt::CaseInsensitive))
+                ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+
+// The fair anchor: each headline and address folded once beforehand (as
+// UTF-8), the folded text found in them with memmem.
+const std::vector<std::pair<std::string, std::string>>& FoldedLinks()
+{
+    static const std::vector<std::pair<std::string, std::string>> folded = [] {
+        std::vector<std::pair<std::string, std::string>> links;
+        links.reserve(kMillion);
+        for (const auto& [headline, address] : ConvertedLinks())
+            links.emplace_back(headline.toCaseFolded().toStdString(), address.toCaseFolded().toStdString());
+        return links;
+    }();
+    return folded;
+}
+
+void FoldedMemmemScan(benchmark::State& state)
+{
+    const std::string text = KeystrokeOf(state).after.toCaseFolded().toStdString();
+    const auto& links = FoldedLinks();
+    const auto holds = [&text](const std::string& folded) {
+        return text.empty() || ::memmem(folded.data(), folded.size(), text.data(), text.size()) != nullptr;
+    };
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto& [headline, address] : links) {
+            if (holds(headline) || holds(address))
                 ++found;
         }
         benchmark::DoNotOptimize(found);
@@ -426,7 +551,9 @@ void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
     };
     eachKeystroke(RegisterBenchmark("BM_SearchFilter", SearchFilter, std::ref(rows)));
     eachKeystroke(RegisterBenchmark("BM_SearchPainted", SearchPainted, std::ref(window)));
+    eachKeystroke(RegisterBenchmark("BM_SearchPaintedOnASharedCore", SearchPaintedOnASharedCore, std::ref(window)));
     eachKeystroke(RegisterBenchmark("BM_QStringContainsScan", QStringContainsScan));
+    eachKeystroke(RegisterBenchmark("BM_FoldedMemmemScan", FoldedMemmemScan));
 }
 
 void RegisterBenchmarks(MainWindowHarness& window)
@@ -544,20 +671,23 @@ void PrintSummary(const RatioReporter& reporter)
                     "select all and open the first %.1f ms, resize the window %.2f ms\n",
                     million.c_str(), scroll * 1e3, pageDown * 1e3, selectAll * 1e3, resize * 1e3);
 
-    std::printf("search of %s links, per keystroke (target: painted under 100 ms, search at most the scan's "
-                "time):\n%-10s %-10s %8s %10s %14s %22s\n",
-                million.c_str(), "field", "typed", "found", "search", "search+paint", "QString::contains scan");
+    std::printf("search of %s links, per keystroke (target: painted under 100 ms, search at most the memmem "
+                "scan's time):\n%-10s %-10s %8s %10s %14s %20s %22s %14s\n",
+                million.c_str(), "field", "typed", "found", "search", "search+paint", "on a shared core",
+                "QString::contains scan", "memmem scan");
     double slowestPainted = 0;
     bool searchWithinScan = true;
     for (std::size_t n = 0; n < Keystrokes().size(); ++n) {
         const int step = static_cast<int>(n);
         const double search = time("BM_SearchFilter", step);
         const double painted = time("BM_SearchPainted", step);
+        const double shared = time("BM_SearchPaintedOnASharedCore", step);
         const double scan = time("BM_QStringContainsScan", step);
-        if (search <= 0 || painted <= 0 || scan <= 0)
+        const double memmemScan = time("BM_FoldedMemmemScan", step);
+        if (search <= 0 || painted <= 0 || scan <= 0 || memmemScan <= 0)
             continue;
-        slowestPainted = std::max(slowestPainted, painted);
-        searchWithinScan = searchWithinScan && search <= scan;
+        slowestPainted = std::max({slowestPainted, painted, shared});
+        searchWithinScan = searchWithinScan && search <= memmemScan;
         const Keystroke& keystroke = Keystrokes()[n];
         const std::string before = '"' + keystroke.before.toStdString() + '"';
         const std::string after = '"' + keystroke.after.toStdString() + '"';
@@ -567,14 +697,16 @@ void PrintSummary(const RatioReporter& reporter)
         };
         const bool agree = found("BM_SearchFilter") == found("BM_QStringContainsScan")
                            && found("BM_SearchPainted") == found("BM_QStringContainsScan");
-        std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %19.1f ms%s\n", before.c_str(), after.c_str(),
-                    found("BM_SearchFilter"), search * 1e3, painted * 1e3, scan * 1e3,
+        std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %17.1f ms %19.1f ms %11.1f ms%s\n", before.c_str(),
+                    after.c_str(), found("BM_SearchFilter"), search * 1e3, painted * 1e3, shared * 1e3, scan * 1e3,
+                    memmemScan * 1e3,
                     agree ? "" : "  (the scan found another number of links)");
     }
     if (slowestPainted > 0)
         std::printf("slowest keystroke painted: %.1f ms (%s); every search %s the scan's time\n",
                     slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
                     searchWithinScan ? "within" : "NOT within");
+    std::printf("(the list's search runs off the window's thread from 20,000 links: search+paint waits for it)\n");
 
     const double peerSort = time("BM_QStringCompareSort");
     for (const auto& [column, name] : {std::pair{ArchiveListModel::HeadlineColumn, "headline"},
@@ -602,7 +734,7 @@ int main(int argc, char** argv)
     AppOptions.SetDefaults();
     MainWindowHarness harness;
     ArchiveListModel searchedRows;
-    searchedRows.Replace(Archive());
+    searchedRows.Replace(*OldestLinks(kMillion));
     harness.Run([&reporter, &searchedRows](MainWindowHarness& window) {
         window.Settle();
         RegisterBenchmarks(window);

@@ -26,6 +26,9 @@ std::string TargetText(const Figure& figure)
     case Figure::Target::ProgramBelow:
         std::snprintf(text, sizeof text, "under %s", Value(figure.limit, figure.unit).c_str());
         break;
+    case Figure::Target::AboveAtMost:
+        std::snprintf(text, sizeof text, "at most %s above", Value(figure.limit, figure.unit).c_str());
+        break;
     }
     return std::string(text) + (figure.Met() ? ": met" : ": MISSED");
 }
@@ -46,6 +49,8 @@ bool Figure::Met() const
         return peer > 0 && Ratio() <= limit;
     case Target::ProgramBelow:
         return program < limit;
+    case Target::AboveAtMost:
+        return program - peer <= limit;
     }
     return false;
 }

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-// One whole-program figure beside the minimal program's, and what it is
-// held to: the ratio of the two, the program's own value, or nothing.
+// One whole-program figure beside the minimal program's, or the same
+// program's in an easier case, and what it is held to: the ratio of the
+// two, the program's own value, how far it lies above the other, or
+// nothing.
 struct Figure {
-    enum class Target { None, RatioAtMost, ProgramBelow };
+    enum class Target { None, RatioAtMost, ProgramBelow, AboveAtMost };
 
     std::string name;
     std::string unit;  // "ms", "MiB" or "%"

@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -156,10 +157,11 @@ bool WaitForListLines(XScreen& screen, const Run& run, std::size_t lines)
     return false;
 }
 
-// The program's Archive tab: the second label of the tab strip, which lies
-// between the tab control's top edge (8 pixels down) and the lists' top,
-// left of the Options button (110 of the window's 220 dialog units).
-std::pair<int, int> ArchiveTab(XScreen& screen, const Run& run)
+// A tab of the program's window, 0 Current Headlines, 1 Archive: a label
+// of the tab strip, which lies between the tab control's top edge (8
+// pixels down) and the lists' top, left of the Options button (110 of the
+// window's 220 dialog units).
+std::pair<int, int> TabLabel(XScreen& screen, const Run& run, std::size_t tab)
 {
     const Rect client = screen.Client(run.window);
     const Rect strip{11, 8, client.width * 110 / 220 - 13, 21};
@@ -167,8 +169,20 @@ std::pair<int, int> ArchiveTab(XScreen& screen, const Run& run)
     const std::vector<Span> labels = TextLabels(image, 8);
     const std::vector<Span> lines = TextLines(image);
     if (labels.size() < 2 || lines.empty())
-        throw std::runtime_error("the Archive tab is not where it was expected");
-    return {strip.x + labels[1].Middle(), strip.y + (lines.front().begin + lines.back().end) / 2};
+        throw std::runtime_error("the tabs are not where they were expected");
+    return {strip.x + labels[tab].Middle(), strip.y + (lines.front().begin + lines.back().end) / 2};
+}
+
+std::pair<int, int> ArchiveTab(XScreen& screen, const Run& run)
+{
+    return TabLabel(screen, run, 1);
+}
+
+void Click(XScreen& screen, const Run& run, std::pair<int, int> at)
+{
+    screen.MovePointer(run.window, at.first, at.second);
+    Pause(std::chrono::milliseconds(300));
+    screen.Click();
 }
 
 // Clicks at (x, y) in the window and returns the milliseconds until its
@@ -395,6 +409,63 @@ Figure SignalToExitWithLargeArchive(Launcher& launch, XScreen& screen, const Ben
                     Figure::Target::ProgramBelow, 50);
 }
 
+// The program's private memory (anonymous pages) with an archive, each
+// time it has gone quiet: before the Archive tab was ever shown, with it
+// shown, and once Current Headlines is shown again.
+struct PrivateMemory {
+    double neverShown = 0;
+    double shown = 0;
+    double left = 0;
+};
+
+PrivateMemory PrivateMemoryWith(Launcher& launch, XScreen& screen, const std::optional<std::string>& archive)
+{
+    PrivateMemory memory;
+    Run run = launch.Program(archive);
+    if (!WaitForListLines(screen, run, 3))
+        throw std::runtime_error("the program showed no headlines");
+    Settle(run);
+    memory.neverShown = AnonymousMiB(run);
+    const std::pair<int, int> archiveTab = ArchiveTab(screen, run);
+    const std::pair<int, int> currentTab = TabLabel(screen, run, 0);
+    // An empty archive shows no rows to wait for.
+    if (archive)
+        ClickUntilNewRows(screen, run, archiveTab.first, archiveTab.second);
+    else
+        Click(screen, run, archiveTab);
+    Settle(run);
+    memory.shown = AnonymousMiB(run);
+    Click(screen, run, currentTab);
+    Settle(run);
+    memory.left = AnonymousMiB(run);
+    End(run);
+    return memory;
+}
+
+// What an archive of 100,000 and of 1,000,000 links adds to the program's
+// private memory, beside the same program with an empty archive.
+std::vector<Figure> ArchivePrivateMemory(Launcher& launch, XScreen& screen, const BenchFiles& files)
+{
+    const PrivateMemory empty = PrivateMemoryWith(launch, screen, std::nullopt);
+    std::vector<Figure> figures;
+    for (const auto& [count, name] : {std::pair{kSmallArchive, "100,000"}, std::pair{kLargeArchive, "1,000,000"}}) {
+        const PrivateMemory archived = PrivateMemoryWith(launch, screen, files.Archive(count));
+        const std::string links = std::string(name) + " links / an empty archive";
+        for (const auto& [what, program, peer] :
+             {std::tuple{"Archive tab never shown", archived.neverShown, empty.neverShown},
+              std::tuple{"Archive tab shown", archived.shown, empty.shown},
+              std::tuple{"Archive tab shown, then left", archived.left, empty.left}}) {
+            figures.push_back({.name = "private memory, " + links + ", " + what,
+                               .unit = "MiB",
+                               .program = program,
+                               .peer = peer,
+                               .target = Figure::Target::AboveAtMost,
+                               .limit = 16});
+        }
+    }
+    return figures;
+}
+
 std::unique_ptr<ChildProcess> StartSampleSite(int port)
 {
     auto site = std::make_unique<ChildProcess>(
@@ -443,6 +514,11 @@ void Measure(int port)
                            .program = shown.programMiB,
                            .peer = shown.peerMiB});
         Report(figures.back());
+
+        for (const Figure& figure : ArchivePrivateMemory(launch, screen, files)) {
+            figures.push_back(figure);
+            Report(figure);
+        }
     }
     {
         const FrontPageServer page(port, files.FrontPage());

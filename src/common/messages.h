@@ -35,6 +35,8 @@ inline constexpr unsigned WM_KEEP_CURRENT = WM_APP + 20;
 inline constexpr unsigned WM_RESTORE_CURRENT = WM_APP + 21;
 inline constexpr unsigned WM_MACHINE_WOKE = WM_APP + 22;
 inline constexpr unsigned WM_NETWORK_CHANGED = WM_APP + 23;
+inline constexpr unsigned WM_SEARCH_ARCHIVE = WM_APP + 24;
+inline constexpr unsigned WM_ARCHIVE_FOUND = WM_APP + 25;
 
 // The entries of the tray icon's menu and the window's own, as
 // msg::TrayCommand carries them.

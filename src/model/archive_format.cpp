@@ -1,9 +1,11 @@
 #include "model/archive_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -11,7 +13,7 @@ constexpr std::size_t kLoadBufferSize = 64 * 1024;
 // Large pieces keep the writes few; small enough that nothing large is held.
 constexpr std::size_t kStoreChunkSize = 1024 * 1024;
 
-void WriteString(ArchiveStream& ar, const std::string& text)
+void WriteString(ArchiveStream& ar, std::string_view text)
 {
     ar.WriteInt32(static_cast<std::int32_t>(text.size()));
     ar.WriteBytes(text);
@@ -47,12 +49,7 @@ std::int32_t CountWholeRecords(ArchiveStream& ar, std::int32_t count)
 
 void WriteRecord(ArchiveStream& ar, const LinkItem& link)
 {
-    WriteString(ar, link.url);
-    WriteString(ar, link.headline);
-    ar.WriteByte(link.isNew != 0 ? 1 : 0);
-    ar.WriteByte(link.gone != 0 ? 1 : 0);
-    ar.WriteInt32(link.state);
-    ar.WriteInt64(link.firstSeen);
+    StoreRecord(ar, ArchiveRecord::Of(link));
 }
 
 bool ReadFlag(ArchiveStream& ar, std::uint8_t& flag)
@@ -68,6 +65,91 @@ bool ReadRecord(ArchiveStream& ar, LinkItem& link)
     return ReadString(ar, link.url) && ReadString(ar, link.headline) && ReadFlag(ar, link.isNew)
         && ReadFlag(ar, link.gone) && ar.ReadInt32(link.state) && ar.ReadInt64(link.firstSeen);
 }
+
+// Reads the file's values where they lie; each read checks that the value
+// lies whole within the bytes, and a failed one moves nothing.
+class InPlaceReader {
+public:
+    InPlaceReader(std::string_view bytes, std::uint64_t at) : m_bytes(bytes), m_at(at) {}
+
+    std::uint64_t At() const { return m_at; }
+
+    bool Skip(std::uint64_t size)
+    {
+        if (m_at > m_bytes.size() || size > m_bytes.size() - m_at)
+            return false;
+        m_at += size;
+        return true;
+    }
+
+    // Read in one piece where the machine is little-endian too: a search
+    // reads millions of them.
+    template <class Unsigned>
+    bool LittleEndian(Unsigned& bits)
+    {
+        const std::uint64_t from = m_at;
+        if (!Skip(sizeof(Unsigned)))
+            return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, m_bytes.data() + from, sizeof bits);
+        } else {
+            bits = 0;
+            for (std::size_t i = sizeof(Unsigned); i-- > 0;)
+                bits = static_cast<Unsigned>((bits << 8) | static_cast<unsigned char>(m_bytes[from + i]));
+        }
+        return true;
+    }
+
+    // A signed number, stored as its two's complement.
+    template <class Signed>
+    bool Number(Signed& value)
+    {
+        std::make_unsigned_t<Signed> bits = 0;
+        if (!LittleEndian(bits))
+            return false;
+        value = static_cast<Signed>(bits);
+        return true;
+    }
+
+    bool Flag(std::uint8_t& flag)
+    {
+        std::uint8_t byte = 0;
+        if (!LittleEndian(byte))
+            return false;
+        flag = byte != 0 ? 1 : 0;
+        return true;
+    }
+
+    // A length, then that many bytes, of which those before the first zero
+    // byte are the text.
+    bool Text(std::string_view& text)
+    {
+        std::int32_t length = 0;
+        if (!SkipText(&length))
+            return false;
+        text = m_bytes.substr(static_cast<std::size_t>(m_at) - static_cast<std::size_t>(length),
+                              static_cast<std::size_t>(length));
+        text = text.substr(0, std::min(text.find('\0'), text.size()));
+        return true;
+    }
+
+    bool SkipText(std::int32_t* skipped = nullptr)
+    {
+        std::int32_t length = 0;
+        const std::uint64_t from = m_at;
+        if (!Number(length) || length < 0 || !Skip(static_cast<std::uint64_t>(length))) {
+            m_at = from;
+            return false;
+        }
+        if (skipped)
+            *skipped = length;
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::uint64_t m_at;
+};
 
 }  // namespace
 
@@ -320,6 +402,58 @@ void CMyArchive::StoreRecords(ArchiveStream& ar, std::int32_t from) const
 {
     for (std::int32_t i = from; i < links.GetSize(); ++i)
         WriteRecord(ar, links[i]);
+}
+
+ArchiveRecord ArchiveRecord::Of(const LinkItem& link)
+{
+    return ArchiveRecord{link.url, link.headline, link.isNew, link.gone, link.state, link.firstSeen};
+}
+
+LinkItem ArchiveRecord::ToLinkItem() const
+{
+    return LinkItem{std::string(url), std::string(headline), isNew, gone, state, firstSeen};
+}
+
+std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offset, std::uint64_t* end)
+{
+    InPlaceReader in(bytes, offset);
+    ArchiveRecord record;
+    if (!(in.Text(record.url) && in.Text(record.headline) && in.Flag(record.isNew) && in.Flag(record.gone)
+          && in.Number(record.state) && in.Number(record.firstSeen)))
+        return std::nullopt;
+    if (end)
+        *end = in.At();
+    return record;
+}
+
+void StoreRecord(ArchiveStream& ar, const ArchiveRecord& record)
+{
+    WriteString(ar, record.url);
+    WriteString(ar, record.headline);
+    ar.WriteByte(record.isNew != 0 ? 1 : 0);
+    ar.WriteByte(record.gone != 0 ? 1 : 0);
+    ar.WriteInt32(record.state);
+    ar.WriteInt64(record.firstSeen);
+}
+
+ArchiveScan ScanArchive(std::string_view bytes, const std::function<void(std::uint64_t offset)>& found)
+{
+    ArchiveScan scan;
+    InPlaceReader in(bytes, 0);
+    std::int32_t count = 0;
+    if (!in.Number(count) || count < 0)
+        return scan;
+    scan.recordsEnd = in.At();
+    while (scan.records < count) {
+        const std::uint64_t offset = in.At();
+        if (!(in.SkipText() && in.SkipText() && in.Skip(kRecordMarksSize)))
+            break;
+        found(offset);
+        ++scan.records;
+        scan.recordsEnd = in.At();
+    }
+    scan.whole = scan.records == count;
+    return scan;
 }
 
 std::string ArchiveCount(std::int32_t count)

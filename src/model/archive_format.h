@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -122,6 +124,39 @@ public:
 
     CLinkArray links;
 };
+
+// A record as it lies among a file's bytes, read in place: its texts cut
+// at their first zero byte and its flags made 0 or 1, as loading reads them.
+struct ArchiveRecord {
+    std::string_view url;
+    std::string_view headline;
+    std::uint8_t isNew = 0;
+    std::uint8_t gone = 0;
+    std::int32_t state = 0;
+    std::int64_t firstSeen = 0;
+
+    // A link's record, its texts in the link.
+    static ArchiveRecord Of(const LinkItem& link);
+    LinkItem ToLinkItem() const;
+};
+
+// The record that begins at `offset` of `bytes`, where it lies whole within
+// them; `end`, when given, receives the offset just past it.
+std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offset, std::uint64_t* end = nullptr);
+
+// Stores one record as Serialize does.
+void StoreRecord(ArchiveStream& ar, const ArchiveRecord& record);
+
+// What a pass over a whole file's bytes found, as loading would.
+struct ArchiveScan {
+    bool whole = false;            // a count and every record it names
+    std::int32_t records = 0;      // whole records found
+    std::uint64_t recordsEnd = 0;  // just past the last of them
+};
+
+// Finds the whole records of an archive file's bytes, as loading does,
+// without copying any: `found` receives each one's offset, oldest first.
+ArchiveScan ScanArchive(std::string_view bytes, const std::function<void(std::uint64_t offset)>& found);
 
 // The count that opens the file, as stored.
 std::string ArchiveCount(std::int32_t count);

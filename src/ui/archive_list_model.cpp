@@ -1,20 +1,21 @@
 #include "ui/archive_list_model.h"
 
 #include "model/archive_order.h"
-#include "model/headline_text.h"
 #include "ui/shown_headline.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <cstddef>
-#include <numeric>
 
 namespace {
 
-const std::string kLoadingRow = "Loading Archive...";
-const std::string kNoAddress;
-constexpr std::size_t kLookAhead = 8;
+constexpr std::string_view kLoadingRow = "Loading Archive...";
+// Searched here up to so many links: faster than handing the search over.
+constexpr std::size_t kSearchedHere = 20'000;
+// A pass over many rows asks after so many whether the file still holds
+// them.
+constexpr int kRowsPerCheck = 4096;
 
 }  // namespace
 
@@ -24,7 +25,9 @@ int ArchiveListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_loading ? 1 : static_cast<int>(m_rows.size());
+    if (IsLoading())
+        return 1;
+    return Filtered() ? static_cast<int>(m_found->size()) : m_archive.Count();
 }
 
 int ArchiveListModel::columnCount(const QModelIndex& parent) const
@@ -36,15 +39,14 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (index.column() == HeadlineColumn && role == Qt::AccessibleTextRole)
-        return SpokenHeadline(Headline(index.row()));
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && !(index.column() == HeadlineColumn && role == Qt::AccessibleTextRole))
         return {};
+    const Row row = RowAt(index.row());
     if (index.column() == HeadlineColumn)
-        return ShownHeadline(Headline(index.row()));
-    if (m_loading)
+        return role == Qt::AccessibleTextRole ? SpokenHeadline(row.headline) : ShownHeadline(row.headline);
+    if (IsLoading())
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(FirstSeen(index.row())), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(row.firstSeen), QLocale::ShortFormat);
 }
 
 QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -63,49 +65,85 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-const std::string& ArchiveListModel::Headline(int row) const
+ArchiveListModel::Row ArchiveListModel::RowAt(int row) const
 {
-    return m_loading ? kLoadingRow : LinkAt(row).headline;
+    return RowFrom(m_archive.Read(), row);
 }
 
-const std::string& ArchiveListModel::HeadlineAsRead(int row) const
+ArchiveListModel::Row ArchiveListModel::RowReader::At(int row)
 {
-    if (m_loading)
-        return kLoadingRow;
-    const std::int32_t link = m_rows[static_cast<std::size_t>(row)];
-    return m_hasReadable[static_cast<std::size_t>(link)] ? m_readable.at(link) : m_links[link].headline;
+    if (m_untilCheck-- <= 0) {
+        m_reader.emplace(m_rows.m_archive.Read());
+        m_untilCheck = kRowsPerCheck;
+    }
+    return m_rows.RowFrom(*m_reader, row);
 }
 
-const std::string& ArchiveListModel::Address(int row) const
+ArchiveListModel::Row ArchiveListModel::RowFrom(const ArchiveSnapshot::Reader& reader, int row) const
 {
-    return m_loading ? kNoAddress : LinkAt(row).url;
+    if (IsLoading())
+        return {kLoadingRow, kLoadingRow, {}, 0};
+    const std::int32_t link = LinkOf(row);
+    const std::optional<ArchiveRecord> record = reader.At(link);
+    if (!record) {
+        TellLost();
+        return {};
+    }
+    return {record->headline, m_readable->Of(link, record->headline), record->url, record->firstSeen};
 }
 
-std::int64_t ArchiveListModel::FirstSeen(int row) const
+std::int32_t ArchiveListModel::LinkOf(int row) const
 {
-    return m_loading ? 0 : LinkAt(row).firstSeen;
+    const auto at = static_cast<std::size_t>(row);
+    if (Filtered())
+        return (*m_found)[at];
+    return m_sortColumn >= 0 ? (*m_sorted)[at] : m_archive.Count() - 1 - row;
+}
+
+void ArchiveListModel::TellLost() const
+{
+    if (m_lostTold || !m_whenLost)
+        return;
+    m_lostTold = true;
+    m_whenLost();
 }
 
 void ArchiveListModel::ShowLoading()
 {
     beginResetModel();
+    ++*m_generation;
     m_loading = true;
-    m_links.RemoveAll();
-    m_hasReadable = {};
-    m_readable = {};
-    m_rows = {};
-    m_sorted = {};
+    m_firstSearchRuns = false;
+    m_searchRuns = false;
+    m_archive = {};
+    m_readable = std::make_shared<const ReadableHeadlines>();
+    m_shownSearch = {};
+    m_found = std::make_shared<const std::vector<std::int32_t>>();
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>();
     endResetModel();
 }
 
-void ArchiveListModel::Replace(CLinkArray links)
+// With a search in force the rows wait for its result, as they waited for
+// the archive.
+void ArchiveListModel::Replace(ArchiveSnapshot archive)
 {
     beginResetModel();
     m_loading = false;
-    m_links = std::move(links);
-    MakeReadableHeadlines();
-    m_sorted = SortedLinks();
-    m_rows = Find(AllRows());
+    m_lostTold = false;
+    m_archive = std::move(archive);
+    m_readable = std::make_shared<const ReadableHeadlines>(m_archive);
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
+    m_shownSearch = {};
+    m_found = std::make_shared<const std::vector<std::int32_t>>();
+    m_firstSearchRuns = false;
+    if (!m_search.IsEmpty()) {
+        if (std::optional<std::vector<std::int32_t>> found = RunSearch(false)) {
+            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
+            m_shownSearch = m_search;
+        } else {
+            m_firstSearchRuns = true;
+        }
+    }
     endResetModel();
 }
 
@@ -118,86 +156,132 @@ void ArchiveListModel::sort(int column, Qt::SortOrder order)
     beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    m_sorted = SortedLinks();
-    m_rows = Find(AllRows());
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
+    if (Filtered())
+        m_found = std::make_shared<const std::vector<std::int32_t>>(FoundInNewOrder());
+    // A search still running picks from the old order: it starts again.
+    if (m_searchRuns) {
+        if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch))) {
+            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
+            m_shownSearch = m_search;
+            m_firstSearchRuns = false;
+        }
+    }
     endResetModel();
 }
 
 void ArchiveListModel::Search(const QString& text)
 {
-    FoldedSearch search(text);
-    // A text that holds the previous one finds only links that the previous
-    // one found.
-    const bool narrows = search.Narrows(m_search);
-    m_search = std::move(search);
-    std::vector<std::int32_t> rows = narrows ? Find(m_rows) : Find(AllRows());
-    // A letter that every shown link holds, such as the "h" of "http",
-    // leaves the list as it stands.
-    if (rows == m_rows)
+    m_search = FoldedSearch(text);
+    if (m_search.IsEmpty()) {
+        ++*m_generation;
+        m_searchRuns = false;
+        if (!Filtered() && !m_firstSearchRuns)
+            return;
+        beginResetModel();
+        m_found = std::make_shared<const std::vector<std::int32_t>>();
+        m_shownSearch = {};
+        m_firstSearchRuns = false;
+        endResetModel();
         return;
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-std::vector<std::int32_t> ArchiveListModel::Find(const std::vector<std::int32_t>& candidates) const
-{
-    if (m_search.IsEmpty())
-        return candidates;
-    std::vector<std::int32_t> found;
-    const std::size_t count = candidates.size();
-    for (std::size_t n = 0; n < count; ++n) {
-        // Each link and each of its texts lies elsewhere in memory: asking
-        // for those a few candidates ahead overlaps the waits for them.
-        if (n + 2 * kLookAhead < count)
-            __builtin_prefetch(&m_links[candidates[n + 2 * kLookAhead]]);
-        if (n + kLookAhead < count) {
-            const LinkItem& ahead = m_links[candidates[n + kLookAhead]];
-            __builtin_prefetch(ahead.headline.data());
-            __builtin_prefetch(ahead.url.data());
-        }
-        const LinkItem& link = m_links[candidates[n]];
-        // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
-        const std::int32_t index = candidates[n];
-        const bool headlineFound = m_hasReadable[static_cast<std::size_t>(index)]
-                                       ? m_search.FoundIn(m_readable.at(index))
-                                       : m_search.FoundIn(link.headline);
-        if (headlineFound || m_search.FoundIn(link.url))
-            found.push_back(candidates[n]);
     }
-    return found;
+    // A text that holds the shown one finds only links that it found.
+    if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch)))
+        ShowFound(std::move(*found));
 }
 
-void ArchiveListModel::MakeReadableHeadlines()
+void ArchiveListModel::TakeFound(ArchiveSearchResult found)
 {
-    m_readable = {};
-    m_hasReadable.assign(static_cast<std::size_t>(m_links.GetSize()), false);
-    for (std::int32_t n = 0; n < m_links.GetSize(); ++n) {
-        if (ReadsAsStored(m_links[n].headline))
-            continue;
-        m_hasReadable[static_cast<std::size_t>(n)] = true;
-        m_readable.emplace(n, ReadableHeadline(m_links[n].headline));
+    if (found.generation != m_generation->load())
+        return;
+    if (found.lost)
+        TellLost();
+    ShowFound(std::move(found.links));
+}
+
+std::optional<std::vector<std::int32_t>> ArchiveListModel::RunSearch(bool narrows)
+{
+    auto search = std::make_unique<ArchiveSearch>();
+    search->archive = m_archive;
+    search->readable = m_readable;
+    search->search = m_search;
+    if (narrows)
+        search->candidates = m_found;
+    else if (m_sortColumn >= 0)
+        search->candidates = m_sorted;
+    search->generation = ++*m_generation;
+    search->latest = m_generation;
+    const std::size_t count =
+        search->candidates ? search->candidates->size() : static_cast<std::size_t>(m_archive.Count());
+    if (count <= kSearchedHere || !m_searchElsewhere) {
+        m_searchRuns = false;
+        // Not typed over: nothing runs meanwhile.
+        std::optional<ArchiveSearchResult> found = RunArchiveSearch(*search);
+        if (found->lost)
+            TellLost();
+        return std::move(found->links);
     }
+    m_searchRuns = true;
+    m_searchElsewhere(std::move(search));
+    return std::nullopt;
 }
 
-std::vector<std::int32_t> ArchiveListModel::AllRows() const
+// The links shown, in their order: a letter that every shown link holds,
+// such as the "h" of "http", leaves the list as it stands.
+void ArchiveListModel::ShowFound(std::vector<std::int32_t> links)
 {
-    if (m_sortColumn >= 0)
-        return m_sorted;
-    std::vector<std::int32_t> rows(static_cast<std::size_t>(m_links.GetSize()));
-    std::iota(rows.rbegin(), rows.rend(), 0);
-    return rows;
+    const bool same = !m_firstSearchRuns
+                      && (Filtered() ? links == *m_found : static_cast<int>(links.size()) == m_archive.Count());
+    if (!same)
+        beginResetModel();
+    m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(links));
+    m_shownSearch = m_search;
+    m_searchRuns = false;
+    m_firstSearchRuns = false;
+    if (!same)
+        endResetModel();
+}
+
+std::vector<std::int32_t> ArchiveListModel::FoundInNewOrder() const
+{
+    std::vector<bool> found(static_cast<std::size_t>(m_archive.Count()), false);
+    for (const std::int32_t link : *m_found)
+        found[static_cast<std::size_t>(link)] = true;
+    std::vector<std::int32_t> links;
+    links.reserve(m_found->size());
+    const auto keep = [&](std::int32_t link) {
+        if (found[static_cast<std::size_t>(link)])
+            links.push_back(link);
+    };
+    if (m_sortColumn >= 0) {
+        for (const std::int32_t link : *m_sorted)
+            keep(link);
+    } else {
+        for (std::int32_t link = m_archive.Count() - 1; link >= 0; --link)
+            keep(link);
+    }
+    return links;
 }
 
 std::vector<std::int32_t> ArchiveListModel::SortedLinks() const
 {
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const ArchiveSnapshot::Reader reader = m_archive.Read();
     if (m_sortColumn == HeadlineColumn)
         return LinksByHeadline(
-            m_links.GetSize(), [this](std::int32_t link) -> std::string_view { return m_links[link].headline; },
+            m_archive.Count(),
+            [&reader](std::int32_t link) -> std::string_view {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->headline : std::string_view();
+            },
             ascending);
     if (m_sortColumn == FirstSeenColumn)
         return LinksByFirstSeen(
-            m_links.GetSize(), [this](std::int32_t link) { return m_links[link].firstSeen; }, ascending);
+            m_archive.Count(),
+            [&reader](std::int32_t link) {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->firstSeen : std::int64_t{0};
+            },
+            ascending);
     return {};
 }

@@ -1,26 +1,45 @@
 #pragma once
 
+#include "model/archive_search.h"
+#include "model/archive_snapshot.h"
 #include "model/folded_search.h"
-#include "model/link_array.h"
 
 #include <QAbstractTableModel>
 
+#include <atomic>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 // The rows of the archive list: each link's headline and when it was first
-// seen, newest link first, or sorted by either column. The archive is kept
-// as the archive worker sent it, oldest first; the rows are indexes into
-// it, so that a search, which shows only the links whose headline or
-// address holds its text, and a sort never copy a link. While the archive
-// is on its way, the one row "Loading Archive..." stands in for it.
+// seen, newest link first, or sorted by either column. The archive is the
+// snapshot the archive worker sent, oldest first, read where it lies; rows
+// are record numbers, held only while a search, which shows only the links
+// whose headline or address holds its text, or a sort picks them, so that
+// the archive's own order costs no memory per link. While the archive is on
+// its way, the one row "Loading Archive..." stands in for it.
+//
+// A search of many links runs elsewhere, given to `searchElsewhere`; the
+// rows stay as they are until its result comes (TakeFound), and a later
+// keystroke, archive or sort types it over.
 class ArchiveListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { HeadlineColumn, FirstSeenColumn, ColumnCount };
+
+    // A row as the list, its copies and its export read it.
+    struct Row {
+        std::string_view headline;        // byte for byte, as the archive worker finds it again
+        std::string_view headlineAsRead;  // references decoded, controls as spaces
+        std::string_view address;
+        std::int64_t firstSeen = 0;       // seconds since 1970
+    };
+
+    using SearchElsewhere = std::function<void(std::unique_ptr<ArchiveSearch>)>;
 
     explicit ArchiveListModel(QObject* parent = nullptr);
 
@@ -33,51 +52,82 @@ public:
     // Column -1 is that order itself.
     void sort(int column, Qt::SortOrder order) override;
 
-    // A row's headline byte for byte, as the archive worker finds it again.
-    const std::string& Headline(int row) const;
-    // The same as a person reads it (references decoded, controls as
-    // spaces), without the isolation that only a display needs.
-    const std::string& HeadlineAsRead(int row) const;
-    // A row's address; empty for the row that stands in while loading.
-    const std::string& Address(int row) const;
-    // When a row's link was first seen, in seconds since 1970; 0 while
-    // loading.
-    std::int64_t FirstSeen(int row) const;
-    bool IsLoading() const { return m_loading; }
-    // Links in the archive, shown or not.
-    int LinkCount() const { return m_links.GetSize(); }
+    // The row's texts point into the archive held: valid until it changes.
+    // The row that stands in while loading has no address and time; a
+    // record the file has lost since reads as empty.
+    Row RowAt(int row) const;
 
+    // Reads rows for a pass over many, such as an export: it asks whether
+    // the file still holds them once every few thousand rows, not for each.
+    class RowReader {
+    public:
+        explicit RowReader(const ArchiveListModel& rows) : m_rows(rows) {}
+        Row At(int row);
+
+    private:
+        const ArchiveListModel& m_rows;
+        std::optional<ArchiveSnapshot::Reader> m_reader;
+        int m_untilCheck = 0;
+    };
+    // The archive has not come yet, or the search of an archive just come
+    // has not found its links yet.
+    bool IsLoading() const { return m_loading || m_firstSearchRuns; }
+    // Links in the archive, shown or not.
+    int LinkCount() const { return IsLoading() ? 0 : m_archive.Count(); }
+
+    // Lets go of the archive and everything made from it; the search and
+    // the sort stay in force for the next.
     void ShowLoading();
     // The whole archive, oldest link first; the search in force applies.
-    void Replace(CLinkArray links);
+    void Replace(ArchiveSnapshot archive);
     // Shows the links whose headline or address holds `text`, letters
     // compared by case folding; an empty text shows them all.
     void Search(const QString& text);
+    // A search run elsewhere has ended; only the last one asked for shows.
+    void TakeFound(ArchiveSearchResult found);
+    // Whether a search asked for has not yet shown.
+    bool SearchRuns() const { return m_searchRuns; }
+
+    // Where searches of many links go; without, every search runs here.
+    void SearchElsewhereWith(SearchElsewhere searchElsewhere) { m_searchElsewhere = std::move(searchElsewhere); }
+    // Called, once per archive, when its file turns out to have lost records
+    // the list shows: cut behind the program's back. It may not change the
+    // model at once: a paint may be asking.
+    void WhenArchiveLost(std::function<void()> lost) { m_whenLost = std::move(lost); }
 
 private:
-    const LinkItem& LinkAt(int row) const { return m_links[m_rows[static_cast<std::size_t>(row)]]; }
-    // The rows the search in force finds among `candidates`, kept in order.
-    std::vector<std::int32_t> Find(const std::vector<std::int32_t>& candidates) const;
-    // Every link, in the order in force.
-    std::vector<std::int32_t> AllRows() const;
+    // The record a row shows.
+    std::int32_t LinkOf(int row) const;
+    Row RowFrom(const ArchiveSnapshot::Reader& reader, int row) const;
+    bool Filtered() const { return !m_shownSearch.IsEmpty(); }
+    // Runs the search asked for, among the links shown when it narrows
+    // their search, else among all: here, giving its result, or elsewhere.
+    std::optional<std::vector<std::int32_t>> RunSearch(bool narrows);
+    void ShowFound(std::vector<std::int32_t> links);
+    // The links found, in the order in force, after a new sort.
+    std::vector<std::int32_t> FoundInNewOrder() const;
     std::vector<std::int32_t> SortedLinks() const;
+    void TellLost() const;
 
-    // The readable form of each headline that does not read as stored,
-    // made once per archive, so that a keystroke's search reads no headline
-    // twice; a set bit marks a link that has one.
-    void MakeReadableHeadlines();
-
-    CLinkArray m_links;
-    std::vector<bool> m_hasReadable;
-    std::unordered_map<std::int32_t, std::string> m_readable;
+    ArchiveSnapshot m_archive;
+    std::shared_ptr<const ReadableHeadlines> m_readable = std::make_shared<const ReadableHeadlines>();
+    // The search asked for, and the one whose result the rows show.
     FoldedSearch m_search;
-    // Indexes into m_links of the links the search finds, in the order in
-    // force.
-    std::vector<std::int32_t> m_rows;
+    FoldedSearch m_shownSearch;
+    bool m_searchRuns = false;
+    bool m_firstSearchRuns = false;
+    // The links the shown search found, in the order in force; without a
+    // search the rows are every link in that order and this is empty.
+    std::shared_ptr<const std::vector<std::int32_t>> m_found = std::make_shared<const std::vector<std::int32_t>>();
     // The column sorted by, -1 for the archive's order, and every link in
     // that sort (empty in the archive's order), which a search picks from.
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    std::vector<std::int32_t> m_sorted;
+    std::shared_ptr<const std::vector<std::int32_t>> m_sorted = std::make_shared<const std::vector<std::int32_t>>();
     bool m_loading = false;
+    // Counts the searches asked for; one that no longer matches stops.
+    std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+    SearchElsewhere m_searchElsewhere;
+    std::function<void()> m_whenLost;
+    mutable bool m_lostTold = false;
 };

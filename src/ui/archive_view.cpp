@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "framework/post.h"
+#include "model/link_messages.h"
 #include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/list_activation.h"
 #include "ui/archive_export_run.h"
@@ -32,7 +33,7 @@ int FirstSeenWidth(const QTreeView& list)
                     list.fontMetrics().horizontalAdvance(widest) + textMargins + gap);
 }
 
-QString FromUtf8(const std::string& text)
+QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -48,6 +49,34 @@ ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
     QWidget::setTabOrder(&m_search->Field(), &m_list);
     QObject::connect(&m_search->Field(), &QLineEdit::textChanged, &m_list, [this] { OnSearch(); });
     InstallListActivation(m_list, [this] { OpenSelected(); });
+    m_messages.On<msg::ArchiveFound>(&ArchiveView::OnArchiveFound);
+    m_rows.SearchElsewhereWith([this](std::unique_ptr<ArchiveSearch> search) {
+        search->replyTo = m_endpoint.Handle();
+        if (!m_searcher)
+            m_searcher = AfxBeginThread<CArchiveSearchThread>();
+        Post<msg::SearchArchive>(*m_searcher.get(), std::move(search));
+    });
+    // Told while the list paints, perhaps: the reload waits for the loop.
+    m_rows.WhenArchiveLost([this] {
+        QMetaObject::invokeMethod(
+            &m_list,
+            [this] {
+                if (m_shown && !m_exporting)
+                    Reload();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Like an archive, a result waits for an export that reads the rows.
+void ArchiveView::OnArchiveFound(std::unique_ptr<ArchiveSearchResult> found)
+{
+    if (m_exporting) {
+        m_foundWhileExporting = std::move(*found);
+        return;
+    }
+    m_rows.TakeFound(std::move(*found));
+    ShowCount();
 }
 
 // The headline takes the width that the date and time leave. A click on a
@@ -68,7 +97,7 @@ void ArchiveView::SetUpList()
     SetUpRowMenu();
     // A headline cut to its column shows whole, with its address.
     InstallCutRowTooltips(m_list, [this](const QModelIndex& index) {
-        const std::string& address = m_rows.Address(index.row());
+        const std::string_view address = m_rows.RowAt(index.row()).address;
         const QString headline = index.siblingAtColumn(ArchiveListModel::HeadlineColumn).data().toString();
         return address.empty() ? headline : headline + u'\n' + FromUtf8(address);
     });
@@ -80,7 +109,9 @@ void ArchiveView::SetUpRowMenu()
 {
     RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
                                                 .rowAt = [this](int row) {
-                                                    return CopiedRow{m_rows.HeadlineAsRead(row), m_rows.Address(row)};
+                                                    const ArchiveListModel::Row shown = m_rows.RowAt(row);
+                                                    return CopiedRow{std::string(shown.headlineAsRead),
+                                                                     std::string(shown.address)};
                                                 }});
     menu.Menu().addSeparator();
     QAction* exportRows = menu.Menu().addAction(QStringLiteral("Export Archive…"));
@@ -92,20 +123,27 @@ void ArchiveView::SetUpRowMenu()
 
 void ArchiveView::SetShown(bool shown)
 {
+    m_shown = shown;
     if (!shown) {
         m_list.hide();
         m_search->hide();
+        m_rows.ShowLoading();
         return;
     }
-    m_rows.ShowLoading();
-    ShowCount();
     m_search->show();
     m_list.show();
+    Reload();
+}
+
+void ArchiveView::Reload()
+{
+    m_rows.ShowLoading();
+    ShowCount();
     m_list.repaint();
     Post<msg::GetArchive>(m_archive);
 }
 
-void ArchiveView::Take(CLinkArray archive)
+void ArchiveView::Take(ArchiveSnapshot archive)
 {
     if (m_exporting) {
         m_arrivedWhileExporting = std::move(archive);
@@ -150,7 +188,7 @@ void ArchiveView::OpenSelected() const
 // The archive worker opens the oldest link with the row's headline.
 void ArchiveView::Open(int row) const
 {
-    Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(m_rows.Headline(row)));
+    Post<msg::OpenArchived>(m_archive, std::make_unique<StringPayload>(std::string(m_rows.RowAt(row).headline)));
 }
 
 // The rows shown, with the search and the sort in force, read through the
@@ -161,13 +199,20 @@ void ArchiveView::Export()
     if (!choice)
         return;
     m_exporting = true;
-    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [this](std::size_t row) {
-        const int shown = static_cast<int>(row);
-        return ExportRow{m_rows.HeadlineAsRead(shown), m_rows.Address(shown), m_rows.FirstSeen(shown)};
-    });
+    auto reader = std::make_shared<ArchiveListModel::RowReader>(m_rows);
+    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()),
+                     [reader](std::size_t row) {
+                         const ArchiveListModel::Row shown = reader->At(static_cast<int>(row));
+                         return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
+                     });
     m_exporting = false;
+    if (m_foundWhileExporting) {
+        ArchiveSearchResult found = std::move(*m_foundWhileExporting);
+        m_foundWhileExporting.reset();
+        OnArchiveFound(std::make_unique<ArchiveSearchResult>(std::move(found)));
+    }
     if (m_arrivedWhileExporting) {
-        CLinkArray arrived = std::move(*m_arrivedWhileExporting);
+        ArchiveSnapshot arrived = std::move(*m_arrivedWhileExporting);
         m_arrivedWhileExporting.reset();
         Take(std::move(arrived));
     }

@@ -265,7 +265,7 @@ void CHeadlineDlg::OnLinksArchived(std::unique_ptr<CLinkArray> archived)
     m_currentList->Archived(*archived);
 }
 
-void CHeadlineDlg::OnShowArchive(std::unique_ptr<CLinkArray> archive)
+void CHeadlineDlg::OnShowArchive(std::unique_ptr<ArchiveSnapshot> archive)
 {
     m_archive->Take(std::move(*archive));
 }

@@ -59,7 +59,7 @@ private:
     void OnMachineWoke();
     void OnNetworkChanged(NetworkReach reach);
     void OnLinksArchived(std::unique_ptr<CLinkArray> archived);
-    void OnShowArchive(std::unique_ptr<CLinkArray> archive);
+    void OnShowArchive(std::unique_ptr<ArchiveSnapshot> archive);
     void OnTrayNotify(LPARAM mouseEvent);
     void OnTrayCommand(TrayCommand command);
     void OnUpgradeAvailable();

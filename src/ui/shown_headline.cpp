@@ -2,12 +2,12 @@
 
 #include "model/headline_text.h"
 
-QString ShownHeadline(const std::string& stored)
+QString ShownHeadline(std::string_view stored)
 {
     return QString::fromStdString(DisplayedHeadline(stored));
 }
 
-QString SpokenHeadline(const std::string& stored)
+QString SpokenHeadline(std::string_view stored)
 {
     return QString::fromStdString(ReadableHeadline(stored));
 }

@@ -85,18 +85,31 @@ ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive)
     return result;
 }
 
-std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write,
+ArchiveLoad MemoryRecords::TakeInFile(const std::string& path)
+{
+    CMyArchive found;
+    const ArchiveLoad loaded = LoadArchiveFile(path, found);
+    if (loaded.outcome == ArchiveLoad::Outcome::Unreadable)
+        return loaded;
+    for (const LinkItem& link : m_archive.links)
+        found.links.Add(link);
+    m_archive.links = std::move(found.links);
+    return loaded;
+}
+
+std::error_code SaveArchiveFile(const std::string& path, const ArchiveRecords& records, const WriteFunction& write,
                                 std::uint64_t* recordsEnd)
 {
     std::uint64_t written = 0;
     const std::error_code error = WriteFileAtomically(
         path,
-        [&archive, &written](const ContentsSink& sink) {
+        [&records, &written](const ContentsSink& sink) {
             ArchiveStream ar = ArchiveStream::Storing([&sink, &written](std::string& bytes) {
                 written += bytes.size();
                 return sink(bytes);
             });
-            archive.Serialize(ar);
+            ar.WriteInt32(records.Count());
+            records.StoreRecords(ar, 0);
             return ar.Finish();
         },
         write);
@@ -105,7 +118,37 @@ std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, co
     return error;
 }
 
+std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write,
+                                std::uint64_t* recordsEnd)
+{
+    return SaveArchiveFile(path, MemoryRecords(archive), write, recordsEnd);
+}
+
 ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
+{
+    MemoryRecords records(archive);
+    return Load(records);
+}
+
+std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction& write)
+{
+    MemoryRecords records(archive);
+    return Update(records, write);
+}
+
+std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& write)
+{
+    MemoryRecords records(archive);
+    return Save(records, write);
+}
+
+std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction& write)
+{
+    MemoryRecords records(archive);
+    return Rewrite(records, write);
+}
+
+ArchiveLoad CMyArchiveFile::Load(ArchiveRecords& archive)
 {
     // A file made in place of the link would take the records that belong
     // behind it.
@@ -117,8 +160,9 @@ ArchiveLoad CMyArchiveFile::Load(CMyArchive& archive)
         return missing;
     }
     m_path = ResolvedPath(m_path);
-    const ArchiveLoad loaded = LoadArchiveFile(m_path, archive);
-    TakeLoadState(loaded, archive.links.GetSize());
+    const std::int32_t held = archive.Count();
+    const ArchiveLoad loaded = archive.TakeInFile(m_path);
+    TakeLoadState(loaded, archive.Count() - held);
     return loaded;
 }
 
@@ -166,6 +210,13 @@ bool CMyArchiveFile::StillTheFileInStep() const
         && status.st_mtim.tv_nsec == m_modified.tv_nsec && static_cast<std::uint64_t>(status.st_size) >= m_end;
 }
 
+bool CMyArchiveFile::ReplacedOrCut() const
+{
+    struct stat status {};
+    return ::lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && (status.st_dev != m_device || status.st_ino != m_inode || static_cast<std::uint64_t>(status.st_size) < m_end);
+}
+
 std::error_code CMyArchiveFile::TargetBack()
 {
     if (m_state != DiskState::TargetMissing)
@@ -177,18 +228,16 @@ std::error_code CMyArchiveFile::TargetBack()
     return {};
 }
 
-std::error_code CMyArchiveFile::CatchUpWithTarget(CMyArchive& archive)
+std::error_code CMyArchiveFile::CatchUpWithTarget(ArchiveRecords& archive)
 {
     if (m_state != DiskState::TargetMissing)
         return {};
     if (const std::error_code error = TargetBack())
         return error;
-    CMyArchive found;
+    const std::int32_t held = archive.Count();
     ArchiveLoad loaded;
     try {
-        loaded = LoadArchiveFile(m_path, found);
-        for (const LinkItem& link : archive.links)
-            found.links.Add(link);
+        loaded = archive.TakeInFile(m_path);
     } catch (const std::bad_alloc&) {
         m_state = DiskState::TargetMissing;
         return std::make_error_code(std::errc::not_enough_memory);
@@ -199,15 +248,18 @@ std::error_code CMyArchiveFile::CatchUpWithTarget(CMyArchive& archive)
         m_state = DiskState::TargetMissing;
         return loaded.error;
     }
-    TakeLoadState(loaded, found.links.GetSize() - archive.links.GetSize());
-    archive.links = std::move(found.links);
+    TakeLoadState(loaded, archive.Count() - held);
     return {};
 }
 
-std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction& write)
+std::error_code CMyArchiveFile::Update(ArchiveRecords& archive, const WriteFunction& write)
 {
     if (const std::error_code error = CatchUpWithTarget(archive))
         return error;
+    // Appended to a file that another program replaced or cut, the records
+    // would land in the wrong file or behind a hole.
+    if (m_state == DiskState::InStep && ReplacedOrCut())
+        m_state = DiskState::Unknown;
     switch (m_state) {
     case DiskState::Unreadable:
         return {};
@@ -221,7 +273,7 @@ std::error_code CMyArchiveFile::Update(CMyArchive& archive, const WriteFunction&
     return Rewrite(archive, write);
 }
 
-std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& write)
+std::error_code CMyArchiveFile::Save(ArchiveRecords& archive, const WriteFunction& write)
 {
     if (const std::error_code caughtUp = CatchUpWithTarget(archive))
         return caughtUp;
@@ -238,16 +290,16 @@ std::error_code CMyArchiveFile::Save(CMyArchive& archive, const WriteFunction& w
 // A failed append leaves the first m_end bytes as they were and a count
 // naming either the old records or all of them; repeating it from the same
 // place is always right, so the file stays in step.
-std::error_code CMyArchiveFile::Append(CMyArchive& archive, const WriteFunction& write)
+std::error_code CMyArchiveFile::Append(ArchiveRecords& archive, const WriteFunction& write)
 {
-    if (archive.links.GetSize() == m_savedCount)
+    if (archive.Count() == m_savedCount)
         return {};
     std::string tail;
     std::error_code error;
     try {
         ArchiveStream ar = ArchiveStream::Storing(tail);
         archive.StoreRecords(ar, m_savedCount);
-        error = AppendThenWriteHeader(m_path, m_end, tail, ArchiveCount(archive.links.GetSize()), write);
+        error = AppendThenWriteHeader(m_path, m_end, tail, ArchiveCount(archive.Count()), write);
     } catch (const std::bad_alloc&) {
         // Nothing was written; the file still holds what it held.
         return std::make_error_code(std::errc::not_enough_memory);
@@ -259,11 +311,12 @@ std::error_code CMyArchiveFile::Append(CMyArchive& archive, const WriteFunction&
             m_state = DiskState::Unknown;
         return error;
     }
-    NowInStep(archive.links.GetSize(), m_end + tail.size());
+    NowInStep(archive.Count(), m_end + tail.size());
+    archive.NowInFile(m_path, m_end);
     return {};
 }
 
-std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction& write)
+std::error_code CMyArchiveFile::Rewrite(ArchiveRecords& archive, const WriteFunction& write)
 {
     if (m_state == DiskState::Unreadable)
         return {};
@@ -279,6 +332,7 @@ std::error_code CMyArchiveFile::Rewrite(CMyArchive& archive, const WriteFunction
     std::uint64_t end = 0;
     if (const std::error_code error = SaveArchiveFile(m_path, archive, write, &end))
         return error;
-    NowInStep(archive.links.GetSize(), end);
+    NowInStep(archive.Count(), end);
+    archive.NowInFile(m_path, end);
     return {};
 }

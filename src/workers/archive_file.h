@@ -31,9 +31,43 @@ struct ArchiveLoad {
 // quietly, keeping the records read so far; the result tells what was found.
 ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive);
 
+// The records an archive file is written from and read into: an archive
+// in memory (CMyArchive, through MemoryRecords), or the archive worker's,
+// most of which lies in the file itself (ArchiveStore).
+class ArchiveRecords {
+public:
+    virtual std::int32_t Count() const = 0;
+    // Stores the records from index `from` on, without the count.
+    virtual void StoreRecords(ArchiveStream& ar, std::int32_t from) const = 0;
+    // Takes in the whole records of the file at `path` ahead of those held,
+    // as LoadArchiveFile finds them; nothing where it cannot be read.
+    virtual ArchiveLoad TakeInFile(const std::string& path) = 0;
+    // The file at `path` now holds every record, up to `end`: appended to,
+    // or written anew.
+    virtual void NowInFile(const std::string& path, std::uint64_t end) = 0;
+
+protected:
+    ~ArchiveRecords() = default;
+};
+
+// An archive in memory as ArchiveRecords.
+class MemoryRecords : public ArchiveRecords {
+public:
+    explicit MemoryRecords(CMyArchive& archive) : m_archive(archive) {}
+    std::int32_t Count() const override { return m_archive.links.GetSize(); }
+    void StoreRecords(ArchiveStream& ar, std::int32_t from) const override { m_archive.StoreRecords(ar, from); }
+    ArchiveLoad TakeInFile(const std::string& path) override;
+    void NowInFile(const std::string&, std::uint64_t) override {}
+
+private:
+    CMyArchive& m_archive;
+};
+
 // Replaces the file at `path` with the whole archive, streamed to disk; a
 // failed save leaves the previous file as it was. `recordsEnd`, when given,
 // receives the size of the new file.
+std::error_code SaveArchiveFile(const std::string& path, const ArchiveRecords& records,
+                                const WriteFunction& write = {}, std::uint64_t* recordsEnd = nullptr);
 std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write = {},
                                 std::uint64_t* recordsEnd = nullptr);
 
@@ -64,12 +98,14 @@ public:
     // Resolves the path once, so every later write goes to the file loaded
     // here and a link stays a link; loads the file into `archive` and
     // remembers what it found.
-    ArchiveLoad Load(CMyArchive& archive);
+    ArchiveLoad Load(ArchiveRecords& archive);
 
     // Makes every record of `archive` durable: appends the ones the file
     // lacks and then rewrites the count in place, or rewrites the whole file
-    // where its contents are not known. Nothing for an unreadable file.
-    std::error_code Update(CMyArchive& archive, const WriteFunction& write = {});
+    // where its contents are not known, or where another regular file took
+    // its place or it was cut shorter than its records.
+    // Nothing for an unreadable file.
+    std::error_code Update(ArchiveRecords& archive, const WriteFunction& write = {});
 
     // The end step's save: nothing where the file on disk, still the one
     // last written, already holds every record; otherwise the whole file is
@@ -78,25 +114,30 @@ public:
     // records it lacks are appended instead: a disk without room for a
     // second copy may still take them. An error means some record is not in
     // the file.
-    std::error_code Save(CMyArchive& archive, const WriteFunction& write = {});
+    std::error_code Save(ArchiveRecords& archive, const WriteFunction& write = {});
 
     // Rewrites the whole file atomically and nothing else: for a file whose
     // records change in place, so that appending cannot bring it up to date.
     // Nothing for an unreadable file; a damaged original is kept beside it
     // first.
-    std::error_code Rewrite(CMyArchive& archive, const WriteFunction& write = {});
+    std::error_code Rewrite(ArchiveRecords& archive, const WriteFunction& write = {});
 
     // Whether the file holds every record of `archive`, durably.
-    bool HoldsAll(const CMyArchive& archive) const
-    {
-        return m_state == DiskState::InStep && m_savedCount == archive.links.GetSize();
-    }
+    bool HoldsAll(const ArchiveRecords& archive) const { return HoldsFirst(archive.Count()); }
+
+    // The same for an archive in memory.
+    ArchiveLoad Load(CMyArchive& archive);
+    std::error_code Update(CMyArchive& archive, const WriteFunction& write = {});
+    std::error_code Save(CMyArchive& archive, const WriteFunction& write = {});
+    std::error_code Rewrite(CMyArchive& archive, const WriteFunction& write = {});
+    bool HoldsAll(const CMyArchive& archive) const { return HoldsFirst(archive.links.GetSize()); }
 
 private:
-    std::error_code Append(CMyArchive& archive, const WriteFunction& write);
+    bool HoldsFirst(std::int32_t count) const { return m_state == DiskState::InStep && m_savedCount == count; }
+    std::error_code Append(ArchiveRecords& archive, const WriteFunction& write);
     // Where the link's target is back, takes in the records it holds ahead
     // of `archive`'s and goes on as with a file loaded at start.
-    std::error_code CatchUpWithTarget(CMyArchive& archive);
+    std::error_code CatchUpWithTarget(ArchiveRecords& archive);
     // Whether the link's target is back; it is then written whole.
     std::error_code TargetBack();
     void TakeLoadState(const ArchiveLoad& loaded, std::int32_t records);
@@ -107,6 +148,9 @@ private:
     // since and at least m_end bytes long: not removed, replaced, changed or
     // cut behind the program's back.
     bool StillTheFileInStep() const;
+    // Whether m_path is now another regular file, or one shorter than the
+    // records it held.
+    bool ReplacedOrCut() const;
 
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -79,6 +81,7 @@ void CArchiveThread::TellTargetMissing(const std::string& link, const std::strin
 int CArchiveThread::SaveArchive()
 {
     int exitCode = 0;
+    m_archive.KeepWhatTheFileHolds();
     // The archive file or the current links' file.
     const auto tell = [&exitCode](const auto& file, const std::error_code& error) {
         if (file.TargetMissing() && error == std::errc::no_such_file_or_directory)
@@ -118,7 +121,8 @@ void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, c
 void CArchiveThread::OnArchiveLinks(std::unique_ptr<CLinkArray> received)
 {
     for (const LinkItem& link : *received)
-        m_archive.links.Add(link);
+        m_archive.Add(link);
+    m_archive.KeepWhatTheFileHolds();
     // A failure leaves the file valid; the next batch or the end step tries
     // again.
     TellIfWriteFailed(m_archiveWriteFailing, m_file.Path(), m_file.Update(m_archive, m_write), kArchiveKeptAnyway);
@@ -146,21 +150,19 @@ void CArchiveThread::OnGetArchive()
 {
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<CLinkArray>(m_archive.links));
+    m_archive.KeepWhatTheFileHolds();
+    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<ArchiveSnapshot>(m_archive.Snapshot()));
 }
 
 // The oldest link with that headline wins; a failure to open is told in
 // the window.
 void CArchiveThread::OnOpenArchived(std::unique_ptr<StringPayload> headline)
 {
-    for (const LinkItem& link : m_archive.links) {
-        if (link.headline == headline->text) {
-            ShellOpen(link.url, [url = link.url](const OpenOutcome& outcome) {
-                if (!outcome.opened)
-                    Post<msg::OpenFailed>(g_pMainWnd,
-                                          std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason)));
-            });
-            return;
-        }
-    }
+    const std::optional<std::string> address = m_archive.AddressOf(headline->text);
+    if (!address)
+        return;
+    ShellOpen(*address, [url = *address](const OpenOutcome& outcome) {
+        if (!outcome.opened)
+            Post<msg::OpenFailed>(g_pMainWnd, std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason)));
+    });
 }

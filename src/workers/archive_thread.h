@@ -2,18 +2,20 @@
 
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
-#include "model/archive_format.h"
 #include "workers/archive_file.h"
+#include "workers/archive_store.h"
 #include "workers/current_links_file.h"
 
 #include <memory>
 #include <string>
 #include <system_error>
 
-// Keeps the archive; no other thread touches it. It loads the archive file
-// in its start step, makes each batch it receives durable as it arrives,
-// writes the whole file in its end step (after every message queued before
-// the quit request) and waits for messages in between. A file it cannot read
+// Keeps the archive; no other thread changes it. It maps the archive file
+// in its start step and reads the records there (ArchiveStore), hands the
+// window snapshots that share them, makes each batch it receives durable as
+// it arrives, writes the whole file in its end step (after every message
+// queued before the quit request) unless write-through has, and waits for
+// messages in between. A file it cannot read
 // is never written; the window is told once. A link whose target is missing
 // is left as it is and told once; its records wait in memory, as for a full
 // disk, until the target is back, and an end step with it still missing says
@@ -57,7 +59,7 @@ private:
     void OnGetArchive();
     void OnOpenArchived(std::unique_ptr<StringPayload> headline);
 
-    CMyArchive m_archive;
+    ArchiveStore m_archive;
     CMyArchiveFile m_file;
     CurrentLinksFile m_currentLinks;
     WriteFunction m_write;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,54 @@ TEST(ArchiveFormat, DamageEndsTheLoadKeepingEveryWholeRecordBeforeIt)
 {
     for (const DamagedFile& file : DamagedFiles())
         EXPECT_EQ(Loaded(file.bytes), file.loaded) << file.what << ", " << file.bytes.size() << " bytes";
+}
+
+// Read in place, a file's bytes give the records that loading keeps, and
+// the same word on whether the file is whole.
+TEST(ArchiveFormat, TheRecordsReadInPlaceAreThoseLoadingKeeps)
+{
+    for (const DamagedFile& file : DamagedFiles()) {
+        std::vector<std::uint64_t> offsets;
+        const ArchiveScan scan = ScanArchive(file.bytes, [&offsets](std::uint64_t offset) { offsets.push_back(offset); });
+        std::vector<LinkItem> read;
+        std::uint64_t end = 0;
+        for (const std::uint64_t offset : offsets) {
+            const std::optional<ArchiveRecord> record = RecordAt(file.bytes, offset, &end);
+            ASSERT_TRUE(record) << file.what;
+            read.push_back(record->ToLinkItem());
+        }
+        EXPECT_EQ(read, file.loaded) << file.what;
+        EXPECT_EQ(scan.records, static_cast<std::int32_t>(file.loaded.size())) << file.what;
+        EXPECT_EQ(scan.whole, file.whole && !file.bytes.empty()) << file.what;
+        if (!offsets.empty()) {
+            EXPECT_EQ(scan.recordsEnd, end) << file.what;
+        }
+    }
+}
+
+// Bytes changed behind the program's back read as no record, never as
+// bytes beyond them.
+TEST(ArchiveFormat, ARecordReadInPlaceStaysWithinTheBytes)
+{
+    const std::string record = Record(kExampleLink);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint64_t offset;
+    } cases[] = {
+        {"past the end", record, record.size() + 1},
+        {"at the end", record, record.size()},
+        {"the last byte missing", record.substr(0, record.size() - 1), 0},
+        {"a length beyond the bytes", Int32(std::numeric_limits<std::int32_t>::max()) + record, 0},
+        {"a negative length", Int32(-4) + record, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(RecordAt(c.bytes, c.offset)) << c.what;
+    // A record written from one read in place is stored byte for byte.
+    std::string stored;
+    ArchiveStream ar = ArchiveStream::Storing(stored);
+    StoreRecord(ar, *RecordAt(record, 0));
+    EXPECT_EQ(stored, record);
 }
 
 }  // namespace

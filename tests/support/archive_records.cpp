@@ -1,6 +1,7 @@
 #include "support/archive_records.h"
 
 #include "model/archive_format.h"
+#include "model/archive_snapshot.h"
 
 #include <limits>
 
@@ -87,4 +88,45 @@ std::vector<DamagedFile> DamagedFiles()
     for (std::size_t cut = 0; cut < second.size(); ++cut)
         files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly, false});
     return files;
+}
+
+LinkItem NumberedLink(int n)
+{
+    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
+                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVE_PENDING, 1'100'000'000 + n};
+}
+
+std::vector<LinkItem> NumberedLinks(int from, int to)
+{
+    std::vector<LinkItem> links;
+    for (int n = from; n < to; ++n)
+        links.push_back(NumberedLink(n));
+    return links;
+}
+
+std::vector<LinkItem> operator+(std::vector<LinkItem> a, const std::vector<LinkItem>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string ArchiveFileOf(const std::vector<LinkItem>& links)
+{
+    std::string bytes = Int32(static_cast<std::int32_t>(links.size()));
+    for (const LinkItem& link : links)
+        bytes += Record(link);
+    return bytes;
+}
+
+std::vector<LinkItem> SnapshotRecords(const ArchiveSnapshot& snapshot)
+{
+    std::vector<LinkItem> links;
+    const ArchiveSnapshot::Reader reader = snapshot.Read();
+    for (std::int32_t n = 0; n < snapshot.Count(); ++n) {
+        const std::optional<ArchiveRecord> record = reader.At(n);
+        if (!record)
+            break;
+        links.push_back(record->ToLinkItem());
+    }
+    return links;
 }

@@ -5,6 +5,7 @@
 #include "support/message_box_recorder.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "ui/archive_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -79,7 +81,7 @@ std::unique_ptr<CLinkArray> FourLinks()
 void OpenArchive(MainWindowHarness& h, std::unique_ptr<CLinkArray> links)
 {
     h.SelectTab(1);
-    h.Post<msg::ShowArchive>(std::move(links));
+    h.Post<msg::ShowArchive>(ArchiveOf(std::move(links)));
 }
 
 TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextNewestFirst)
@@ -113,6 +115,89 @@ TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextN
     });
 }
 
+// Links numbered from `from` on, oldest first, each with its number in its
+// headline and its address.
+std::vector<LinkItem> NumberedLinks(int from, int to, const std::string& mark = "")
+{
+    std::vector<LinkItem> links;
+    for (int n = from; n < to; ++n)
+        links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n) + mark));
+    return links;
+}
+
+// The headlines, newest first, of the links that hold `text`.
+Rows HeadlinesHolding(const std::vector<LinkItem>& links, const std::string& text)
+{
+    Rows rows;
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        if (link->headline.find(text) != std::string::npos || link->url.find(text) != std::string::npos)
+            rows.push_back(QString::fromStdString(link->headline));
+    }
+    return rows;
+}
+
+// A search of a large archive runs while the list stays as it was; what
+// comes before its result (another keystroke, a fresh archive) types it
+// over, and only the last search asked for ever shows, on the last archive.
+TEST_F(ArchiveTabTest, ALongSearchShowsOnlyTheResultOfTheLastKeystrokeOnTheLastArchive)
+{
+    constexpr int kLinks = 150'000;
+    const std::vector<LinkItem> links = NumberedLinks(0, kLinks);
+    const std::vector<LinkItem> grown = [&] {
+        std::vector<LinkItem> more = links;
+        for (const LinkItem& link : NumberedLinks(kLinks, kLinks + 3, " 4444"))
+            more.push_back(link);
+        return more;
+    }();
+    const struct {
+        const char* what;
+        const char* first;
+        const char* second;  // typed before the first has shown
+        bool archiveArrives;  // before the first has shown
+        std::vector<LinkItem> shownAtLast;
+        const char* found;
+    } cases[] = {
+        {"a second keystroke", "7", "12345", false, links, "12345"},
+        {"a second keystroke that extends the first", "4", "44", false, links, "44"},
+        {"a fresh archive", "4444", nullptr, true, grown, "4444"},
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            h.SelectTab(0);
+            SearchField(h).clear();
+            OpenArchive(h, Links(links));
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.List(1019).model());
+            ASSERT_EQ(model.rowCount(), kLinks);
+            std::vector<int> shownCounts;
+            const QMetaObject::Connection resets = QObject::connect(
+                &model, &QAbstractItemModel::modelReset, [&] { shownCounts.push_back(model.rowCount()); });
+
+            // Queued ahead of the search's result, the archive comes first.
+            if (c.archiveArrives)
+                ::Post<msg::ShowArchive>(g_pMainWnd, ArchiveOf(Links(grown)));
+            SearchField(h).setText(c.first);
+            EXPECT_TRUE(model.SearchRuns());
+            EXPECT_EQ(model.rowCount(), kLinks) << "the list waited for the search";
+            if (c.second)
+                SearchField(h).setText(c.second);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+            h.Settle();
+            QObject::disconnect(resets);
+
+            const Rows expected = HeadlinesHolding(c.shownAtLast, c.found);
+            EXPECT_EQ(h.Rows(1019), expected);
+            ASSERT_FALSE(shownCounts.empty());
+            EXPECT_EQ(shownCounts.back(), static_cast<int>(expected.size()));
+            const int typedOver = static_cast<int>(HeadlinesHolding(links, c.first).size());
+            if (typedOver != static_cast<int>(expected.size())) {
+                EXPECT_EQ(std::count(shownCounts.begin(), shownCounts.end(), typedOver), 0)
+                    << "the search typed over showed";
+            }
+        }
+    });
+}
+
 TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading)
 {
     harness.Run([](MainWindowHarness& h) {
@@ -123,7 +208,7 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
         EXPECT_EQ(SearchField(h).placeholderText(), "Search the archive");
         EXPECT_TRUE(SearchField(h).isClearButtonEnabled());
         EXPECT_EQ(CountText(h), "");
-        h.Post<msg::ShowArchive>(Links(std::move(links)));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(std::move(links))));
         EXPECT_EQ(CountText(h), "1,234 of 1,234");
         SearchField(h).setText("headline 99");
         EXPECT_EQ(CountText(h), "11 of 1,234");  // 99 and 990 to 999
@@ -167,7 +252,7 @@ TEST_F(ArchiveTabTest, AReloadShowsLoadingAndThenKeepsTheSearchApplied)
         EXPECT_EQ(h.Rows(1019), (Rows{"Loading Archive..."}));
         std::unique_ptr<CLinkArray> grown = FourLinks();
         grown->Add(NewLink("http://n.test/weather/e", "Fog"));
-        h.Post<msg::ShowArchive>(std::move(grown));
+        h.Post<msg::ShowArchive>(ArchiveOf(std::move(grown)));
         EXPECT_EQ(SearchField(h).text(), "weather");
         EXPECT_EQ(h.Rows(1019), (Rows{"Fog", "Harbour reopens", "Storm warning for the coast"}));
         EXPECT_EQ(CountText(h), "3 of 5");
@@ -691,7 +776,7 @@ TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
         std::vector<LinkItem> links;
         for (int n = 0; n < 150'000; ++n)
             links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n)));
-        h.Post<msg::ShowArchive>(Links(std::move(links)));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(std::move(links))));
         {
             SaveDialogAnswer cancelled(kCsv, "");
             ExportFromTheMenu(h, cancelled);
@@ -706,7 +791,7 @@ TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
                 return;
             cancel.stop();
             progressShown = progress->labelText() == QString::fromUtf8("Exporting the archive\xe2\x80\xa6");
-            ::Post<msg::ShowArchive>(g_pMainWnd, Links({NewLink("http://n.test/fog", "Fog")}));
+            ::Post<msg::ShowArchive>(g_pMainWnd, ArchiveOf(Links({NewLink("http://n.test/fog", "Fog")})));
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         });
         cancel.start();

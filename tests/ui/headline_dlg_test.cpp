@@ -376,8 +376,8 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
         EXPECT_EQ(h.opened, std::vector<std::string>({"http://n.test/a", "http://n.test/b"}));
 
         h.SelectTab(1);
-        h.Post<msg::ShowArchive>(Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
-                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)}));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
+                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
         QTreeView& archive = h.List(1019);
         archive.setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(archive.selectionModel()->hasSelection());
@@ -427,7 +427,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
         ASSERT_EQ(h.toArchive.size(), 1u);
         EXPECT_EQ(h.toArchive[0].id, WM_GET_ARCHIVE);
 
-        h.Post<msg::ShowArchive>(Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")}));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")})));
         EXPECT_EQ(h.Rows(1019), (Rows{"Z", "Y", "X"}));
 
         // A double-click hands the row's text to the archive worker.
@@ -441,7 +441,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
         EXPECT_TRUE(h.List(1001).isVisible());
         EXPECT_FALSE(h.List(1019).isVisible());
         // The archive list follows the archive worker whichever tab is shown.
-        h.Post<msg::ShowArchive>(Links({}));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links({})));
         EXPECT_TRUE(h.Rows(1019).empty());
     });
 }

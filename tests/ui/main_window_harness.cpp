@@ -98,3 +98,8 @@ std::unique_ptr<CLinkArray> Links(std::vector<LinkItem> items)
         links->Add(item);
     return links;
 }
+
+std::unique_ptr<ArchiveSnapshot> ArchiveOf(std::unique_ptr<CLinkArray> links)
+{
+    return std::make_unique<ArchiveSnapshot>(std::vector<LinkItem>(links->begin(), links->end()));
+}

@@ -136,3 +136,5 @@ private:
 
 LinkItem NewLink(std::string url, std::string headline, std::int32_t state = LINK_CURRENT);
 std::unique_ptr<CLinkArray> Links(std::vector<LinkItem> items);
+// An archive held in memory, as msg::ShowArchive carries it.
+std::unique_ptr<ArchiveSnapshot> ArchiveOf(std::unique_ptr<CLinkArray> links);

@@ -23,16 +23,12 @@ using Outcome = ArchiveLoad::Outcome;
 
 LinkItem Numbered(int n)
 {
-    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
-                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVE_PENDING, 1'100'000'000 + n};
+    return NumberedLink(n);
 }
 
 std::vector<LinkItem> Numbered(int from, int to)
 {
-    std::vector<LinkItem> links;
-    for (int n = from; n < to; ++n)
-        links.push_back(Numbered(n));
-    return links;
+    return NumberedLinks(from, to);
 }
 
 void Append(CMyArchive& archive, const std::vector<LinkItem>& links)
@@ -292,6 +288,37 @@ TEST(ArchiveFileDurability, TheEndSaveWritesOnlyWhatTheFileDoesNotHold)
         const bool same = existed && after.st_ino == before.st_ino && after.st_mtim.tv_sec == before.st_mtim.tv_sec
                           && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
         EXPECT_EQ(!same, c.rewritten) << c.what;
+        EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
+    }
+}
+
+// A batch for a file that another program replaced, or cut shorter than
+// the records it held, rewrites it whole: appended where the old file
+// ended, the records would sit in a stranger's file or behind a hole.
+TEST(ArchiveFileDurability, ABatchForAFileReplacedOrCutBehindTheProgramsBackWritesItWhole)
+{
+    const struct {
+        const char* what;
+        void (*behindTheProgramsBack)(const TempDir& dir);
+    } cases[] = {
+        {"replaced by another file", [](const TempDir& dir) {
+             dir.Write("other", Int32(1) + Record(Numbered(9)) + std::string(400, 'x'));
+             std::filesystem::rename(dir.File("other"), dir.File("archive.tw"));
+         }},
+        {"cut short", [](const TempDir& dir) { std::filesystem::resize_file(dir.File("archive.tw"), 10); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CMyArchive earlier;
+        Append(earlier, Numbered(0, 2));
+        dir.Write("archive.tw", Stored(earlier));
+        CMyArchive running;
+        CMyArchiveFile file(dir.File("archive.tw"));
+        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        c.behindTheProgramsBack(dir);
+        Append(running, Numbered(2, 3));
+        ASSERT_FALSE(file.Update(running)) << c.what;
+        EXPECT_EQ(dir.Read("archive.tw"), Stored(running)) << c.what;
         EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"archive.tw"}) << c.what;
     }
 }

@@ -6,6 +6,7 @@
 #include "framework/thread_handle.h"
 #include "framework/window_registry.h"
 #include "model/archive_format.h"
+#include "model/archive_snapshot.h"
 #include "support/failing_io.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,7 +40,20 @@ using Strings = std::vector<std::string>;
 
 const std::string kBase = "http://news.test/";
 
-// The main window's end: keeps every link array it is sent, in order.
+// Every record of an archive's snapshot, oldest first.
+CLinkArray LinksOf(const ArchiveSnapshot& archive)
+{
+    CLinkArray links;
+    const ArchiveSnapshot::Reader reader = archive.Read();
+    for (std::int32_t n = 0; n < archive.Count(); ++n) {
+        if (const std::optional<ArchiveRecord> record = reader.At(n))
+            links.Add(record->ToLinkItem());
+    }
+    return links;
+}
+
+// The main window's end: keeps every link array it is sent, and every
+// archive as one, in order.
 class RecordingWindow : public MessageReceiver {
 public:
     void WindowProc(Message message) override
@@ -46,6 +61,8 @@ public:
         if (auto text = message.Take<StringPayload>())
             texts.push_back(text->text);
         auto links = message.Take<CLinkArray>();
+        if (auto archive = message.Take<ArchiveSnapshot>())
+            links = std::make_unique<CLinkArray>(LinksOf(*archive));
         received.emplace_back(message.id, links ? std::move(*links) : CLinkArray());
     }
 
