@@ -37,6 +37,26 @@ void Append(CMyArchive& archive, const std::vector<LinkItem>& links)
         archive.links.Add(link);
 }
 
+// Numbered(0, 2) as an archive file holds them.
+std::string FirstTwoStored()
+{
+    CMyArchive archive;
+    Append(archive, Numbered(0, 2));
+    return Stored(archive);
+}
+
+// A file of the first two records, loaded as at start.
+struct FirstTwoLoaded {
+    FirstTwoLoaded()
+    {
+        dir.Write("archive.tw", FirstTwoStored());
+        EXPECT_EQ(file.Load(running).outcome, Outcome::Whole);
+    }
+    TempDir dir;
+    CMyArchive running;
+    CMyArchiveFile file{dir.File("archive.tw")};
+};
+
 // What a fresh start finds: the load's outcome and the records, checked
 // against the count on disk, which must name only whole records.
 struct OnDisk {
@@ -210,13 +230,8 @@ TEST(ArchiveFileDurability, TheEndSaveFailsOnlyWhenARecordIsNotInTheFile)
         {"records to add, a full disk", 2, false, true},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        CMyArchive archive;
-        Append(archive, Numbered(0, 2));
-        dir.Write("archive.tw", Stored(archive));
-        CMyArchive running;
-        CMyArchiveFile file(dir.File("archive.tw"));
-        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        FirstTwoLoaded loaded;
+        auto& [dir, running, file] = loaded;
         Append(running, Numbered(2, 2 + c.added));
 
         const WriteFunction disk = c.noRoomForACopy ? NoRoomForACopyOf(dir.File("archive.tw")) : WriteFailingAfter(0);
@@ -264,19 +279,14 @@ TEST(ArchiveFileDurability, TheEndSaveWritesOnlyWhatTheFileDoesNotHold)
          true},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        CMyArchive earlier;
-        Append(earlier, Numbered(0, 2));
-        dir.Write("archive.tw", Stored(earlier));
-        CMyArchive running;
-        CMyArchiveFile file(dir.File("archive.tw"));
-        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        FirstTwoLoaded loaded;
+        auto& [dir, running, file] = loaded;
         Append(running, Numbered(2, 4));
         EXPECT_EQ(static_cast<bool>(file.Update(running, c.writeThroughFails ? WriteFailingAfter(0) : WriteFunction{})),
                   c.writeThroughFails)
             << c.what;
         if (c.behindTheProgramsBack)
-            c.behindTheProgramsBack(dir, Stored(earlier));
+            c.behindTheProgramsBack(dir, FirstTwoStored());
         const std::string path = dir.File("archive.tw");
         struct stat before {};
         const bool existed = ::stat(path.c_str(), &before) == 0;
@@ -308,13 +318,8 @@ TEST(ArchiveFileDurability, ABatchForAFileReplacedOrCutBehindTheProgramsBackWrit
         {"cut short", [](const TempDir& dir) { std::filesystem::resize_file(dir.File("archive.tw"), 10); }},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        CMyArchive earlier;
-        Append(earlier, Numbered(0, 2));
-        dir.Write("archive.tw", Stored(earlier));
-        CMyArchive running;
-        CMyArchiveFile file(dir.File("archive.tw"));
-        ASSERT_EQ(file.Load(running).outcome, Outcome::Whole);
+        FirstTwoLoaded loaded;
+        auto& [dir, running, file] = loaded;
         c.behindTheProgramsBack(dir);
         Append(running, Numbered(2, 3));
         ASSERT_FALSE(file.Update(running)) << c.what;
