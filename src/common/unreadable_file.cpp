@@ -1,9 +1,15 @@
 #include "common/unreadable_file.h"
 
+#include "framework/translations.h"
+
+#include <QCoreApplication>
+
 std::string UnreadableFileText(const std::string& path, std::error_code reason)
 {
-    return "Cannot read " + path + ": " + reason.message()
-        + ".\nThe file is left as it is; nothing from this run will be saved to it.";
+    return Filled(QCoreApplication::translate(
+                      "UnreadableFile",
+                      "Cannot read %1: %2.\nThe file is left as it is; nothing from this run will be saved to it."),
+                  {path, reason.message()});
 }
 
 std::string MissingTargetText(const std::string& link, const std::string& target, const std::string& written)

@@ -57,9 +57,9 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole)
         return {};
     if (section == HeadlineColumn)
-        return QStringLiteral("Archive Links");
+        return tr("Archive Links");
     if (section == FirstSeenColumn)
-        return QStringLiteral("First seen");
+        return tr("First seen");
     return {};
 }
 

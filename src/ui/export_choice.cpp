@@ -2,6 +2,7 @@
 
 #include "framework/widgets/modal_runs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString FirstPath()
 
 std::optional<ExportChoice> ChooseExportFile(QWidget& window)
 {
-    QFileDialog dialog(&window, QStringLiteral("Export Archive"), FirstPath());
+    QFileDialog dialog(&window, QCoreApplication::translate("ExportChoice", "Export Archive"), FirstPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kCsvFilter, kHtmlFilter});
     dialog.setDefaultSuffix(SuffixOf(ExportFormat::Csv));

@@ -1,7 +1,10 @@
 #include "ui/headline_notice.h"
 
+#include "framework/translations.h"
 #include "model/headline_text.h"
 #include "model/utf8_cut.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -13,7 +16,7 @@ constexpr int kNoticeMilliseconds = 10000;
 HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
 {
     HeadlineNotice notice;
-    notice.title = "New Tidewick Headline";
+    notice.title = QCoreApplication::translate("HeadlineNotice", "New Tidewick Headline").toStdString();
     notice.milliseconds = kNoticeMilliseconds;
     if (newLinks.GetSize() == 0)
         return notice;
@@ -21,6 +24,6 @@ HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
     notice.balloonText = IsolatedForBidi(CutAtCharBoundary(first, kBalloonTextBytes));
     notice.serviceText = IsolatedForBidi(first);
     if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
-        notice.serviceText += "\nand " + std::to_string(more) + " more";
+        notice.serviceText += "\n" + Filled(QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more));
     return notice;
 }

@@ -4,9 +4,12 @@
 #include "common/unreadable_file.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
+#include "framework/translations.h"
 #include "model/link_messages.h"
 #include "model/open_failure.h"
 #include "string_table.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
@@ -14,10 +17,11 @@
 
 namespace {
 
-constexpr char kArchiveKeptAnyway[] =
-    "Nothing archived is lost while the program runs: it tries again with the next links and when it ends.";
-constexpr char kCurrentKeptAnyway[] =
-    "No headline is lost while the program runs: it tries again after the next change and when it ends.";
+// Looked up when told, in the language the program runs in.
+constexpr char kArchiveKeptAnyway[] = QT_TRANSLATE_NOOP(
+    "ArchiveThread", "Nothing archived is lost while the program runs: it tries again with the next links and when it ends.");
+constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP(
+    "ArchiveThread", "No headline is lost while the program runs: it tries again after the next change and when it ends.");
 
 }  // namespace
 
@@ -110,8 +114,11 @@ void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, c
     failing = true;
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>("Cannot save " + path + ": " + error.message()
-                                                                      + ".\n" + consequence));
+    Post<msg::SaveFailed>(
+        g_pMainWnd,
+        std::make_unique<StringPayload>(Filled(QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
+                                               {path, error.message(),
+                                                QCoreApplication::translate("ArchiveThread", consequence).toStdString()})));
 }
 
 // Stored as received, duplicates included: the archive is a history.
