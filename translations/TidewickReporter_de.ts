@@ -5,346 +5,347 @@
     <name>ArchiveExportRun</name>
     <message>
         <source>Exporting the archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv wird exportiert…</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv exportieren</translation>
     </message>
     <message>
         <source>Cannot export the archive to %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Archiv kann nicht nach %1 exportiert werden: %2.</translation>
     </message>
 </context>
 <context>
     <name>ArchiveListModel</name>
     <message>
         <source>Archive Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivierte Links</translation>
     </message>
     <message>
         <source>First seen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuerst gesehen</translation>
     </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>
     <message>
         <source>Search the archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv durchsuchen</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Leeren</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2</translation>
     </message>
 </context>
 <context>
     <name>ArchiveThread</name>
     <message>
         <source>Nothing archived is lost while the program runs: it tries again with the next links and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Solange das Programm läuft, geht nichts Archiviertes verloren: Es versucht es mit den nächsten Links und beim Beenden erneut.</translation>
     </message>
     <message>
         <source>No headline is lost while the program runs: it tries again after the next change and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Solange das Programm läuft, geht keine Schlagzeile verloren: Es versucht es nach der nächsten Änderung und beim Beenden erneut.</translation>
     </message>
     <message>
         <source>Cannot save %1: %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gespeichert werden: %2.
+%3</translation>
     </message>
 </context>
 <context>
     <name>ArchiveView</name>
     <message>
         <source>Export Archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv exportieren…</translation>
     </message>
 </context>
 <context>
     <name>CHeadlineDlg</name>
     <message>
         <source>Current Headlines</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuelle Schlagzeilen</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv</translation>
     </message>
 </context>
 <context>
     <name>COptionsDlg</name>
     <message>
         <source>Enter Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Schlagzeile eingeben</translation>
     </message>
     <message>
         <source>Enter URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL eingeben</translation>
     </message>
     <message>
         <source>Archive age unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Einheit des Archivalters</translation>
     </message>
     <message>
         <source>Refresh unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Einheit der Aktualisierung</translation>
     </message>
     <message>
         <source>Filter type</source>
-        <translation type="unfinished"></translation>
+        <translation>Filterart</translation>
     </message>
     <message>
         <source>Filter value</source>
-        <translation type="unfinished"></translation>
+        <translation>Filterwert</translation>
     </message>
     <message>
         <source>Filter Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Filterart</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Wert</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Schlagzeile</translation>
     </message>
     <message>
         <source>The archive time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Archivzeit muss zwischen 1 und 999 liegen</translation>
     </message>
     <message>
         <source>The refresh time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aktualisierungszeit muss zwischen 1 und 999 liegen</translation>
     </message>
 </context>
 <context>
     <name>CUpgradeDlg</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>CheckStatus</name>
     <message>
         <source>Checking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird geprüft…</translation>
     </message>
     <message>
         <source>Offline: waiting for the network (since %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline: Warten auf das Netzwerk (seit %1)</translation>
     </message>
     <message>
         <source>the proxy %1</source>
-        <translation type="unfinished"></translation>
+        <translation>den Proxy %1</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nicht erreichbar: %2 (seit %3) · nächster Versuch %4</translation>
     </message>
     <message numerus="yes">
         <source>%1 headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 Schlagzeile</numerusform>
+            <numerusform>%1 Schlagzeilen</numerusform>
         </translation>
     </message>
     <message>
         <source>Checked %1 · %2 · next check %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Geprüft %1 · %2 · nächste Prüfung %3</translation>
     </message>
 </context>
 <context>
     <name>CurrentListView</name>
     <message>
         <source>Current Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuelle Links</translation>
     </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter anzeigen</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigen</translation>
     </message>
 </context>
 <context>
     <name>DialogTemplate</name>
     <message>
         <source>TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Über</translation>
     </message>
     <message>
         <source>TidewickReporter Options</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter-Optionen</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Check for new headlines every </source>
-        <translation type="unfinished"></translation>
+        <translation>Nach neuen Schlagzeilen suchen alle </translation>
     </message>
     <message>
         <source>General Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemeine Optionen</translation>
     </message>
     <message>
         <source>minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>Minuten</translation>
     </message>
     <message>
         <source>hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Stunden</translation>
     </message>
     <message>
         <source>Minimize to tray / system notification area</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Infobereich / die Benachrichtigungsfläche minimieren</translation>
     </message>
     <message>
         <source>Archive Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiveinstellungen</translation>
     </message>
     <message>
         <source>days</source>
-        <translation type="unfinished"></translation>
+        <translation>Tage</translation>
     </message>
     <message>
         <source>Auto archive links older than</source>
-        <translation type="unfinished"></translation>
+        <translation>Links automatisch archivieren, älter als</translation>
     </message>
     <message>
         <source>Archive links immediately on opening</source>
-        <translation type="unfinished"></translation>
+        <translation>Links beim Öffnen sofort archivieren</translation>
     </message>
     <message>
         <source>Content Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Inhaltsfilter</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Schlagzeile</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>New Version Available</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Version verfügbar</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Upgrade für TidewickReporter ist verfügbar!</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie jetzt aktualisieren?</translation>
     </message>
     <message>
         <source>About TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Über TidewickReporter</translation>
     </message>
     <message>
         <source>TidewickReporter v1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter v1.0</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>If you found this application useful and would like to see it improved,</source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn Ihnen dieses Programm nützlich ist und Sie es verbessert sehen möchten,</translation>
     </message>
     <message>
         <source>Make a donation through Paypal</source>
-        <translation type="unfinished"></translation>
+        <translation>Über PayPal spenden</translation>
     </message>
 </context>
 <context>
     <name>ExportChoice</name>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv exportieren</translation>
     </message>
 </context>
 <context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
     <name>HeadlineApp</name>
     <message>
         <source>TidewickReporter is already running with the settings in %1, but it did not answer the request to show its window.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter läuft bereits mit den Einstellungen in %1, hat aber nicht auf die Bitte geantwortet, sein Fenster anzuzeigen.</translation>
     </message>
     <message>
         <source>TidewickReporter cannot start: the lock file %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter kann nicht starten: Die Sperrdatei %1 %2.</translation>
     </message>
 </context>
 <context>
     <name>HeadlineNotice</name>
     <message>
         <source>New Tidewick Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Tidewick-Schlagzeile</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
         </translation>
     </message>
 </context>
@@ -354,29 +355,31 @@
         <source>TidewickReporter seems to be running on the computer &quot;%1&quot;, which holds the lock file %2. If it still runs there, both would write the same files.
 
 Start anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter scheint auf dem Computer „%1“ zu laufen, der die Sperrdatei %2 hält. Läuft es dort noch, würden beide dieselben Dateien schreiben.
+
+Trotzdem starten?</translation>
     </message>
 </context>
 <context>
     <name>LoginStart</name>
     <message>
         <source>Cannot stop TidewickReporter from starting at login: cannot remove %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter kann nicht vom Start bei der Anmeldung abgehalten werden: %1 kann nicht entfernt werden: %2.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: its path %1 cannot be written in an autostart entry.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter kann nicht bei der Anmeldung starten: Sein Pfad %1 lässt sich nicht in einen Autostart-Eintrag schreiben.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: cannot write %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter kann nicht bei der Anmeldung starten: %1 kann nicht geschrieben werden: %2.</translation>
     </message>
 </context>
 <context>
     <name>OpenFailure</name>
     <message>
         <source>Cannot open %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -384,61 +387,62 @@ Start anyway?</source>
     <message>
         <source>Error saving options!
 Cannot save %1: %2. Nothing is lost while the program runs: it tries again when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Speichern der Optionen!
+%1 kann nicht gespeichert werden: %2. Solange das Programm läuft, geht nichts verloren: Es versucht es beim Beenden erneut.</translation>
     </message>
 </context>
 <context>
     <name>ProgramMenu</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter anzeigen</translation>
     </message>
     <message>
         <source>Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Jetzt prüfen</translation>
     </message>
     <message>
         <source>Options…</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionen…</translation>
     </message>
     <message>
         <source>Start at Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Bei Anmeldung starten</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>
     <name>RowMenu</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Copy Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Schlagzeile kopieren</translation>
     </message>
 </context>
 <context>
     <name>StatusLine</name>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
     <name>TrayToolTip</name>
     <message numerus="yes">
         <source>%n new headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n neue Schlagzeile</numerusform>
+            <numerusform>%n neue Schlagzeilen</numerusform>
         </translation>
     </message>
 </context>
@@ -447,46 +451,47 @@ Cannot save %1: %2. Nothing is lost while the program runs: it tries again when 
     <message>
         <source>Cannot read %1: %2.
 The file is left as it is; nothing from this run will be saved to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gelesen werden: %2.
+Die Datei bleibt, wie sie ist; nichts aus diesem Lauf wird in ihr gespeichert.</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDownload</name>
     <message>
         <source>The Upgrade Failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Upgrade ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung wird hergestellt...</translation>
     </message>
     <message>
         <source>Download Failed : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Download fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>DownloadComplete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Download abgeschlossen!</translation>
     </message>
     <message>
         <source>Starting Installation...</source>
-        <translation type="unfinished"></translation>
+        <translation>Installation wird gestartet...</translation>
     </message>
     <message>
         <source>Downloading Upgrade %1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>Upgrade wird heruntergeladen: %1 KB</translation>
     </message>
     <message>
         <source>Downloading Upgrade...</source>
-        <translation type="unfinished"></translation>
+        <translation>Upgrade wird heruntergeladen...</translation>
     </message>
     <message>
         <source>Unable to Launch the Installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm lässt sich nicht starten.</translation>
     </message>
     <message>
         <source>Shutting Down...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird beendet...</translation>
     </message>
 </context>
 </TS>

@@ -5,346 +5,347 @@
     <name>ArchiveExportRun</name>
     <message>
         <source>Exporting the archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportando el archivo…</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar archivo</translation>
     </message>
     <message>
         <source>Cannot export the archive to %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede exportar el archivo a %1: %2.</translation>
     </message>
 </context>
 <context>
     <name>ArchiveListModel</name>
     <message>
         <source>Archive Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Enlaces archivados</translation>
     </message>
     <message>
         <source>First seen</source>
-        <translation type="unfinished"></translation>
+        <translation>Visto por primera vez</translation>
     </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>
     <message>
         <source>Search the archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar en el archivo</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Borrar</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>
     <name>ArchiveThread</name>
     <message>
         <source>Nothing archived is lost while the program runs: it tries again with the next links and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pierde nada archivado mientras el programa se ejecuta: lo vuelve a intentar con los siguientes enlaces y al cerrarse.</translation>
     </message>
     <message>
         <source>No headline is lost while the program runs: it tries again after the next change and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pierde ningún titular mientras el programa se ejecuta: lo vuelve a intentar tras el próximo cambio y al cerrarse.</translation>
     </message>
     <message>
         <source>Cannot save %1: %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede guardar %1: %2.
+%3</translation>
     </message>
 </context>
 <context>
     <name>ArchiveView</name>
     <message>
         <source>Export Archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar archivo…</translation>
     </message>
 </context>
 <context>
     <name>CHeadlineDlg</name>
     <message>
         <source>Current Headlines</source>
-        <translation type="unfinished"></translation>
+        <translation>Titulares actuales</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo</translation>
     </message>
 </context>
 <context>
     <name>COptionsDlg</name>
     <message>
         <source>Enter Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca un titular</translation>
     </message>
     <message>
         <source>Enter URL</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca una URL</translation>
     </message>
     <message>
         <source>Archive age unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Unidad de antigüedad del archivo</translation>
     </message>
     <message>
         <source>Refresh unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Unidad de actualización</translation>
     </message>
     <message>
         <source>Filter type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de filtro</translation>
     </message>
     <message>
         <source>Filter value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor del filtro</translation>
     </message>
     <message>
         <source>Filter Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de filtro</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Titular</translation>
     </message>
     <message>
         <source>The archive time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>El tiempo de archivo debe estar entre 1 y 999</translation>
     </message>
     <message>
         <source>The refresh time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>El tiempo de actualización debe estar entre 1 y 999</translation>
     </message>
 </context>
 <context>
     <name>CUpgradeDlg</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
     <name>CheckStatus</name>
     <message>
         <source>Checking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobando %1…</translation>
     </message>
     <message>
         <source>Offline: waiting for the network (since %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin conexión: esperando a la red (desde las %1)</translation>
     </message>
     <message>
         <source>the proxy %1</source>
-        <translation type="unfinished"></translation>
+        <translation>el proxy %1</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede acceder a %1: %2 (desde las %3) · próximo intento %4</translation>
     </message>
     <message numerus="yes">
         <source>%1 headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 titular</numerusform>
+            <numerusform>%1 titulares</numerusform>
         </translation>
     </message>
     <message>
         <source>Checked %1 · %2 · next check %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobado a las %1 · %2 · próxima comprobación %3</translation>
     </message>
 </context>
 <context>
     <name>CurrentListView</name>
     <message>
         <source>Current Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Enlaces actuales</translation>
     </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar TidewickReporter</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar</translation>
     </message>
 </context>
 <context>
     <name>DialogTemplate</name>
     <message>
         <source>TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de</translation>
     </message>
     <message>
         <source>TidewickReporter Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones de TidewickReporter</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Check for new headlines every </source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar titulares nuevos cada </translation>
     </message>
     <message>
         <source>General Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones generales</translation>
     </message>
     <message>
         <source>minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>minutos</translation>
     </message>
     <message>
         <source>hours</source>
-        <translation type="unfinished"></translation>
+        <translation>horas</translation>
     </message>
     <message>
         <source>Minimize to tray / system notification area</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar en la bandeja / área de notificación</translation>
     </message>
     <message>
         <source>Archive Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes del archivo</translation>
     </message>
     <message>
         <source>days</source>
-        <translation type="unfinished"></translation>
+        <translation>días</translation>
     </message>
     <message>
         <source>Auto archive links older than</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivar enlaces con más de</translation>
     </message>
     <message>
         <source>Archive links immediately on opening</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivar los enlaces en cuanto se abran</translation>
     </message>
     <message>
         <source>Content Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtros de contenido</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Titular</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir</translation>
     </message>
     <message>
         <source>New Version Available</source>
-        <translation type="unfinished"></translation>
+        <translation>Nueva versión disponible</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sí</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Hay una actualización de TidewickReporter disponible!</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea actualizar ahora?</translation>
     </message>
     <message>
         <source>About TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de TidewickReporter</translation>
     </message>
     <message>
         <source>TidewickReporter v1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter v1.0</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>If you found this application useful and would like to see it improved,</source>
-        <translation type="unfinished"></translation>
+        <translation>Si esta aplicación le resulta útil y le gustaría verla mejorar,</translation>
     </message>
     <message>
         <source>Make a donation through Paypal</source>
-        <translation type="unfinished"></translation>
+        <translation>Hacer un donativo por PayPal</translation>
     </message>
 </context>
 <context>
     <name>ExportChoice</name>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar archivo</translation>
     </message>
 </context>
 <context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar</translation>
     </message>
 </context>
 <context>
     <name>HeadlineApp</name>
     <message>
         <source>TidewickReporter is already running with the settings in %1, but it did not answer the request to show its window.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter ya se está ejecutando con los ajustes de %1, pero no respondió a la petición de mostrar su ventana.</translation>
     </message>
     <message>
         <source>TidewickReporter cannot start: the lock file %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter no puede iniciarse: el archivo de bloqueo %1 %2.</translation>
     </message>
 </context>
 <context>
     <name>HeadlineNotice</name>
     <message>
         <source>New Tidewick Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuevo titular de Tidewick</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>y %n más</numerusform>
+            <numerusform>y %n más</numerusform>
         </translation>
     </message>
 </context>
@@ -354,29 +355,31 @@
         <source>TidewickReporter seems to be running on the computer &quot;%1&quot;, which holds the lock file %2. If it still runs there, both would write the same files.
 
 Start anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter parece estar ejecutándose en el equipo «%1», que tiene el archivo de bloqueo %2. Si sigue ejecutándose allí, ambos escribirían los mismos archivos.
+
+¿Iniciar de todos modos?</translation>
     </message>
 </context>
 <context>
     <name>LoginStart</name>
     <message>
         <source>Cannot stop TidewickReporter from starting at login: cannot remove %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede impedir que TidewickReporter se inicie al iniciar sesión: no se puede quitar %1: %2.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: its path %1 cannot be written in an autostart entry.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede iniciar TidewickReporter al iniciar sesión: su ruta %1 no se puede escribir en una entrada de inicio automático.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: cannot write %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede iniciar TidewickReporter al iniciar sesión: no se puede escribir %1: %2.</translation>
     </message>
 </context>
 <context>
     <name>OpenFailure</name>
     <message>
         <source>Cannot open %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede abrir %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -384,61 +387,62 @@ Start anyway?</source>
     <message>
         <source>Error saving options!
 Cannot save %1: %2. Nothing is lost while the program runs: it tries again when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Error al guardar las opciones!
+No se puede guardar %1: %2. No se pierde nada mientras el programa se ejecuta: lo vuelve a intentar al cerrarse.</translation>
     </message>
 </context>
 <context>
     <name>ProgramMenu</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar TidewickReporter</translation>
     </message>
     <message>
         <source>Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobar ahora</translation>
     </message>
     <message>
         <source>Options…</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones…</translation>
     </message>
     <message>
         <source>Start at Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar al iniciar sesión</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir</translation>
     </message>
 </context>
 <context>
     <name>RowMenu</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir</translation>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar enlace</translation>
     </message>
     <message>
         <source>Copy Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar titular</translation>
     </message>
 </context>
 <context>
     <name>StatusLine</name>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Estado</translation>
     </message>
 </context>
 <context>
     <name>TrayToolTip</name>
     <message numerus="yes">
         <source>%n new headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n titular nuevo</numerusform>
+            <numerusform>%n titulares nuevos</numerusform>
         </translation>
     </message>
 </context>
@@ -447,46 +451,47 @@ Cannot save %1: %2. Nothing is lost while the program runs: it tries again when 
     <message>
         <source>Cannot read %1: %2.
 The file is left as it is; nothing from this run will be saved to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer %1: %2.
+El archivo se deja como está; no se guardará en él nada de esta sesión.</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDownload</name>
     <message>
         <source>The Upgrade Failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La actualización ha fallado.</translation>
     </message>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando...</translation>
     </message>
     <message>
         <source>Download Failed : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la descarga: %1</translation>
     </message>
     <message>
         <source>DownloadComplete!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Descarga completada!</translation>
     </message>
     <message>
         <source>Starting Installation...</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciando la instalación...</translation>
     </message>
     <message>
         <source>Downloading Upgrade %1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando la actualización: %1 KB</translation>
     </message>
     <message>
         <source>Downloading Upgrade...</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando la actualización...</translation>
     </message>
     <message>
         <source>Unable to Launch the Installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede iniciar el instalador.</translation>
     </message>
     <message>
         <source>Shutting Down...</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrando...</translation>
     </message>
 </context>
 </TS>

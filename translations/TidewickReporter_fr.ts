@@ -5,346 +5,347 @@
     <name>ArchiveExportRun</name>
     <message>
         <source>Exporting the archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportation de l’archive…</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter l’archive</translation>
     </message>
     <message>
         <source>Cannot export the archive to %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’exporter l’archive vers %1 : %2.</translation>
     </message>
 </context>
 <context>
     <name>ArchiveListModel</name>
     <message>
         <source>Archive Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Liens archivés</translation>
     </message>
     <message>
         <source>First seen</source>
-        <translation type="unfinished"></translation>
+        <translation>Vu pour la première fois</translation>
     </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>
     <message>
         <source>Search the archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher dans l’archive</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur %2</translation>
     </message>
 </context>
 <context>
     <name>ArchiveThread</name>
     <message>
         <source>Nothing archived is lost while the program runs: it tries again with the next links and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien de ce qui est archivé n’est perdu tant que le programme tourne : il réessaie avec les liens suivants et à sa fermeture.</translation>
     </message>
     <message>
         <source>No headline is lost while the program runs: it tries again after the next change and when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun titre n’est perdu tant que le programme tourne : il réessaie après la prochaine modification et à sa fermeture.</translation>
     </message>
     <message>
         <source>Cannot save %1: %2.
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer %1 : %2.
+%3</translation>
     </message>
 </context>
 <context>
     <name>ArchiveView</name>
     <message>
         <source>Export Archive…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter l’archive…</translation>
     </message>
 </context>
 <context>
     <name>CHeadlineDlg</name>
     <message>
         <source>Current Headlines</source>
-        <translation type="unfinished"></translation>
+        <translation>Titres actuels</translation>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archive</translation>
     </message>
 </context>
 <context>
     <name>COptionsDlg</name>
     <message>
         <source>Enter Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir un titre</translation>
     </message>
     <message>
         <source>Enter URL</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir une URL</translation>
     </message>
     <message>
         <source>Archive age unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Unité de l’âge d’archivage</translation>
     </message>
     <message>
         <source>Refresh unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Unité d’actualisation</translation>
     </message>
     <message>
         <source>Filter type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de filtre</translation>
     </message>
     <message>
         <source>Filter value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur du filtre</translation>
     </message>
     <message>
         <source>Filter Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de filtre</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>The archive time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>La durée d’archivage doit être comprise entre 1 et 999</translation>
     </message>
     <message>
         <source>The refresh time must be between 1 and 999</source>
-        <translation type="unfinished"></translation>
+        <translation>La durée d’actualisation doit être comprise entre 1 et 999</translation>
     </message>
 </context>
 <context>
     <name>CUpgradeDlg</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
     <name>CheckStatus</name>
     <message>
         <source>Checking %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification de %1…</translation>
     </message>
     <message>
         <source>Offline: waiting for the network (since %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Hors ligne : en attente du réseau (depuis %1)</translation>
     </message>
     <message>
         <source>the proxy %1</source>
-        <translation type="unfinished"></translation>
+        <translation>le proxy %1</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de joindre %1 : %2 (depuis %3) · prochain essai %4</translation>
     </message>
     <message numerus="yes">
         <source>%1 headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 titre</numerusform>
+            <numerusform>%1 titres</numerusform>
         </translation>
     </message>
     <message>
         <source>Checked %1 · %2 · next check %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifié à %1 · %2 · prochaine vérification %3</translation>
     </message>
 </context>
 <context>
     <name>CurrentListView</name>
     <message>
         <source>Current Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Liens actuels</translation>
     </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher TidewickReporter</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher</translation>
     </message>
 </context>
 <context>
     <name>DialogTemplate</name>
     <message>
         <source>TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>TidewickReporter Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options de TidewickReporter</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Check for new headlines every </source>
-        <translation type="unfinished"></translation>
+        <translation>Chercher de nouveaux titres toutes les </translation>
     </message>
     <message>
         <source>General Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options générales</translation>
     </message>
     <message>
         <source>minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>minutes</translation>
     </message>
     <message>
         <source>hours</source>
-        <translation type="unfinished"></translation>
+        <translation>heures</translation>
     </message>
     <message>
         <source>Minimize to tray / system notification area</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire dans la zone de notification</translation>
     </message>
     <message>
         <source>Archive Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres d’archivage</translation>
     </message>
     <message>
         <source>days</source>
-        <translation type="unfinished"></translation>
+        <translation>jours</translation>
     </message>
     <message>
         <source>Auto archive links older than</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiver les liens plus anciens que</translation>
     </message>
     <message>
         <source>Archive links immediately on opening</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiver les liens dès leur ouverture</translation>
     </message>
     <message>
         <source>Content Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtres de contenu</translation>
     </message>
     <message>
         <source>Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>New Version Available</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle version disponible</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Non</translation>
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Une mise à niveau de TidewickReporter est disponible !</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous mettre à niveau maintenant ?</translation>
     </message>
     <message>
         <source>About TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos de TidewickReporter</translation>
     </message>
     <message>
         <source>TidewickReporter v1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter v1.0</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>If you found this application useful and would like to see it improved,</source>
-        <translation type="unfinished"></translation>
+        <translation>Si cette application vous est utile et que vous souhaitez la voir s’améliorer,</translation>
     </message>
     <message>
         <source>Make a donation through Paypal</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire un don via PayPal</translation>
     </message>
 </context>
 <context>
     <name>ExportChoice</name>
     <message>
         <source>Export Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter l’archive</translation>
     </message>
 </context>
 <context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>
     <name>HeadlineApp</name>
     <message>
         <source>TidewickReporter is already running with the settings in %1, but it did not answer the request to show its window.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter tourne déjà avec les paramètres de %1, mais n’a pas répondu à la demande d’afficher sa fenêtre.</translation>
     </message>
     <message>
         <source>TidewickReporter cannot start: the lock file %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter ne peut pas démarrer : le fichier de verrou %1 %2.</translation>
     </message>
 </context>
 <context>
     <name>HeadlineNotice</name>
     <message>
         <source>New Tidewick Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau titre Tidewick</translation>
     </message>
     <message numerus="yes">
         <source>and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
         </translation>
     </message>
 </context>
@@ -354,29 +355,31 @@
         <source>TidewickReporter seems to be running on the computer &quot;%1&quot;, which holds the lock file %2. If it still runs there, both would write the same files.
 
 Start anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>TidewickReporter semble tourner sur l’ordinateur « %1 », qui détient le fichier de verrou %2. S’il y tourne encore, les deux écriraient les mêmes fichiers.
+
+Démarrer quand même ?</translation>
     </message>
 </context>
 <context>
     <name>LoginStart</name>
     <message>
         <source>Cannot stop TidewickReporter from starting at login: cannot remove %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’empêcher TidewickReporter de démarrer à la connexion : impossible de supprimer %1 : %2.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: its path %1 cannot be written in an autostart entry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de démarrer TidewickReporter à la connexion : son chemin %1 ne peut pas être écrit dans une entrée de démarrage automatique.</translation>
     </message>
     <message>
         <source>Cannot start TidewickReporter at login: cannot write %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de démarrer TidewickReporter à la connexion : impossible d’écrire %1 : %2.</translation>
     </message>
 </context>
 <context>
     <name>OpenFailure</name>
     <message>
         <source>Cannot open %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir %1 : %2.</translation>
     </message>
 </context>
 <context>
@@ -384,61 +387,62 @@ Start anyway?</source>
     <message>
         <source>Error saving options!
 Cannot save %1: %2. Nothing is lost while the program runs: it tries again when it ends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l’enregistrement des options !
+Impossible d’enregistrer %1 : %2. Rien n’est perdu tant que le programme tourne : il réessaie à sa fermeture.</translation>
     </message>
 </context>
 <context>
     <name>ProgramMenu</name>
     <message>
         <source>Show TidewickReporter</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher TidewickReporter</translation>
     </message>
     <message>
         <source>Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier maintenant</translation>
     </message>
     <message>
         <source>Options…</source>
-        <translation type="unfinished"></translation>
+        <translation>Options…</translation>
     </message>
     <message>
         <source>Start at Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer à la connexion</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
 </context>
 <context>
     <name>RowMenu</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le lien</translation>
     </message>
     <message>
         <source>Copy Headline</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le titre</translation>
     </message>
 </context>
 <context>
     <name>StatusLine</name>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>État</translation>
     </message>
 </context>
 <context>
     <name>TrayToolTip</name>
     <message numerus="yes">
         <source>%n new headlines</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n nouveau titre</numerusform>
+            <numerusform>%n nouveaux titres</numerusform>
         </translation>
     </message>
 </context>
@@ -447,46 +451,47 @@ Cannot save %1: %2. Nothing is lost while the program runs: it tries again when 
     <message>
         <source>Cannot read %1: %2.
 The file is left as it is; nothing from this run will be saved to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire %1 : %2.
+Le fichier reste tel quel ; rien de cette session n’y sera enregistré.</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDownload</name>
     <message>
         <source>The Upgrade Failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La mise à niveau a échoué.</translation>
     </message>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion...</translation>
     </message>
     <message>
         <source>Download Failed : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du téléchargement : %1</translation>
     </message>
     <message>
         <source>DownloadComplete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement terminé !</translation>
     </message>
     <message>
         <source>Starting Installation...</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrage de l’installation...</translation>
     </message>
     <message>
         <source>Downloading Upgrade %1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement de la mise à niveau : %1 Ko</translation>
     </message>
     <message>
         <source>Downloading Upgrade...</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement de la mise à niveau...</translation>
     </message>
     <message>
         <source>Unable to Launch the Installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lancer le programme d’installation.</translation>
     </message>
     <message>
         <source>Shutting Down...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermeture...</translation>
     </message>
 </context>
 </TS>
