@@ -316,6 +316,10 @@
         <source>Export Archive</source>
         <translation>Archiv exportieren</translation>
     </message>
+    <message>
+        <source>HTML page (*.html)</source>
+        <translation>HTML-Seite (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>
@@ -347,6 +351,25 @@
             <numerusform>und %n weitere</numerusform>
             <numerusform>und %n weitere</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>InstanceLock</name>
+    <message>
+        <source>cannot be made</source>
+        <translation>kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot be removed</source>
+        <translation>kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -453,6 +476,18 @@ Cannot save %1: %2. Nothing is lost while the program runs: it tries again when 
 The file is left as it is; nothing from this run will be saved to it.</source>
         <translation>%1 kann nicht gelesen werden: %2.
 Die Datei bleibt, wie sie ist; nichts aus diesem Lauf wird in ihr gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the options set in this run are written there once it is back</source>
+        <translation>%1 verweist auf %2, das nicht vorhanden ist; solange das Programm läuft, geht nichts verloren, und die in diesem Lauf gesetzten Optionen werden dort geschrieben, sobald es wieder da ist</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the archive is written there once it is back</source>
+        <translation>%1 verweist auf %2, das nicht vorhanden ist; solange das Programm läuft, geht nichts verloren, und das Archiv wird dort geschrieben, sobald es wieder da ist</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the current list is written there once it is back</source>
+        <translation>%1 verweist auf %2, das nicht vorhanden ist; solange das Programm läuft, geht nichts verloren, und die aktuelle Liste wird dort geschrieben, sobald es wieder da ist</translation>
     </message>
 </context>
 <context>

@@ -316,6 +316,10 @@
         <source>Export Archive</source>
         <translation>Exportar archivo</translation>
     </message>
+    <message>
+        <source>HTML page (*.html)</source>
+        <translation>Página HTML (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>
@@ -347,6 +351,25 @@
             <numerusform>y %n más</numerusform>
             <numerusform>y %n más</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>InstanceLock</name>
+    <message>
+        <source>cannot be made</source>
+        <translation>no se puede crear</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>no se puede escribir</translation>
+    </message>
+    <message>
+        <source>cannot be removed</source>
+        <translation>no se puede quitar</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>no se puede leer</translation>
     </message>
 </context>
 <context>
@@ -453,6 +476,18 @@ No se puede guardar %1: %2. No se pierde nada mientras el programa se ejecuta: l
 The file is left as it is; nothing from this run will be saved to it.</source>
         <translation>No se puede leer %1: %2.
 El archivo se deja como está; no se guardará en él nada de esta sesión.</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the options set in this run are written there once it is back</source>
+        <translation>%1 apunta a %2, que no está; no se pierde nada mientras el programa se ejecuta, y las opciones elegidas en esta sesión se escribirán allí en cuanto vuelva</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the archive is written there once it is back</source>
+        <translation>%1 apunta a %2, que no está; no se pierde nada mientras el programa se ejecuta, y el archivo se escribirá allí en cuanto vuelva</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the current list is written there once it is back</source>
+        <translation>%1 apunta a %2, que no está; no se pierde nada mientras el programa se ejecuta, y la lista actual se escribirá allí en cuanto vuelva</translation>
     </message>
 </context>
 <context>

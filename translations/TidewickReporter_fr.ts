@@ -316,6 +316,10 @@
         <source>Export Archive</source>
         <translation>Exporter l’archive</translation>
     </message>
+    <message>
+        <source>HTML page (*.html)</source>
+        <translation>Page HTML (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>
@@ -347,6 +351,25 @@
             <numerusform>et %n autre</numerusform>
             <numerusform>et %n autres</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>InstanceLock</name>
+    <message>
+        <source>cannot be made</source>
+        <translation>ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>cannot be removed</source>
+        <translation>ne peut pas être supprimé</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>ne peut pas être lu</translation>
     </message>
 </context>
 <context>
@@ -453,6 +476,18 @@ Impossible d’enregistrer %1 : %2. Rien n’est perdu tant que le programme tou
 The file is left as it is; nothing from this run will be saved to it.</source>
         <translation>Impossible de lire %1 : %2.
 Le fichier reste tel quel ; rien de cette session n’y sera enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the options set in this run are written there once it is back</source>
+        <translation>%1 pointe vers %2, qui n’est pas là ; rien n’est perdu tant que le programme tourne, et les options réglées pendant cette session y seront écrites dès son retour</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the archive is written there once it is back</source>
+        <translation>%1 pointe vers %2, qui n’est pas là ; rien n’est perdu tant que le programme tourne, et l’archive y sera écrite dès son retour</translation>
+    </message>
+    <message>
+        <source>%1 points to %2, which is not there; nothing is lost while the program runs, and the current list is written there once it is back</source>
+        <translation>%1 pointe vers %2, qui n’est pas là ; rien n’est perdu tant que le programme tourne, et la liste actuelle y sera écrite dès son retour</translation>
     </message>
 </context>
 <context>

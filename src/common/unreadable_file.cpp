@@ -12,10 +12,9 @@ std::string UnreadableFileText(const std::string& path, std::error_code reason)
                   {path, reason.message()});
 }
 
-std::string MissingTargetText(const std::string& link, const std::string& target, const std::string& written)
+std::string MissingTargetText(const std::string& link, const std::string& target, const char* english)
 {
-    return link + " points to " + target + ", which is not there; nothing is lost while the program runs, and "
-        + written + " there once it is back";
+    return Filled(QCoreApplication::translate("UnreadableFile", english), {link, target});
 }
 
 std::string MissingTargetAtEndText(const std::string& link, const std::string& target)

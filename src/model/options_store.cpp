@@ -130,8 +130,13 @@ std::string SettingsLinkPath()
 void TellIfSettingsUnreadable()
 {
     if (g_settingsTargetMissing)
-        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
-                                                  g_settingsPlace, g_settingsFile, "the options set in this run are written")));
+        Post<msg::FileUnreadable>(
+            g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
+                            g_settingsPlace, g_settingsFile,
+                            QT_TRANSLATE_NOOP("UnreadableFile",
+                                              "%1 points to %2, which is not there; nothing is lost while the program "
+                                              "runs, and the options set in this run are written there once it is "
+                                              "back"))));
     if (g_settingsUnreadable)
         Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
                                                   UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));

@@ -63,11 +63,17 @@ void CArchiveThread::LoadArchive()
     // nothing more.
     if (m_file.TargetMissing()) {
         m_archiveWriteFailing = true;
-        TellTargetMissing(m_file.Link(), m_file.Path(), "the archive is written");
+        TellTargetMissing(m_file.Link(), m_file.Path(),
+                          QT_TRANSLATE_NOOP("UnreadableFile",
+                                            "%1 points to %2, which is not there; nothing is lost while the program "
+                                            "runs, and the archive is written there once it is back"));
     }
     if (m_currentLinks.TargetMissing()) {
         m_currentWriteFailing = true;
-        TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(), "the current list is written");
+        TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(),
+                          QT_TRANSLATE_NOOP("UnreadableFile",
+                                            "%1 points to %2, which is not there; nothing is lost while the program "
+                                            "runs, and the current list is written there once it is back"));
     }
 }
 
