@@ -74,7 +74,7 @@
     <name>CHeadlineDlg</name>
     <message>
         <source>Current Headlines</source>
-        <translation>Aktuelle Schlagzeilen</translation>
+        <translation>Schlagzeilen</translation>
     </message>
     <message>
         <source>Archive</source>
@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>Check for new headlines every </source>
-        <translation>Nach neuen Schlagzeilen suchen alle </translation>
+        <translation>Neue Schlagzeilen suchen alle </translation>
     </message>
     <message>
         <source>General Options</source>
@@ -235,7 +235,7 @@
     </message>
     <message>
         <source>Minimize to tray / system notification area</source>
-        <translation>In den Infobereich / die Benachrichtigungsfläche minimieren</translation>
+        <translation>In den Infobereich minimieren</translation>
     </message>
     <message>
         <source>Archive Settings</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>Auto archive links older than</source>
-        <translation>Links automatisch archivieren, älter als</translation>
+        <translation>Links archivieren, älter als</translation>
     </message>
     <message>
         <source>Archive links immediately on opening</source>
@@ -283,7 +283,7 @@
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation>Ein Upgrade für TidewickReporter ist verfügbar!</translation>
+        <translation>Ein Upgrade für TidewickReporter ist da!</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>
@@ -303,7 +303,7 @@
     </message>
     <message>
         <source>If you found this application useful and would like to see it improved,</source>
-        <translation>Wenn Ihnen dieses Programm nützlich ist und Sie es verbessert sehen möchten,</translation>
+        <translation>Wenn Ihnen das Programm nützt und Sie es besser sehen möchten,</translation>
     </message>
     <message>
         <source>Make a donation through Paypal</source>

@@ -235,7 +235,7 @@
     </message>
     <message>
         <source>Minimize to tray / system notification area</source>
-        <translation>Minimizar en la bandeja / área de notificación</translation>
+        <translation>Minimizar en la bandeja del sistema</translation>
     </message>
     <message>
         <source>Archive Settings</source>
@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>Archive links immediately on opening</source>
-        <translation>Archivar los enlaces en cuanto se abran</translation>
+        <translation>Archivar los enlaces al abrirlos</translation>
     </message>
     <message>
         <source>Content Filters</source>
@@ -283,7 +283,7 @@
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation>¡Hay una actualización de TidewickReporter disponible!</translation>
+        <translation>¡TidewickReporter tiene una actualización!</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>

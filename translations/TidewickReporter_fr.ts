@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>Check for new headlines every </source>
-        <translation>Chercher de nouveaux titres toutes les </translation>
+        <translation>Vérifier les titres toutes les </translation>
     </message>
     <message>
         <source>General Options</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>Auto archive links older than</source>
-        <translation>Archiver les liens plus anciens que</translation>
+        <translation>Archiver les liens de plus de</translation>
     </message>
     <message>
         <source>Archive links immediately on opening</source>
@@ -283,11 +283,11 @@
     </message>
     <message>
         <source>A TidewickReporter upgrade is available!</source>
-        <translation>Une mise à niveau de TidewickReporter est disponible !</translation>
+        <translation>Nouvelle version de TidewickReporter !</translation>
     </message>
     <message>
         <source>Would you like to upgrade now?</source>
-        <translation>Voulez-vous mettre à niveau maintenant ?</translation>
+        <translation>Voulez-vous mettre à jour maintenant ?</translation>
     </message>
     <message>
         <source>About TidewickReporter</source>
