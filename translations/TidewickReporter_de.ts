@@ -322,6 +322,93 @@
     </message>
 </context>
 <context>
+    <name>FailureReason</name>
+    <message>
+        <source>network error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>page too large</source>
+        <translation>Seite zu groß</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 1 (a syntax error)</source>
+        <translation>xdg-open endete mit Status 1 (ein Syntaxfehler)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 2 (a file does not exist)</source>
+        <translation>xdg-open endete mit Status 2 (eine Datei existiert nicht)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 3 (no program was found to open it)</source>
+        <translation>xdg-open endete mit Status 3 (kein Programm zum Öffnen gefunden)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 4 (the program that opens it failed)</source>
+        <translation>xdg-open endete mit Status 4 (das Programm zum Öffnen ist gescheitert)</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1</source>
+        <translation>das Programm zum Öffnen endete mit Status %1</translation>
+    </message>
+    <message>
+        <source>the opener was ended by signal %1</source>
+        <translation>das Programm zum Öffnen wurde durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>the opener could not be started: %1</source>
+        <translation>das Programm zum Öffnen ließ sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>the address holds a control character</source>
+        <translation>die Adresse enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>only web and mail addresses are opened</source>
+        <translation>nur Web- und Mailadressen werden geöffnet</translation>
+    </message>
+    <message>
+        <source>the handler refused it</source>
+        <translation>das zuständige Programm hat es abgelehnt</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>Host nicht gefunden</translation>
+    </message>
+    <message>
+        <source>proxy not found</source>
+        <translation>Proxy nicht gefunden</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>TLS error</source>
+        <translation>TLS-Fehler</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>too many redirects</source>
+        <translation>zu viele Weiterleitungen</translation>
+    </message>
+    <message>
+        <source>empty page</source>
+        <translation>leere Seite</translation>
+    </message>
+</context>
+<context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>

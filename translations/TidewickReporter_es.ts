@@ -322,6 +322,93 @@
     </message>
 </context>
 <context>
+    <name>FailureReason</name>
+    <message>
+        <source>network error</source>
+        <translation>error de red</translation>
+    </message>
+    <message>
+        <source>page too large</source>
+        <translation>página demasiado grande</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>detenido</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 1 (a syntax error)</source>
+        <translation>xdg-open terminó con el estado 1 (un error de sintaxis)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 2 (a file does not exist)</source>
+        <translation>xdg-open terminó con el estado 2 (un archivo no existe)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 3 (no program was found to open it)</source>
+        <translation>xdg-open terminó con el estado 3 (no se encontró ningún programa para abrirla)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 4 (the program that opens it failed)</source>
+        <translation>xdg-open terminó con el estado 4 (falló el programa que la abre)</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1</source>
+        <translation>el programa de apertura terminó con el estado %1</translation>
+    </message>
+    <message>
+        <source>the opener was ended by signal %1</source>
+        <translation>el programa de apertura fue terminado por la señal %1</translation>
+    </message>
+    <message>
+        <source>the opener could not be started: %1</source>
+        <translation>no se pudo iniciar el programa de apertura: %1</translation>
+    </message>
+    <message>
+        <source>the address holds a control character</source>
+        <translation>la dirección contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>only web and mail addresses are opened</source>
+        <translation>solo se abren direcciones web y de correo</translation>
+    </message>
+    <message>
+        <source>the handler refused it</source>
+        <translation>el programa encargado la rechazó</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>host no encontrado</translation>
+    </message>
+    <message>
+        <source>proxy not found</source>
+        <translation>proxy no encontrado</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>conexión rechazada</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>tiempo agotado</translation>
+    </message>
+    <message>
+        <source>TLS error</source>
+        <translation>error de TLS</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>conexión perdida</translation>
+    </message>
+    <message>
+        <source>too many redirects</source>
+        <translation>demasiadas redirecciones</translation>
+    </message>
+    <message>
+        <source>empty page</source>
+        <translation>página vacía</translation>
+    </message>
+</context>
+<context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>

@@ -322,6 +322,93 @@
     </message>
 </context>
 <context>
+    <name>FailureReason</name>
+    <message>
+        <source>network error</source>
+        <translation>erreur réseau</translation>
+    </message>
+    <message>
+        <source>page too large</source>
+        <translation>page trop grande</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 1 (a syntax error)</source>
+        <translation>xdg-open s’est terminé avec le code 1 (une erreur de syntaxe)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 2 (a file does not exist)</source>
+        <translation>xdg-open s’est terminé avec le code 2 (un fichier n’existe pas)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 3 (no program was found to open it)</source>
+        <translation>xdg-open s’est terminé avec le code 3 (aucun programme trouvé pour l’ouvrir)</translation>
+    </message>
+    <message>
+        <source>xdg-open ended with status 4 (the program that opens it failed)</source>
+        <translation>xdg-open s’est terminé avec le code 4 (le programme qui l’ouvre a échoué)</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1</source>
+        <translation>le programme d’ouverture s’est terminé avec le code %1</translation>
+    </message>
+    <message>
+        <source>the opener was ended by signal %1</source>
+        <translation>le programme d’ouverture a été arrêté par le signal %1</translation>
+    </message>
+    <message>
+        <source>the opener could not be started: %1</source>
+        <translation>le programme d’ouverture n’a pas pu démarrer : %1</translation>
+    </message>
+    <message>
+        <source>the address holds a control character</source>
+        <translation>l’adresse contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>only web and mail addresses are opened</source>
+        <translation>seules les adresses web et de courriel sont ouvertes</translation>
+    </message>
+    <message>
+        <source>the handler refused it</source>
+        <translation>le programme chargé de l’ouvrir l’a refusée</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>hôte introuvable</translation>
+    </message>
+    <message>
+        <source>proxy not found</source>
+        <translation>proxy introuvable</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connexion refusée</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>délai dépassé</translation>
+    </message>
+    <message>
+        <source>TLS error</source>
+        <translation>erreur TLS</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>connexion perdue</translation>
+    </message>
+    <message>
+        <source>too many redirects</source>
+        <translation>trop de redirections</translation>
+    </message>
+    <message>
+        <source>empty page</source>
+        <translation>page vide</translation>
+    </message>
+</context>
+<context>
     <name>FilterListMenu</name>
     <message>
         <source>Remove</source>

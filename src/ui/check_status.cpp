@@ -37,7 +37,7 @@ QString CheckStatus::Text(std::int64_t now) const
             ? m_host
             : QCoreApplication::translate("CheckStatus", "the proxy %1").arg(QString::fromStdString(last.proxyHost));
         return QCoreApplication::translate("CheckStatus", "Cannot reach %1: %2 (since %3) · next try %4")
-            .arg(unreached, QString::fromStdString(last.reason), Time(m_failingSince), next);
+            .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince), next);
     }
     // The form follows the count; the number is written as the locale writes it.
     const int count = static_cast<int>(m_headlines);

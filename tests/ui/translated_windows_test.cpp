@@ -61,23 +61,23 @@ const LanguageTexts kLanguages[] = {
     // LANGUAGE counts for nothing under C, as for gettext.
     {"C", {{"LC_ALL", "C"}, {"LANGUAGE", "de"}}, "Current Headlines", "Archive", "Options", "TidewickReporter Options",
      "General Options", "Save", "About TidewickReporter", "Make a donation through Paypal", "New Version Available",
-     "Yes", "No", "Cannot open https://news.example/a: no browser.", "OK", "1 headline", "2 headlines",
+     "Yes", "No", "Cannot open https://news.example/a: the handler refused it.", "OK", "1 headline", "2 headlines",
      "1 new headline", "2 new headlines"},
     {"de", {{"LC_ALL", "de_DE.UTF-8"}}, "Schlagzeilen", "Archiv", "Optionen", "TidewickReporter-Optionen",
      "Allgemeine Optionen", "Speichern", "Über TidewickReporter", "Über PayPal spenden", "Neue Version verfügbar", "Ja",
-     "Nein", "https://news.example/a kann nicht geöffnet werden: no browser.", "OK", "1 Schlagzeile", "2 Schlagzeilen",
-     "1 neue Schlagzeile", "2 neue Schlagzeilen"},
+     "Nein", "https://news.example/a kann nicht geöffnet werden: das zuständige Programm hat es abgelehnt.", "OK",
+     "1 Schlagzeile", "2 Schlagzeilen", "1 neue Schlagzeile", "2 neue Schlagzeilen"},
     {"fr", {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "C"}}, "Titres actuels", "Archive", "Options",
      "Options de TidewickReporter", "Options générales", "Enregistrer", "À propos de TidewickReporter",
      "Faire un don via PayPal", "Nouvelle version disponible", "Oui", "Non",
-     "Impossible d’ouvrir https://news.example/a : no browser.", "OK", "1 titre", "2 titres", "1 nouveau titre",
-     "2 nouveaux titres"},
+     "Impossible d’ouvrir https://news.example/a : le programme chargé de l’ouvrir l’a refusée.", "OK", "1 titre",
+     "2 titres", "1 nouveau titre", "2 nouveaux titres"},
     // LANGUAGE's list comes before the locale's own language.
     {"es", {{"LC_ALL", "en_GB.UTF-8"}, {"LANGUAGE", "es:fr"}}, "Titulares actuales", "Archivo", "Opciones",
      "Opciones de TidewickReporter", "Opciones generales", "Guardar", "Acerca de TidewickReporter",
      "Hacer un donativo por PayPal", "Nueva versión disponible", "Sí", "No",
-     "No se puede abrir https://news.example/a: no browser.", "Aceptar", "1 titular", "2 titulares", "1 titular nuevo",
-     "2 titulares nuevos"},
+     "No se puede abrir https://news.example/a: el programa encargado la rechazó.", "Aceptar", "1 titular",
+     "2 titulares", "1 titular nuevo", "2 titulares nuevos"},
 };
 
 const LanguageTexts& Expected()
@@ -106,7 +106,8 @@ QStringList GroupTitles(const QWidget& window)
 class TranslatedWindowsTest : public MainWindowTest {};
 
 // The main window, the options dialog and the about box it opens, the
-// upgrade offer and a message box, each read on its widgets.
+// upgrade offer and a message box (with a reason of the program's own and
+// Qt's own button), each read on its widgets.
 TEST_F(TranslatedWindowsTest, EveryWindowSpeaksTheEnvironmentsLanguage)
 {
     const LanguageTexts& expected = Expected();
@@ -169,7 +170,7 @@ TEST_F(TranslatedWindowsTest, EveryWindowSpeaksTheEnvironmentsLanguage)
                 },
                 [](QWidget& box) { box.close(); });
             h.Post<msg::OpenFailed>(
-                std::make_unique<StringPayload>(OpenFailureText("https://news.example/a", "no browser")));
+                std::make_unique<StringPayload>(OpenFailureText("https://news.example/a", "the handler refused it")));
         },
     });
     EXPECT_EQ(windowsSeen, 4);
