@@ -31,13 +31,9 @@
 
 namespace {
 
-// What the windows say in each shipped language, and under C. ctest runs
-// this program once per row, named in TIDEWICK_TEST_LANGUAGE; main() sets
-// the row's environment before the application starts, as a desktop's
-// session would.
+// What the windows say in each shipped language, and in English.
 struct LanguageTexts {
     const char* language;
-    std::vector<std::pair<const char*, const char*>> environment;
     QString currentTab;
     QString archiveTab;
     QString optionsButton;
@@ -58,36 +54,61 @@ struct LanguageTexts {
 };
 
 const LanguageTexts kLanguages[] = {
-    // LANGUAGE counts for nothing under C, as for gettext.
-    {"C", {{"LC_ALL", "C"}, {"LANGUAGE", "de"}}, "Current Headlines", "Archive", "Options", "TidewickReporter Options",
-     "General Options", "Save", "About TidewickReporter", "Make a donation through Paypal", "New Version Available",
-     "Yes", "No", "Cannot open https://news.example/a: the handler refused it.", "OK", "1 headline", "2 headlines",
-     "1 new headline", "2 new headlines"},
-    {"de", {{"LC_ALL", "de_DE.UTF-8"}}, "Schlagzeilen", "Archiv", "Optionen", "TidewickReporter-Optionen",
-     "Allgemeine Optionen", "Speichern", "Über TidewickReporter", "Über PayPal spenden", "Neue Version verfügbar", "Ja",
-     "Nein", "https://news.example/a kann nicht geöffnet werden: das zuständige Programm hat es abgelehnt.", "OK",
+    {"en", "Current Headlines", "Archive", "Options", "TidewickReporter Options", "General Options", "Save",
+     "About TidewickReporter", "Make a donation through Paypal", "New Version Available", "Yes", "No",
+     "Cannot open https://news.example/a: the handler refused it.", "OK", "1 headline", "2 headlines", "1 new headline",
+     "2 new headlines"},
+    {"de", "Schlagzeilen", "Archiv", "Optionen", "TidewickReporter-Optionen", "Allgemeine Optionen", "Speichern",
+     "Über TidewickReporter", "Über PayPal spenden", "Neue Version verfügbar", "Ja", "Nein",
+     "https://news.example/a kann nicht geöffnet werden: das zuständige Programm hat es abgelehnt.", "OK",
      "1 Schlagzeile", "2 Schlagzeilen", "1 neue Schlagzeile", "2 neue Schlagzeilen"},
-    {"fr", {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "C"}}, "Titres actuels", "Archive", "Options",
-     "Options de TidewickReporter", "Options générales", "Enregistrer", "À propos de TidewickReporter",
-     "Faire un don via PayPal", "Nouvelle version disponible", "Oui", "Non",
+    {"fr", "Titres actuels", "Archive", "Options", "Options de TidewickReporter", "Options générales", "Enregistrer",
+     "À propos de TidewickReporter", "Faire un don via PayPal", "Nouvelle version disponible", "Oui", "Non",
      "Impossible d’ouvrir https://news.example/a : le programme chargé de l’ouvrir l’a refusée.", "OK", "1 titre",
      "2 titres", "1 nouveau titre", "2 nouveaux titres"},
-    // LANGUAGE's list comes before the locale's own language.
-    {"es", {{"LC_ALL", "en_GB.UTF-8"}, {"LANGUAGE", "es:fr"}}, "Titulares actuales", "Archivo", "Opciones",
-     "Opciones de TidewickReporter", "Opciones generales", "Guardar", "Acerca de TidewickReporter",
-     "Hacer un donativo por PayPal", "Nueva versión disponible", "Sí", "No",
+    {"es", "Titulares actuales", "Archivo", "Opciones", "Opciones de TidewickReporter", "Opciones generales", "Guardar",
+     "Acerca de TidewickReporter", "Hacer un donativo por PayPal", "Nueva versión disponible", "Sí", "No",
      "No se puede abrir https://news.example/a: el programa encargado la rechazó.", "Aceptar", "1 titular",
      "2 titulares", "1 titular nuevo", "2 titulares nuevos"},
 };
 
+// ctest runs this program once per run, named in TIDEWICK_TEST_LANGUAGE;
+// main() sets the run's environment before the application starts, as a
+// desktop's session would.
+struct LanguageRun {
+    const char* name;
+    const char* language;
+    std::vector<std::pair<const char*, const char*>> environment;
+};
+
+const LanguageRun kRuns[] = {
+    // LANGUAGE counts for nothing under C, as for gettext.
+    {"C", "en", {{"LC_ALL", "C"}, {"LANGUAGE", "de"}}},
+    // A language the program does not speak.
+    {"it", "en", {{"LC_ALL", "it_IT.UTF-8"}}},
+    {"de", "de", {{"LC_ALL", "de_DE.UTF-8"}}},
+    {"fr", "fr", {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "C"}}},
+    // LANGUAGE's list comes before the locale's own language.
+    {"es", "es", {{"LC_ALL", "en_GB.UTF-8"}, {"LANGUAGE", "es:fr"}}},
+};
+
+const LanguageRun& ThisRun()
+{
+    const char* name = std::getenv("TIDEWICK_TEST_LANGUAGE");
+    for (const LanguageRun& run : kRuns) {
+        if (name && std::string(name) == run.name)
+            return run;
+    }
+    throw std::logic_error("TIDEWICK_TEST_LANGUAGE names no run");
+}
+
 const LanguageTexts& Expected()
 {
-    const char* language = std::getenv("TIDEWICK_TEST_LANGUAGE");
     for (const LanguageTexts& texts : kLanguages) {
-        if (language && std::string(language) == texts.language)
+        if (std::string(ThisRun().language) == texts.language)
             return texts;
     }
-    throw std::logic_error("TIDEWICK_TEST_LANGUAGE names no row");
+    throw std::logic_error("no texts for the run's language");
 }
 
 QString WithoutMnemonic(QString text)
@@ -205,7 +226,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("TIDEWICK_TEST_LANGUAGE")) {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             qunsetenv(name);
-        for (const auto& [name, value] : Expected().environment)
+        for (const auto& [name, value] : ThisRun().environment)
             qputenv(name, value);
     }
     QApplication application(argc, argv);
