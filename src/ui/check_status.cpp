@@ -39,7 +39,8 @@ QString CheckStatus::Text(std::int64_t now) const
         return QCoreApplication::translate("CheckStatus", "Cannot reach %1: %2 (since %3) · next try %4")
             .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince), next);
     }
-    // The form follows the count; the number is written as the locale writes it.
+    // The form follows the count (a plain name, which lupdate reads as one);
+    // the number is written as the locale writes it.
     const int count = static_cast<int>(m_headlines);
     const QString headlines = QCoreApplication::translate("CheckStatus", "%1 headlines", nullptr, count)
                                   .arg(m_locale.toString(static_cast<qulonglong>(m_headlines)));
