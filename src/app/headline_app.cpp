@@ -115,8 +115,9 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
     case InstanceLock::Outcome::Failed:
         break;
     }
-    TellWhyNotStarted(Filled(QCoreApplication::translate("HeadlineApp", "TidewickReporter cannot start: the lock file %1 %2."),
-                             {lock.Path(), lock.Problem()}));
+    TellWhyNotStarted(Filled(
+        QCoreApplication::translate("HeadlineApp", "TidewickReporter cannot start: the lock file %1 %2."),
+        {lock.Path(), lock.Problem()}));
     m_exitCode = 1;
     return false;
 }

@@ -18,5 +18,6 @@ std::string Reason(const std::string& english)
 
 std::string OpenFailureText(const std::string& address, const std::string& reason)
 {
-    return Filled(QCoreApplication::translate("OpenFailure", "Cannot open %1: %2."), {VisibleAddress(address), Reason(reason)});
+    return Filled(QCoreApplication::translate("OpenFailure", "Cannot open %1: %2."),
+                  {VisibleAddress(address), Reason(reason)});
 }

@@ -46,8 +46,8 @@ ArchiveSearchRow::ArchiveSearchRow(QWidget& window)
 void ArchiveSearchRow::ShowCount(int shown, int total)
 {
     const QLocale locale;
-    m_count->setText(
-        QCoreApplication::translate("ArchiveSearchRow", "%1 of %2").arg(locale.toString(shown), locale.toString(total)));
+    m_count->setText(QCoreApplication::translate("ArchiveSearchRow", "%1 of %2")
+                         .arg(locale.toString(shown), locale.toString(total)));
 }
 
 void ArchiveSearchRow::ClearCount()

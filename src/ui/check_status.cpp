@@ -37,7 +37,8 @@ QString CheckStatus::Text(std::int64_t now) const
             ? m_host
             : QCoreApplication::translate("CheckStatus", "the proxy %1").arg(QString::fromStdString(last.proxyHost));
         return QCoreApplication::translate("CheckStatus", "Cannot reach %1: %2 (since %3) · next try %4")
-            .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince), next);
+            .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince),
+                 next);
     }
     // The form follows the count (a plain name, which lupdate reads as one);
     // the number is written as the locale writes it.

@@ -1,6 +1,5 @@
 #include "ui/headline_notice.h"
 
-#include "framework/translations.h"
 #include "model/headline_text.h"
 #include "model/utf8_cut.h"
 
@@ -24,6 +23,7 @@ HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
     notice.balloonText = IsolatedForBidi(CutAtCharBoundary(first, kBalloonTextBytes));
     notice.serviceText = IsolatedForBidi(first);
     if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
-        notice.serviceText += "\n" + Filled(QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more));
+        notice.serviceText
+            += "\n" + QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more).toStdString();
     return notice;
 }

@@ -55,7 +55,7 @@ void SwitchStartAtLogin()
         return;
     }
     if (const std::error_code error = WriteAutostartEntry(path, *text))
-        AfxMessageBox(Filled(QCoreApplication::translate("LoginStart",
-                                                         "Cannot start TidewickReporter at login: cannot write %1: %2."),
-                             {path, error.message()}));
+        AfxMessageBox(Filled(
+            QCoreApplication::translate("LoginStart", "Cannot start TidewickReporter at login: cannot write %1: %2."),
+            {path, error.message()}));
 }

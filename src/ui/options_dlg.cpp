@@ -209,8 +209,8 @@ void COptionsDlg::SetUpKeyboard()
 void COptionsDlg::SetUpFilterList()
 {
     m_filterRows = new QStandardItemModel(0, 2, m_filterList);
-    m_filterRows->setHorizontalHeaderLabels(
-        {QCoreApplication::translate("COptionsDlg", "Filter Type"), QCoreApplication::translate("COptionsDlg", "Value")});
+    m_filterRows->setHorizontalHeaderLabels({QCoreApplication::translate("COptionsDlg", "Filter Type"),
+                                             QCoreApplication::translate("COptionsDlg", "Value")});
     m_filterList->setModel(m_filterRows);
     m_filterList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -306,12 +306,14 @@ void COptionsDlg::OnOK()
     // leaves every option as it was, so Cancel after it still writes nothing.
     const std::optional<std::int32_t> archiveTime = ParseOptionsTime(m_archiveTime->text().toStdString());
     if (!archiveTime) {
-        AfxMessageBox(QCoreApplication::translate("COptionsDlg", "The archive time must be between 1 and 999").toStdString());
+        AfxMessageBox(
+            QCoreApplication::translate("COptionsDlg", "The archive time must be between 1 and 999").toStdString());
         return;
     }
     const std::optional<std::int32_t> refreshTime = ParseOptionsTime(m_refreshTime->text().toStdString());
     if (!refreshTime) {
-        AfxMessageBox(QCoreApplication::translate("COptionsDlg", "The refresh time must be between 1 and 999").toStdString());
+        AfxMessageBox(
+            QCoreApplication::translate("COptionsDlg", "The refresh time must be between 1 and 999").toStdString());
         return;
     }
     AppOptions.ArchiveImediate = m_archiveImmediate;

@@ -18,10 +18,12 @@
 namespace {
 
 // Looked up when told, in the language the program runs in.
-constexpr char kArchiveKeptAnyway[] = QT_TRANSLATE_NOOP(
-    "ArchiveThread", "Nothing archived is lost while the program runs: it tries again with the next links and when it ends.");
-constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP(
-    "ArchiveThread", "No headline is lost while the program runs: it tries again after the next change and when it ends.");
+constexpr char kArchiveKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
+                                                        "Nothing archived is lost while the program runs: it tries "
+                                                        "again with the next links and when it ends.");
+constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
+                                                        "No headline is lost while the program runs: it tries again "
+                                                        "after the next change and when it ends.");
 
 }  // namespace
 
@@ -120,11 +122,10 @@ void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, c
     failing = true;
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::SaveFailed>(
-        g_pMainWnd,
-        std::make_unique<StringPayload>(Filled(QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
-                                               {path, error.message(),
-                                                QCoreApplication::translate("ArchiveThread", consequence).toStdString()})));
+    const std::string kept = QCoreApplication::translate("ArchiveThread", consequence).toStdString();
+    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>(Filled(
+                                          QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
+                                          {path, error.message(), kept})));
 }
 
 // Stored as received, duplicates included: the archive is a history.
