@@ -30,6 +30,10 @@
         <source>First seen</source>
         <translation>Zuerst gesehen</translation>
     </message>
+    <message>
+        <source>Loading Archive...</source>
+        <translation>Archiv wird geladen...</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>

@@ -30,6 +30,10 @@
         <source>First seen</source>
         <translation>Visto por primera vez</translation>
     </message>
+    <message>
+        <source>Loading Archive...</source>
+        <translation>Cargando el archivo...</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>

@@ -30,6 +30,10 @@
         <source>First seen</source>
         <translation>Vu pour la première fois</translation>
     </message>
+    <message>
+        <source>Loading Archive...</source>
+        <translation>Chargement de l’archive...</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSearchRow</name>

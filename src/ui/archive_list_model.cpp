@@ -4,6 +4,7 @@
 #include "model/headline_text.h"
 #include "ui/shown_headline.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -12,7 +13,12 @@
 
 namespace {
 
-const std::string kLoadingRow = "Loading Archive...";
+// Looked up once, on first use, after the start has installed the translations.
+const std::string& LoadingRow()
+{
+    static const std::string text = QCoreApplication::translate("ArchiveListModel", "Loading Archive...").toStdString();
+    return text;
+}
 const std::string kNoAddress;
 constexpr std::size_t kLookAhead = 8;
 
@@ -65,13 +71,13 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
 
 const std::string& ArchiveListModel::Headline(int row) const
 {
-    return m_loading ? kLoadingRow : LinkAt(row).headline;
+    return m_loading ? LoadingRow() : LinkAt(row).headline;
 }
 
 const std::string& ArchiveListModel::HeadlineAsRead(int row) const
 {
     if (m_loading)
-        return kLoadingRow;
+        return LoadingRow();
     const std::int32_t link = m_rows[static_cast<std::size_t>(row)];
     return m_hasReadable[static_cast<std::size_t>(link)] ? m_readable.at(link) : m_links[link].headline;
 }
