@@ -47,8 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils")
 # and a notification service; a desktop normally brings both. A tray: each
 # desktop's own panel counts, so only a desktop without one gets a tray
 # installed, and then the small trayer (apt takes the first of a list),
-# never a whole desktop for its extension.
+# never a whole desktop for its extension. Qt's own buttons and dialogs
+# speak the user's language through Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "default-dbus-session-bus | dbus-session-bus, notification-daemon, qt6-wayland, trayer | gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | lxqt-panel | mate-panel")
+    "default-dbus-session-bus | dbus-session-bus, notification-daemon, qt6-translations-l10n, qt6-wayland, trayer | gnome-shell-extension-appindicator | plasma-workspace | xfce4-panel | lxqt-panel | mate-panel")
 
 include(CPack)

@@ -15,6 +15,7 @@
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
 #include "framework/system_bus_watch.h"
+#include "framework/translations.h"
 #include "framework/widgets/plain_message_box.h"
 #include "model/lock_question.h"
 #include "model/options_store.h"
@@ -22,6 +23,7 @@
 #include "ui/headline_dlg.h"
 #include "workers/current_links_file.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -102,15 +104,20 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
         if (start == WindowStart::Minimized)
             return false;
         if (!SingleInstance::AskFirstToShow(g_fileLocations.settingsDir)) {
-            TellWhyNotStarted("TidewickReporter is already running with the settings in " + g_fileLocations.settingsDir
-                              + ", but it did not answer the request to show its window.");
+            TellWhyNotStarted(Filled(QCoreApplication::translate("HeadlineApp",
+                                                                 "TidewickReporter is already running with the settings "
+                                                                 "in %1, but it did not answer the request to show its "
+                                                                 "window."),
+                                     {g_fileLocations.settingsDir}));
             m_exitCode = 1;
         }
         return false;
     case InstanceLock::Outcome::Failed:
         break;
     }
-    TellWhyNotStarted("TidewickReporter cannot start: the lock file " + lock.Path() + " " + lock.Problem() + ".");
+    TellWhyNotStarted(Filled(
+        QCoreApplication::translate("HeadlineApp", "TidewickReporter cannot start: the lock file %1 %2."),
+        {lock.Path(), lock.Problem()}));
     m_exitCode = 1;
     return false;
 }

@@ -9,8 +9,10 @@ std::string UnreadableFileText(const std::string& path, std::error_code reason);
 
 // What the user is told, once per file, when `link` is a symbolic link whose
 // target is not there (a disk not mounted): nothing is written in its place,
-// and `written` ("the archive is written") happens there once it is back.
-std::string MissingTargetText(const std::string& link, const std::string& target, const std::string& written);
+// and what is written there once it is back. `english` is the whole text, %1
+// the link and %2 the target, marked for translation in the context
+// "UnreadableFile".
+std::string MissingTargetText(const std::string& link, const std::string& target, const char* english);
 
 // The line for standard error when the program ends with that target still
 // missing.

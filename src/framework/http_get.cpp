@@ -3,6 +3,8 @@
 #include "framework/environment_proxy.h"
 #include "framework/transfer_failure.h"
 
+#include <QtGlobal>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -199,7 +201,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
     MultiHandle multi(curl_multi_init());
     transfer.easy = easy.get();
     if (!easy || !multi || !headersListed || !Configure(easy.get(), headers.get(), transfer)) {
-        result.reason = "network error";
+        result.reason = QT_TRANSLATE_NOOP("FailureReason", "network error");
         return result;
     }
 
@@ -213,13 +215,13 @@ HttpGetResult HttpGet(const HttpGetRequest& request)
 
     if (transfer.tooLarge) {
         result.outcome = HttpOutcome::TooLarge;
-        result.reason = "page too large";
+        result.reason = QT_TRANSLATE_NOOP("FailureReason", "page too large");
     } else if (transfer.aborted) {
         result.outcome = HttpOutcome::Aborted;
-        result.reason = "stopped";
+        result.reason = QT_TRANSLATE_NOOP("FailureReason", "stopped");
     } else if (transfer.refused) {
         result.outcome = HttpOutcome::Failed;
-        result.reason = "network error";
+        result.reason = QT_TRANSLATE_NOOP("FailureReason", "network error");
     } else if (code != CURLE_OK) {
         result.outcome = HttpOutcome::Failed;
         result.reason = TransferFailureReason(code);

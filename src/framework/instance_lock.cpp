@@ -1,5 +1,8 @@
 #include "framework/instance_lock.h"
 
+
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -109,7 +112,7 @@ InstanceLock::InstanceLock(std::string path, std::string thisHost, const AskTake
         if (TryOnce(askTakeOver) == Step::Done)
             return;
     }
-    Fail("cannot be made", EBUSY);
+    Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be made"), EBUSY);
 }
 
 InstanceLock::~InstanceLock()
@@ -132,7 +135,7 @@ InstanceLock::Step InstanceLock::TryOnce(const AskTakeOver& askTakeOver)
         if (!WriteAll(made.Get(), content)) {
             const int error = errno;
             ::unlink(m_path.c_str());
-            Fail("cannot be written", error);
+            Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be written"), error);
             return Step::Done;
         }
         m_held = std::move(made);
@@ -140,7 +143,7 @@ InstanceLock::Step InstanceLock::TryOnce(const AskTakeOver& askTakeOver)
         return Step::Done;
     }
     if (errno != EEXIST) {
-        Fail("cannot be made", errno);
+        Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be made"), errno);
         return Step::Done;
     }
 
@@ -152,21 +155,21 @@ InstanceLock::Step InstanceLock::TryOnce(const AskTakeOver& askTakeOver)
         // not: the link goes, what it names stays.
         if (errno == ELOOP) {
             if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
-                Fail("cannot be removed", errno);
+                Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be removed"), errno);
                 return Step::Done;
             }
             return Step::Again;
         }
-        Fail("cannot be read", errno);
+        Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be read"), errno);
         return Step::Done;
     }
     struct stat status {};
     if (::fstat(existing.Get(), &status) != 0) {
-        Fail("cannot be read", errno);
+        Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be read"), errno);
         return Step::Done;
     }
     if (!S_ISREG(status.st_mode)) {
-        Fail("cannot be made", S_ISDIR(status.st_mode) ? EISDIR : EEXIST);
+        Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be made"), S_ISDIR(status.st_mode) ? EISDIR : EEXIST);
         return Step::Done;
     }
 
@@ -194,16 +197,17 @@ InstanceLock::Step InstanceLock::RemoveStale(int lockFile)
     if (!SameFile(m_path, lockFile))
         return Step::Again;
     if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
-        Fail("cannot be removed", errno);
+        Fail(QT_TRANSLATE_NOOP("InstanceLock", "cannot be removed"), errno);
         return Step::Done;
     }
     return Step::Again;
 }
 
-void InstanceLock::Fail(std::string_view what, int error)
+void InstanceLock::Fail(const char* what, int error)
 {
     m_outcome = Outcome::Failed;
-    m_problem = std::string(what) + ": " + std::strerror(error);
+    // Told after "the lock file <path>", so a translation reads on from there.
+    m_problem = QCoreApplication::translate("InstanceLock", what).toStdString() + ": " + std::strerror(error);
 }
 
 std::string ThisHostName()

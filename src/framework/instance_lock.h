@@ -61,7 +61,8 @@ private:
     enum class Step { Done, Again };
     Step TryOnce(const AskTakeOver& askTakeOver);
     Step RemoveStale(int lockFile);
-    void Fail(std::string_view what, int error);
+    // `what` is marked for translation in the context "InstanceLock".
+    void Fail(const char* what, int error);
 
     std::string m_path;
     std::string m_thisHost;

@@ -1,5 +1,9 @@
 #include "framework/opener_process.h"
 
+#include "framework/translations.h"
+
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -141,15 +145,16 @@ std::string ExitReason(int status)
     // The exit statuses xdg-open documents.
     switch (status) {
     case 1:
-        return "xdg-open ended with status 1 (a syntax error)";
+        return QT_TRANSLATE_NOOP("FailureReason", "xdg-open ended with status 1 (a syntax error)");
     case 2:
-        return "xdg-open ended with status 2 (a file does not exist)";
+        return QT_TRANSLATE_NOOP("FailureReason", "xdg-open ended with status 2 (a file does not exist)");
     case 3:
-        return "xdg-open ended with status 3 (no program was found to open it)";
+        return QT_TRANSLATE_NOOP("FailureReason", "xdg-open ended with status 3 (no program was found to open it)");
     case 4:
-        return "xdg-open ended with status 4 (the program that opens it failed)";
+        return QT_TRANSLATE_NOOP("FailureReason", "xdg-open ended with status 4 (the program that opens it failed)");
     default:
-        return "the opener ended with status " + std::to_string(status);
+        return Filled(QCoreApplication::translate("FailureReason", "the opener ended with status %1"),
+                      {std::to_string(status)});
     }
 }
 
@@ -163,9 +168,11 @@ OpenOutcome OutcomeOf(const WatchRecord& record)
     case WatchRecord::StillRunning:
         return {true, {}};
     case WatchRecord::Signalled:
-        return {false, "the opener was ended by signal " + std::to_string(record.value)};
+        return {false, Filled(QCoreApplication::translate("FailureReason", "the opener was ended by signal %1"),
+                              {std::to_string(record.value)})};
     default:
-        return {false, std::string("the opener could not be started: ") + std::strerror(record.value)};
+        return {false, Filled(QCoreApplication::translate("FailureReason", "the opener could not be started: %1"),
+                              {std::strerror(record.value)})};
     }
 }
 

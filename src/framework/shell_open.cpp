@@ -111,9 +111,10 @@ bool StartOpening(std::string_view address, OpenReport report)
 {
     const auto openable = OpenableAddress(address);
     if (!openable) {
-        ReportLater(std::move(report), {false, HasControlCharacter(address)
-                                                   ? "the address holds a control character"
-                                                   : "only web and mail addresses are opened"});
+        ReportLater(std::move(report),
+                    {false, HasControlCharacter(address)
+                                ? QT_TRANSLATE_NOOP("FailureReason", "the address holds a control character")
+                                : QT_TRANSLATE_NOOP("FailureReason", "only web and mail addresses are opened")});
         return false;
     }
     OpenHandler handler;
@@ -123,7 +124,8 @@ bool StartOpening(std::string_view address, OpenReport report)
     }
     if (handler) {
         const bool opened = handler(*openable);
-        ReportLater(std::move(report), {opened, opened ? std::string() : "the handler refused it"});
+        ReportLater(std::move(report),
+                    {opened, opened ? std::string() : QT_TRANSLATE_NOOP("FailureReason", "the handler refused it")});
         return opened;
     }
     OpenOutcome failure;

@@ -1,18 +1,21 @@
 #include "framework/transfer_failure.h"
 
+#include <QtGlobal>
+
+// Marked for translation, and looked up where they are shown.
 std::string_view TransferFailureReason(CURLcode code)
 {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        return "host not found";
+        return QT_TRANSLATE_NOOP("FailureReason", "host not found");
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return "proxy not found";
+        return QT_TRANSLATE_NOOP("FailureReason", "proxy not found");
     case CURLE_COULDNT_CONNECT:
-        return "connection refused";
+        return QT_TRANSLATE_NOOP("FailureReason", "connection refused");
     // The connect time-out, a stalled transfer, a request past its deadline
     // and every other limit on time end with the same code.
     case CURLE_OPERATION_TIMEDOUT:
-        return "timed out";
+        return QT_TRANSLATE_NOOP("FailureReason", "timed out");
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
@@ -28,16 +31,16 @@ std::string_view TransferFailureReason(CURLcode code)
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CLIENTCERT:
-        return "TLS error";
+        return QT_TRANSLATE_NOOP("FailureReason", "TLS error");
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-        return "connection lost";
+        return QT_TRANSLATE_NOOP("FailureReason", "connection lost");
     case CURLE_TOO_MANY_REDIRECTS:
-        return "too many redirects";
+        return QT_TRANSLATE_NOOP("FailureReason", "too many redirects");
     default:
-        return "network error";
+        return QT_TRANSLATE_NOOP("FailureReason", "network error");
     }
 }
 

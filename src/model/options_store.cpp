@@ -8,7 +8,10 @@
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
 #include "framework/message_box.h"
+#include "framework/translations.h"
 #include "model/settings_file.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 #include <mutex>
@@ -100,8 +103,10 @@ std::error_code SaveOptions()
     }
     if (!g_saveFailureTold && g_pMainWnd.IsSet()) {
         g_saveFailureTold = true;
-        AfxMessageBox("Error saving options!\nCannot save " + path + ": " + error.message()
-                      + ". Nothing is lost while the program runs: it tries again when it ends.");
+        AfxMessageBox(Filled(QCoreApplication::translate("OptionsStore",
+                                                         "Error saving options!\nCannot save %1: %2. Nothing is lost "
+                                                         "while the program runs: it tries again when it ends."),
+                             {path, error.message()}));
     }
     return error;
 }
@@ -125,8 +130,13 @@ std::string SettingsLinkPath()
 void TellIfSettingsUnreadable()
 {
     if (g_settingsTargetMissing)
-        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
-                                                  g_settingsPlace, g_settingsFile, "the options set in this run are written")));
+        Post<msg::FileUnreadable>(
+            g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(
+                            g_settingsPlace, g_settingsFile,
+                            QT_TRANSLATE_NOOP("UnreadableFile",
+                                              "%1 points to %2, which is not there; nothing is lost while the program "
+                                              "runs, and the options set in this run are written there once it is "
+                                              "back"))));
     if (g_settingsUnreadable)
         Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
                                                   UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));

@@ -2,6 +2,8 @@
 
 #include "framework/transfer_failure.h"
 
+#include <QtGlobal>
+
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,6 @@ DownloadResult DownloadPage(const std::string& url, std::string& page, const Dow
     if (BringsNoPage(result.status))
         return {.failed = true, .reason = StatusFailureReason(result.status)};
     if (page.empty())
-        return {.failed = true, .reason = "empty page"};
+        return {.failed = true, .reason = QT_TRANSLATE_NOOP("FailureReason", "empty page")};
     return {.validators = {.etag = std::move(result.etag), .lastModified = std::move(result.lastModified)}};
 }

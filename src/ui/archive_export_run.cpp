@@ -1,9 +1,11 @@
 #include "ui/archive_export_run.h"
 
 #include "framework/message_box.h"
+#include "framework/translations.h"
 #include "framework/widgets/modal_runs.h"
 #include "ui/export_choice.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProgressDialog>
 
@@ -16,9 +18,11 @@ constexpr std::size_t kRowsWithProgress = 100'000;
 
 std::unique_ptr<QProgressDialog> ProgressOver(QWidget& window, std::size_t count)
 {
-    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Exporting the archive…"),
-                                                      QStringLiteral("Cancel"), 0, static_cast<int>(count), &window);
-    progress->setWindowTitle(QStringLiteral("Export Archive"));
+    auto progress = std::make_unique<QProgressDialog>(QCoreApplication::translate("ArchiveExportRun",
+                                                                                  "Exporting the archive…"),
+                                                      QCoreApplication::translate("ArchiveExportRun", "Cancel"), 0,
+                                                      static_cast<int>(count), &window);
+    progress->setWindowTitle(QCoreApplication::translate("ArchiveExportRun", "Export Archive"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setValue(0);
@@ -46,5 +50,6 @@ void RunArchiveExport(QWidget& window, const ExportChoice& choice, std::size_t c
     }
     progress.reset();
     if (error && error != std::errc::operation_canceled)
-        AfxMessageBox("Cannot export the archive to " + choice.path.toStdString() + ": " + error.message() + ".");
+        AfxMessageBox(Filled(QCoreApplication::translate("ArchiveExportRun", "Cannot export the archive to %1: %2."),
+                             {choice.path.toStdString(), error.message()}));
 }

@@ -3,6 +3,7 @@
 #include "model/archive_order.h"
 #include "ui/shown_headline.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -10,7 +11,12 @@
 
 namespace {
 
-constexpr std::string_view kLoadingRow = "Loading Archive...";
+// Looked up once, on first use, after the start has installed the translations.
+const std::string& LoadingRow()
+{
+    static const std::string text = QCoreApplication::translate("ArchiveListModel", "Loading Archive...").toStdString();
+    return text;
+}
 // Searched here up to so many links: faster than handing the search over.
 constexpr std::size_t kSearchedHere = 20'000;
 // A pass over many rows asks after so many whether the file still holds
@@ -59,9 +65,9 @@ QVariant ArchiveListModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole)
         return {};
     if (section == HeadlineColumn)
-        return QStringLiteral("Archive Links");
+        return tr("Archive Links");
     if (section == FirstSeenColumn)
-        return QStringLiteral("First seen");
+        return tr("First seen");
     return {};
 }
 
@@ -82,7 +88,7 @@ ArchiveListModel::Row ArchiveListModel::RowReader::At(int row)
 ArchiveListModel::Row ArchiveListModel::RowFrom(const ArchiveSnapshot::Reader& reader, int row) const
 {
     if (IsLoading())
-        return {kLoadingRow, kLoadingRow, {}, 0};
+        return {LoadingRow(), LoadingRow(), {}, 0};
     const std::int32_t link = LinkOf(row);
     const std::optional<ArchiveRecord> record = reader.At(link);
     if (!record) {

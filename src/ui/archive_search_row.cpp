@@ -2,6 +2,7 @@
 
 #include "framework/widgets/event_hook.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,13 +20,13 @@ ArchiveSearchRow::ArchiveSearchRow(QWidget& window)
 {
     setObjectName(QStringLiteral("archiveSearchRow"));
     m_field->setObjectName(QStringLiteral("archiveSearch"));
-    m_field->setPlaceholderText(QStringLiteral("Search the archive"));
-    m_field->setAccessibleName(QStringLiteral("Search the archive"));
+    m_field->setPlaceholderText(QCoreApplication::translate("ArchiveSearchRow", "Search the archive"));
+    m_field->setAccessibleName(QCoreApplication::translate("ArchiveSearchRow", "Search the archive"));
     m_field->setClearButtonEnabled(true);
     // Qt's clear button is a tool button inside the field, with an icon and
     // no text.
     for (QToolButton* clear : m_field->findChildren<QToolButton*>())
-        clear->setAccessibleName(QStringLiteral("Clear"));
+        clear->setAccessibleName(QCoreApplication::translate("ArchiveSearchRow", "Clear"));
     m_count->setObjectName(QStringLiteral("archiveCount"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +46,8 @@ ArchiveSearchRow::ArchiveSearchRow(QWidget& window)
 void ArchiveSearchRow::ShowCount(int shown, int total)
 {
     const QLocale locale;
-    m_count->setText(QStringLiteral("%1 of %2").arg(locale.toString(shown), locale.toString(total)));
+    m_count->setText(QCoreApplication::translate("ArchiveSearchRow", "%1 of %2")
+                         .arg(locale.toString(shown), locale.toString(total)));
 }
 
 void ArchiveSearchRow::ClearCount()

@@ -10,6 +10,7 @@
 #include "ui/export_choice.h"
 #include "ui/row_menu.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -114,7 +115,7 @@ void ArchiveView::SetUpRowMenu()
                                                                      std::string(shown.address)};
                                                 }});
     menu.Menu().addSeparator();
-    QAction* exportRows = menu.Menu().addAction(QStringLiteral("Export Archive…"));
+    QAction* exportRows = menu.Menu().addAction(QCoreApplication::translate("ArchiveView", "Export Archive…"));
     QObject::connect(exportRows, &QAction::triggered, &m_list, [this] { Export(); });
     // Until the archive has come there is nothing to export.
     QObject::connect(&menu.Menu(), &QMenu::aboutToShow, exportRows,

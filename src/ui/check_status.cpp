@@ -1,5 +1,6 @@
 #include "ui/check_status.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -23,24 +24,29 @@ void CheckStatus::Take(const CheckOutcome& outcome)
 QString CheckStatus::Text(std::int64_t now) const
 {
     if (m_checking || !m_lastEnded)
-        return QStringLiteral("Checking %1\u2026").arg(m_host);
+        return QCoreApplication::translate("CheckStatus", "Checking %1…").arg(m_host);
     const CheckOutcome& last = *m_lastEnded;
     // What the network service says can be wrong; a good check stands.
     if (Offline())
-        return QStringLiteral("Offline: waiting for the network (since %1)").arg(Time(m_failingSince));
+        return QCoreApplication::translate("CheckStatus", "Offline: waiting for the network (since %1)")
+            .arg(Time(m_failingSince));
     const QString next = Time(std::max(last.time + m_intervalSeconds, now));
     if (last.state == CheckState::Failed) {
         // The proxy is the user's to mend, so it is named rather than the site.
         const QString unreached = last.proxyHost.empty()
             ? m_host
-            : QStringLiteral("the proxy %1").arg(QString::fromStdString(last.proxyHost));
-        return QStringLiteral("Cannot reach %1: %2 (since %3) \u00b7 next try %4")
-            .arg(unreached, QString::fromStdString(last.reason), Time(m_failingSince), next);
+            : QCoreApplication::translate("CheckStatus", "the proxy %1").arg(QString::fromStdString(last.proxyHost));
+        return QCoreApplication::translate("CheckStatus", "Cannot reach %1: %2 (since %3) · next try %4")
+            .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince),
+                 next);
     }
-    const QString headlines = m_headlines == 1
-        ? QStringLiteral("1 headline")
-        : QStringLiteral("%1 headlines").arg(m_locale.toString(static_cast<qulonglong>(m_headlines)));
-    return QStringLiteral("Checked %1 \u00b7 %2 \u00b7 next check %3").arg(Time(last.time), headlines, next);
+    // The form follows the count (a plain name, which lupdate reads as one);
+    // the number is written as the locale writes it.
+    const int count = static_cast<int>(m_headlines);
+    const QString headlines = QCoreApplication::translate("CheckStatus", "%1 headlines", nullptr, count)
+                                  .arg(m_locale.toString(static_cast<qulonglong>(m_headlines)));
+    return QCoreApplication::translate("CheckStatus", "Checked %1 · %2 · next check %3")
+        .arg(Time(last.time), headlines, next);
 }
 
 std::optional<std::int64_t> CheckStatus::SecondsUntilTimeMoves(std::int64_t now) const

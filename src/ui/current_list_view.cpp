@@ -6,6 +6,7 @@
 #include "ui/current_link_opening.h"
 #include "ui/row_menu.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -44,7 +45,7 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
       m_window(handle),
       m_foreground(std::move(foreground)),
       m_unseenChanged(std::move(unseenChanged)),
-      m_rows(QStringLiteral("Current Links")),
+      m_rows(QCoreApplication::translate("CurrentListView", "Current Links")),
       m_seen(window, [this] {
           m_rows.MarkAllSeen();
           TellUnseen();

@@ -2,6 +2,7 @@
 
 #include "builtin_settings.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -27,8 +28,12 @@ const QString kRestore = QStringLiteral("show");
 // action as a button use its label, which then says what it does without
 // making a second "Show". Xfce's service only dismisses a notice that is
 // clicked, so there "Show" is the way back to the window.
-const QStringList kActions = {kRestoreOnClick, QStringLiteral("Show TidewickReporter"), kOpen, QStringLiteral("Open"),
-                              kRestore, QStringLiteral("Show")};
+QStringList Actions()
+{
+    return {kRestoreOnClick, QCoreApplication::translate("DesktopNotifier", "Show TidewickReporter"),
+            kOpen,           QCoreApplication::translate("DesktopNotifier", "Open"),
+            kRestore,        QCoreApplication::translate("DesktopNotifier", "Show")};
+}
 
 QDBusMessage Call(const QString& method)
 {
@@ -136,7 +141,7 @@ void DesktopNotifier::SendNow(Notice notice)
     // The desktop entry's icon, which the icon theme finds where the
     // program is installed.
     notify << QGuiApplication::applicationDisplayName() << 0u << QString::fromLatin1(builtin::kAppId) << notice.title
-           << NoticeBody(notice.text, *m_serviceReadsMarkup) << kActions << QVariantMap() << notice.milliseconds;
+           << NoticeBody(notice.text, *m_serviceReadsMarkup) << Actions() << QVariantMap() << notice.milliseconds;
     // Each answer goes with its own notice's opening.
     m_answers.push_back(std::make_unique<QDBusPendingCallWatcher>(QDBusConnection::sessionBus().asyncCall(notify)));
     connect(m_answers.back().get(), &QDBusPendingCallWatcher::finished, this,

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/modal_runs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,7 +11,11 @@
 namespace {
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
-const QString kHtmlFilter = QStringLiteral("HTML page (*.html)");
+
+QString HtmlFilter()
+{
+    return QCoreApplication::translate("ExportChoice", "HTML page (*.html)");
+}
 
 QString SuffixOf(ExportFormat format)
 {
@@ -19,7 +24,7 @@ QString SuffixOf(ExportFormat format)
 
 ExportFormat FormatOfFilter(const QString& filter)
 {
-    return filter == kHtmlFilter ? ExportFormat::Html : ExportFormat::Csv;
+    return filter == HtmlFilter() ? ExportFormat::Html : ExportFormat::Csv;
 }
 
 ExportFormat FormatFor(const QString& path, const QString& filter)
@@ -44,9 +49,9 @@ QString FirstPath()
 
 std::optional<ExportChoice> ChooseExportFile(QWidget& window)
 {
-    QFileDialog dialog(&window, QStringLiteral("Export Archive"), FirstPath());
+    QFileDialog dialog(&window, QCoreApplication::translate("ExportChoice", "Export Archive"), FirstPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kCsvFilter, kHtmlFilter});
+    dialog.setNameFilters({kCsvFilter, HtmlFilter()});
     dialog.setDefaultSuffix(SuffixOf(ExportFormat::Csv));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(SuffixOf(FormatOfFilter(filter)));

@@ -4,6 +4,7 @@
 #include "framework/widgets/menu_popup.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
@@ -24,7 +25,7 @@ QPoint BelowCurrentRow(const QTreeView& list)
 void InstallFilterListMenu(QTreeView& list, std::function<void()> remove)
 {
     auto* menu = new QMenu(&list);
-    QAction* removeAction = menu->addAction(QStringLiteral("Remove"));
+    QAction* removeAction = menu->addAction(QCoreApplication::translate("FilterListMenu", "Remove"));
     QObject::connect(removeAction, &QAction::triggered, &list, std::move(remove));
     QObject::connect(menu, &QMenu::aboutToShow, removeAction,
                      [&list, removeAction] { removeAction->setEnabled(list.selectionModel()->hasSelection()); });

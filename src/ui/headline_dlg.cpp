@@ -24,6 +24,7 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -124,14 +125,14 @@ bool CHeadlineDlg::OnInitDialog()
                                                       [this](int unseen) { m_tray->SetUnseenCount(unseen); });
     SetUpStatusLine();
     SetUpArchiveList();
-    m_TabLists->InsertItem(0, QStringLiteral("Current Headlines"));
-    m_TabLists->InsertItem(1, QStringLiteral("Archive"));
+    m_TabLists->InsertItem(0, QCoreApplication::translate("CHeadlineDlg", "Current Headlines"));
+    m_TabLists->InsertItem(1, QCoreApplication::translate("CHeadlineDlg", "Archive"));
     m_TabLists->SwitchFromKeyboard(*Window());
     // The program's own window, not a dialog of it, for screen readers too;
     // each list is announced by its tab.
     AnnounceAsFrame(*Window());
-    m_ListCurrent->setAccessibleName(QStringLiteral("Current Headlines"));
-    m_ListArchive->setAccessibleName(QStringLiteral("Archive"));
+    m_ListCurrent->setAccessibleName(QCoreApplication::translate("CHeadlineDlg", "Current Headlines"));
+    m_ListArchive->setAccessibleName(QCoreApplication::translate("CHeadlineDlg", "Archive"));
     if (AppOptions.MinToTray == 1)
         m_tray->Add(GetSafeHwnd());
 

@@ -3,6 +3,8 @@
 #include "model/headline_text.h"
 #include "model/utf8_cut.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr std::size_t kBalloonTextBytes = 64;
@@ -13,7 +15,7 @@ constexpr int kNoticeMilliseconds = 10000;
 HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
 {
     HeadlineNotice notice;
-    notice.title = "New Tidewick Headline";
+    notice.title = QCoreApplication::translate("HeadlineNotice", "New Tidewick Headline").toStdString();
     notice.milliseconds = kNoticeMilliseconds;
     if (newLinks.GetSize() == 0)
         return notice;
@@ -21,6 +23,7 @@ HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
     notice.balloonText = IsolatedForBidi(CutAtCharBoundary(first, kBalloonTextBytes));
     notice.serviceText = IsolatedForBidi(first);
     if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
-        notice.serviceText += "\nand " + std::to_string(more) + " more";
+        notice.serviceText
+            += "\n" + QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more).toStdString();
     return notice;
 }

@@ -5,7 +5,10 @@
 #include "framework/file_locations.h"
 #include "framework/message_box.h"
 #include "framework/program_dir.h"
+#include "framework/translations.h"
 #include "ui/minimized_start.h"
+
+#include <QCoreApplication>
 
 #include <optional>
 #include <system_error>
@@ -28,8 +31,10 @@ void SwitchStartAtLogin()
         return;
     if (AutostartEntryOn(path)) {
         if (const std::error_code error = RemoveAutostartEntry(path))
-            AfxMessageBox("Cannot stop TidewickReporter from starting at login: cannot remove " + path + ": "
-                          + error.message() + ".");
+            AfxMessageBox(Filled(QCoreApplication::translate("LoginStart",
+                                                             "Cannot stop TidewickReporter from starting at login: "
+                                                             "cannot remove %1: %2."),
+                                 {path, error.message()}));
         return;
     }
     // The program that wrote the entry is the one the session starts, a
@@ -42,10 +47,15 @@ void SwitchStartAtLogin()
         .command = {program, kMinimizedArgument},
     });
     if (program.empty() || !text) {
-        AfxMessageBox("Cannot start TidewickReporter at login: its path " + program
-                      + " cannot be written in an autostart entry.");
+        AfxMessageBox(Filled(QCoreApplication::translate(
+                                 "LoginStart",
+                                 "Cannot start TidewickReporter at login: its path %1 cannot be written in an "
+                                 "autostart entry."),
+                             {program}));
         return;
     }
     if (const std::error_code error = WriteAutostartEntry(path, *text))
-        AfxMessageBox("Cannot start TidewickReporter at login: cannot write " + path + ": " + error.message() + ".");
+        AfxMessageBox(Filled(
+            QCoreApplication::translate("LoginStart", "Cannot start TidewickReporter at login: cannot write %1: %2."),
+            {path, error.message()}));
 }

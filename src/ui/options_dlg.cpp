@@ -44,8 +44,15 @@ int TypeColumnTitleWidth(const QHeaderView& header)
     return header.fontMetrics().horizontalAdvance(title) + 2 * margin;
 }
 
-const QString kEnterHeadline = QStringLiteral("Enter Headline");
-const QString kEnterUrl = QStringLiteral("Enter URL");
+QString EnterHeadline()
+{
+    return QCoreApplication::translate("COptionsDlg", "Enter Headline");
+}
+
+QString EnterUrl()
+{
+    return QCoreApplication::translate("COptionsDlg", "Enter URL");
+}
 
 // Keeps an edit box's selection shown when the focus moves to another
 // control. A line edit drops its selection then, but keeps it when the
@@ -78,9 +85,9 @@ void SelectIndex(QComboBox* combo, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-const QString& PlaceholderFor(int filterType)
+QString PlaceholderFor(int filterType)
 {
-    return filterType != FILTER_HEADLINE ? kEnterUrl : kEnterHeadline;
+    return filterType != FILTER_HEADLINE ? EnterUrl() : EnterHeadline();
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ bool COptionsDlg::OnInitDialog()
     FillFilterList();
 
     m_filterType->setCurrentIndex(FILTER_HEADLINE);
-    m_filterValue->setText(kEnterHeadline);
+    m_filterValue->setText(EnterHeadline());
     EventHook::Install(*m_filterValue, [edit = m_filterValue](QEvent& event) {
         return KeepSelectionOnFocusOut(*edit, event);
     });
@@ -140,10 +147,10 @@ bool COptionsDlg::OnInitDialog()
 void COptionsDlg::NameBoxes()
 {
     m_archiveTime->setAccessibleName(GetDlgItem<QCheckBox>(IDC_AUTO_ARCHIVE)->text());
-    m_archiveUnits->setAccessibleName(QStringLiteral("Archive age unit"));
-    m_refreshUnits->setAccessibleName(QStringLiteral("Refresh unit"));
-    m_filterType->setAccessibleName(QStringLiteral("Filter type"));
-    m_filterValue->setAccessibleName(QStringLiteral("Filter value"));
+    m_archiveUnits->setAccessibleName(QCoreApplication::translate("COptionsDlg", "Archive age unit"));
+    m_refreshUnits->setAccessibleName(QCoreApplication::translate("COptionsDlg", "Refresh unit"));
+    m_filterType->setAccessibleName(QCoreApplication::translate("COptionsDlg", "Filter type"));
+    m_filterValue->setAccessibleName(QCoreApplication::translate("COptionsDlg", "Filter value"));
 }
 
 // While the value box holds the prompt, the prompt goes as a whole: it is
@@ -202,7 +209,8 @@ void COptionsDlg::SetUpKeyboard()
 void COptionsDlg::SetUpFilterList()
 {
     m_filterRows = new QStandardItemModel(0, 2, m_filterList);
-    m_filterRows->setHorizontalHeaderLabels({QStringLiteral("Filter Type"), QStringLiteral("Value")});
+    m_filterRows->setHorizontalHeaderLabels({QCoreApplication::translate("COptionsDlg", "Filter Type"),
+                                             QCoreApplication::translate("COptionsDlg", "Value")});
     m_filterList->setModel(m_filterRows);
     m_filterList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -235,7 +243,8 @@ void COptionsDlg::FillFilterList()
     m_filterRows->removeRows(0, m_filterRows->rowCount());
     for (const FilterItem& filter : workingFilters) {
         m_filterRows->appendRow({
-            new QStandardItem(filter.type != FILTER_HEADLINE ? QStringLiteral("URL") : QStringLiteral("Headline")),
+            new QStandardItem(filter.type != FILTER_HEADLINE ? QCoreApplication::translate("COptionsDlg", "URL")
+                                                             : QCoreApplication::translate("COptionsDlg", "Headline")),
             new QStandardItem(QString::fromUtf8(filter.value.data(), static_cast<qsizetype>(filter.value.size()))),
         });
     }
@@ -256,10 +265,10 @@ void COptionsDlg::OnFilterTypeChange()
 {
     const QString text = m_filterValue->text();
     if (m_filterType->currentIndex() == FILTER_HEADLINE) {
-        if (text.isEmpty() || text == kEnterUrl)
-            m_filterValue->setText(kEnterHeadline);
-    } else if (text.isEmpty() || text == kEnterHeadline) {
-        m_filterValue->setText(kEnterUrl);
+        if (text.isEmpty() || text == EnterUrl())
+            m_filterValue->setText(EnterHeadline());
+    } else if (text.isEmpty() || text == EnterHeadline()) {
+        m_filterValue->setText(EnterUrl());
     }
 }
 
@@ -297,12 +306,14 @@ void COptionsDlg::OnOK()
     // leaves every option as it was, so Cancel after it still writes nothing.
     const std::optional<std::int32_t> archiveTime = ParseOptionsTime(m_archiveTime->text().toStdString());
     if (!archiveTime) {
-        AfxMessageBox("The archive time must be between 1 and 999");
+        AfxMessageBox(
+            QCoreApplication::translate("COptionsDlg", "The archive time must be between 1 and 999").toStdString());
         return;
     }
     const std::optional<std::int32_t> refreshTime = ParseOptionsTime(m_refreshTime->text().toStdString());
     if (!refreshTime) {
-        AfxMessageBox("The refresh time must be between 1 and 999");
+        AfxMessageBox(
+            QCoreApplication::translate("COptionsDlg", "The refresh time must be between 1 and 999").toStdString());
         return;
     }
     AppOptions.ArchiveImediate = m_archiveImmediate;

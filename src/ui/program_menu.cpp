@@ -4,6 +4,7 @@
 #include "framework/post.h"
 #include "ui/login_start.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -18,11 +19,11 @@ void AddEntries(QMenu& menu, HWND window, ShowEntry show)
         QString text;
         TrayCommand command;
     } entries[] = {
-        {QStringLiteral("Show TidewickReporter"), TrayCommand::Show},
-        {QStringLiteral("Check Now"), TrayCommand::CheckNow},
-        {QStringLiteral("Options…"), TrayCommand::Options},
-        {QStringLiteral("Start at Login"), TrayCommand::StartAtLogin},
-        {QStringLiteral("Quit"), TrayCommand::Quit},
+        {QCoreApplication::translate("ProgramMenu", "Show TidewickReporter"), TrayCommand::Show},
+        {QCoreApplication::translate("ProgramMenu", "Check Now"), TrayCommand::CheckNow},
+        {QCoreApplication::translate("ProgramMenu", "Options…"), TrayCommand::Options},
+        {QCoreApplication::translate("ProgramMenu", "Start at Login"), TrayCommand::StartAtLogin},
+        {QCoreApplication::translate("ProgramMenu", "Quit"), TrayCommand::Quit},
     };
     for (const auto& entry : entries) {
         if (entry.command == TrayCommand::Show && show == ShowEntry::Without)

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -21,11 +22,11 @@ RowMenu& RowMenu::InstallOn(QAbstractItemView& view, RowMenuActions actions)
 RowMenu::RowMenu(QAbstractItemView& view, RowMenuActions actions)
     : QObject(&view), m_view(view), m_actions(std::move(actions)), m_menu(new QMenu(&view))
 {
-    m_open = m_menu->addAction(QStringLiteral("Open"), this, [this] { m_actions.open(m_row); });
-    m_copyLink = m_menu->addAction(QStringLiteral("Copy Link"), this, [this] {
+    m_open = m_menu->addAction(QCoreApplication::translate("RowMenu", "Open"), this, [this] { m_actions.open(m_row); });
+    m_copyLink = m_menu->addAction(QCoreApplication::translate("RowMenu", "Copy Link"), this, [this] {
         QGuiApplication::clipboard()->setText(QString::fromStdString(m_actions.rowAt(m_row).address));
     });
-    m_copyHeadline = m_menu->addAction(QStringLiteral("Copy Headline"), this, [this] {
+    m_copyHeadline = m_menu->addAction(QCoreApplication::translate("RowMenu", "Copy Headline"), this, [this] {
         QGuiApplication::clipboard()->setText(QString::fromStdString(m_actions.rowAt(m_row).headline));
     });
 

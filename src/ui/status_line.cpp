@@ -7,6 +7,7 @@
 #include "workers/refresh_counter.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStatusBar>
 
@@ -30,7 +31,7 @@ StatusLine::StatusLine(QWidget& window, const QAbstractItemModel& currentRows, S
       m_status(std::move(host), QLocale())
 {
     m_bar->setObjectName(QStringLiteral("statusLine"));
-    m_bar->setAccessibleName(QStringLiteral("Status"));
+    m_bar->setAccessibleName(QCoreApplication::translate("StatusLine", "Status"));
     m_text->setObjectName(QStringLiteral("statusText"));
     // A label, not a status bar message, so that screen readers read it as
     // the window's text.

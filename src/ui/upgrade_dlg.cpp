@@ -4,6 +4,7 @@
 #include "dialog_templates.h"
 #include "framework/post.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +43,7 @@ void CUpgradeDlg::OnYes()
     m_yesButton->setEnabled(false);
     // From here on the other button stops the upgrade: the worker ends it
     // when it finds the dialog gone.
-    m_noButton->setText(QStringLiteral("Cancel"));
+    m_noButton->setText(QCoreApplication::translate("CUpgradeDlg", "Cancel"));
     m_noButton->setFocus();
     // The changed buttons show before the worker's first text can arrive.
     Window()->repaint();

@@ -4,9 +4,12 @@
 #include "common/unreadable_file.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
+#include "framework/translations.h"
 #include "model/link_messages.h"
 #include "model/open_failure.h"
 #include "string_table.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
@@ -16,10 +19,13 @@
 
 namespace {
 
-constexpr char kArchiveKeptAnyway[] =
-    "Nothing archived is lost while the program runs: it tries again with the next links and when it ends.";
-constexpr char kCurrentKeptAnyway[] =
-    "No headline is lost while the program runs: it tries again after the next change and when it ends.";
+// Looked up when told, in the language the program runs in.
+constexpr char kArchiveKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
+                                                        "Nothing archived is lost while the program runs: it tries "
+                                                        "again with the next links and when it ends.");
+constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
+                                                        "No headline is lost while the program runs: it tries again "
+                                                        "after the next change and when it ends.");
 
 }  // namespace
 
@@ -61,11 +67,17 @@ void CArchiveThread::LoadArchive()
     // nothing more.
     if (m_file.TargetMissing()) {
         m_archiveWriteFailing = true;
-        TellTargetMissing(m_file.Link(), m_file.Path(), "the archive is written");
+        TellTargetMissing(m_file.Link(), m_file.Path(),
+                          QT_TRANSLATE_NOOP("UnreadableFile",
+                                            "%1 points to %2, which is not there; nothing is lost while the program "
+                                            "runs, and the archive is written there once it is back"));
     }
     if (m_currentLinks.TargetMissing()) {
         m_currentWriteFailing = true;
-        TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(), "the current list is written");
+        TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(),
+                          QT_TRANSLATE_NOOP("UnreadableFile",
+                                            "%1 points to %2, which is not there; nothing is lost while the program "
+                                            "runs, and the current list is written there once it is back"));
     }
 }
 
@@ -113,8 +125,10 @@ void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, c
     failing = true;
     if (!WaitForMainWindow(*this))
         return;
-    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>("Cannot save " + path + ": " + error.message()
-                                                                      + ".\n" + consequence));
+    const std::string kept = QCoreApplication::translate("ArchiveThread", consequence).toStdString();
+    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>(Filled(
+                                          QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
+                                          {path, error.message(), kept})));
 }
 
 // Stored as received, duplicates included: the archive is a history.

@@ -4,9 +4,12 @@
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
 #include "framework/start_detached.h"
+#include "framework/translations.h"
 #include "framework/win_thread.h"
 #include "net/installer_signature.h"
 #include "workers/upgrade_progress.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr char kUpgradeFailed[] = "The Upgrade Failed.";
+constexpr char kUpgradeFailed[] = QT_TRANSLATE_NOOP("UpgradeDownload", "The Upgrade Failed.");
 constexpr char kSignatureSuffix[] = ".minisig";
 constexpr char kTrustedCommentPrefix[] = "TidewickReporter ";
 // A signature file is a few hundred bytes; its trusted comment one line.
@@ -37,14 +40,16 @@ CUpgradeDownload::CUpgradeDownload(CWinThread& worker, HWND dialog, UpgradeSourc
 
 void CUpgradeDownload::Run()
 {
-    SendStatus("Connecting...");
+    SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "Connecting..."));
     if (!Pause(350ms))
         return Fail();
 
     long status = 0;
     switch (Download(status)) {
     case Downloaded::OtherStatus:
-        return SendStatus("Download Failed : " + std::to_string(status), true);
+        return SendText(Filled(QCoreApplication::translate("UpgradeDownload", "Download Failed : %1"),
+                               {std::to_string(status)}),
+                        true);
     case Downloaded::Failed:
         return Fail();
     case Downloaded::Complete:
@@ -54,10 +59,10 @@ void CUpgradeDownload::Run()
     if (!SignatureIsValid())
         return Fail();
 
-    SendStatus("DownloadComplete!");
+    SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "DownloadComplete!"));
     if (!Pause(500ms))
         return Fail();
-    SendStatus("Starting Installation...");
+    SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "Starting Installation..."));
     if (!Pause(500ms))
         return Fail();
     Launch();
@@ -111,7 +116,9 @@ void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool
     // Posted: the download never waits for the dialog, and a dialog that
     // has gone drops the text.
     Post<msg::UpgradeStatus>(m_dialog, std::make_unique<StringPayload>(
-                                           "Downloading Upgrade " + std::to_string(*m_unshownRead) + " KB"),
+                                           Filled(QCoreApplication::translate("UpgradeDownload",
+                                                                              "Downloading Upgrade %1 KB"),
+                                                  {std::to_string(*m_unshownRead)})),
                              false);
     m_unshownRead.reset();
 }
@@ -122,7 +129,7 @@ bool CUpgradeDownload::CreateInstallerFile()
     m_file = SealedFile::Create(kInstallerFileName, error);
     if (!m_file)
         return false;
-    SendStatus("Downloading Upgrade...");
+    SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "Downloading Upgrade..."));
     return true;
 }
 
@@ -166,18 +173,23 @@ bool CUpgradeDownload::Pause(std::chrono::milliseconds duration) const
 void CUpgradeDownload::Launch()
 {
     if (!StartDetached(m_file->Descriptor(), kInstallerFileName, {"/SILENT"}))
-        return SendStatus("Unable to Launch the Installer.", true);
+        return SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "Unable to Launch the Installer."), true);
 
     // The installer runs; from here on the program only closes, so a quit
     // request merely shortens the pauses.
-    SendStatus("Shutting Down...");
+    SendStatus(QT_TRANSLATE_NOOP("UpgradeDownload", "Shutting Down..."));
     m_worker.Pause(250ms);
     Send<msg::UpgradeDone>(m_dialog);
     m_worker.Pause(100ms);
     Post<msg::UpgradeDone>(g_pMainWnd);
 }
 
-void CUpgradeDownload::SendStatus(const std::string& text, bool final) const
+void CUpgradeDownload::SendStatus(const char* english, bool final) const
+{
+    SendText(QCoreApplication::translate("UpgradeDownload", english).toStdString(), final);
+}
+
+void CUpgradeDownload::SendText(const std::string& text, bool final) const
 {
     // A dialog that is gone makes the send fail and the text go with it.
     Send<msg::UpgradeStatus>(m_dialog, std::make_unique<StringPayload>(text), final);

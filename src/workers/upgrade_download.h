@@ -73,7 +73,9 @@ private:
     bool Pause(std::chrono::milliseconds duration) const;
     bool SignatureIsValid() const;
     void Launch();
-    void SendStatus(const std::string& text, bool final = false) const;
+    // One of the texts marked in the context "UpgradeDownload", looked up.
+    void SendStatus(const char* english, bool final = false) const;
+    void SendText(const std::string& text, bool final = false) const;
     void Fail() const;
 
     CWinThread& m_worker;

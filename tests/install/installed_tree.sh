@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix and checks what a desktop and a
 # software centre read there: the desktop entry and the metainfo validate,
 # the icon is there at every size the entry's theme lookup asks for, the
-# manual page renders without a warning, and the newest release in the
-# metainfo and in the Debian changelog is this version.
+# manual page renders without a warning, the entry and the metainfo speak
+# every shipped language, and the newest release in the metainfo and in the
+# Debian changelog is this version.
 set -euo pipefail
 build=${1:?usage: installed_tree.sh <build dir> <app id> <version>}
 app_id=${2:?}
@@ -28,6 +29,16 @@ metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
 # The tree as a whole: the launchable names the desktop entry installed beside it.
 out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
+# What a desktop's menu and a software centre show, in each language the
+# program speaks.
+for lang in de es fr; do
+  for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[$lang\]=." "$desktop" || fail "the desktop entry has no $key[$lang]"
+  done
+  for tag in name summary p li; do
+    grep -q "<$tag xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $tag in $lang"
+  done
+done
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1)
 [ "$newest" = "<release version=\"$version\"" ] || fail "the newest release is $newest, the program is $version"
 

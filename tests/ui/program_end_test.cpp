@@ -6,6 +6,7 @@
 #include "framework/message_box.h"
 #include "framework/widgets/win_app.h"
 #include "main_window_test.h"
+#include "real_message_boxes.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 
@@ -68,18 +69,6 @@ protected:
 private:
     std::function<void(EndProbe&)> m_whileRunning;
     bool m_refusesCancel;
-};
-
-// Message boxes as the program shows them, for as long as it lives.
-class RealMessageBoxes {
-public:
-    RealMessageBoxes() : m_previous(SetMessageBoxHandler(ShowMessageBoxWindow)) {}
-    ~RealMessageBoxes() { SetMessageBoxHandler(m_previous); }
-    RealMessageBoxes(const RealMessageBoxes&) = delete;
-    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
-
-private:
-    MessageBoxHandler m_previous;
 };
 
 bool MessageBoxOnTop()

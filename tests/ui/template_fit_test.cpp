@@ -1,5 +1,6 @@
 #include "application_font.h"
 #include "dialog_templates.h"
+#include "framework/translations.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_units.h"
 #include "framework/widgets/screen_fit.h"
@@ -10,11 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -140,78 +143,87 @@ struct Walked {
     std::map<int, std::vector<QString>> tabs;
 };
 
-const std::vector<Walked>& Dialogs()
+// The tabs' texts in the language installed now.
+std::vector<Walked> Dialogs()
 {
-    static const std::vector<Walked> dialogs{
-        {"main window", HeadlineDialogTemplate, {{IDC_TAB_LISTS, {"Current Headlines", "Archive"}}}},
+    return {
+        {"main window",
+         HeadlineDialogTemplate,
+         {{IDC_TAB_LISTS,
+           {QCoreApplication::translate("CHeadlineDlg", "Current Headlines"),
+            QCoreApplication::translate("CHeadlineDlg", "Archive")}}}},
         {"options", OptionsDialogTemplate, {}},
         {"upgrade", UpgradeDialogTemplate, {}},
         {"about", AboutDialogTemplate, {}},
     };
-    return dialogs;
 }
 
 // Every template at desktop fonts of 8 to 14 points, the common defaults of
 // 9 and 11 and a half-point size among them, at scale factors up to 2
 // (a scaled desktop gives the same font a larger pixel size while the
-// style's own margins stay as they are): every text fits its control, and
-// controls overlap only where one holds the other.
-TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontAndScale)
+// style's own margins stay as they are), in English and in every shipped
+// language: every text fits its control, and controls overlap only where one
+// holds the other.
+TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontScaleAndLanguage)
 {
     int cases = 0;
-    for (const qreal points : {8.0, 9.0, 10.0, 11.0, 12.0, 13.5, 14.0}) {
-        for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
-            const ApplicationFont font(points * scale);
-            for (const Walked& walked : Dialogs()) {
-                ++cases;
-                SCOPED_TRACE(walked.name + " at " + std::to_string(points) + " pt x " + std::to_string(scale));
-                ProbeDialog probe(walked.dialogTemplate(), [&](ProbeDialog& dialog) {
-                    for (const auto& [id, texts] : walked.tabs) {
-                        for (const QString& text : texts)
-                            dialog.GetDlgItem<TabControl>(id)->InsertItem(static_cast<int>(texts.size()), text);
-                    }
-                    const std::vector<ControlTemplate>& controls = walked.dialogTemplate().controls;
-                    std::vector<const QWidget*> widgets;
-                    for (const QWidget* widget : dialog.Window()->findChildren<QWidget*>()) {
-                        if (widget->objectName().startsWith(QStringLiteral("control")))
-                            widgets.push_back(widget);
-                    }
-                    ASSERT_EQ(widgets.size(), controls.size());
-                    // The designed client area: a resizable window may be
-                    // smaller on the screen and lays itself out again; a
-                    // dialog that scrolls holds its controls on a page.
-                    const QWidget& holder = *widgets.front()->parentWidget();
-                    const DialogTemplate& designed = walked.dialogTemplate();
-                    const QRect client = (designed.style & dlg::kResizable)
-                                             ? DialogUnits(holder.font()).Rect(0, 0, designed.cx, designed.cy)
-                                             : holder.rect();
-                    for (const QWidget* widget : widgets) {
-                        const std::string name = widget->objectName().toStdString();
-                        EXPECT_EQ(TextMisfit(*widget), "") << name;
-                        EXPECT_TRUE(client.contains(widget->geometry())) << name << " leaves the dialog";
-                    }
-                    for (std::size_t a = 0; a < widgets.size(); ++a) {
-                        for (std::size_t b = a + 1; b < widgets.size(); ++b) {
-                            const QWidget& first = *widgets[a];
-                            const QWidget& second = *widgets[b];
-                            // Pages of a tab control take turns in one place.
-                            if (first.isHidden() || second.isHidden())
-                                continue;
-                            const QRect one = SolidPart(first);
-                            const QRect other = SolidPart(second);
-                            if (!one.intersects(other))
-                                continue;
-                            const bool held = (qobject_cast<const QGroupBox*>(&first) && one.contains(other)) ||
-                                              (qobject_cast<const QGroupBox*>(&second) && other.contains(one));
-                            EXPECT_TRUE(held) << Described(first, one) << " overlaps " << Described(second, other);
+    for (const char* language : {"C", "de", "es", "fr"}) {
+        const Translations translations{QLocale(QString::fromLatin1(language))};
+        for (const qreal points : {8.0, 9.0, 10.0, 11.0, 12.0, 13.5, 14.0}) {
+            for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+                const ApplicationFont font(points * scale);
+                for (const Walked& walked : Dialogs()) {
+                    ++cases;
+                    SCOPED_TRACE(walked.name + " in " + language + " at " + std::to_string(points) + " pt x " +
+                                 std::to_string(scale));
+                    ProbeDialog probe(walked.dialogTemplate(), [&](ProbeDialog& dialog) {
+                        for (const auto& [id, texts] : walked.tabs) {
+                            for (const QString& text : texts)
+                                dialog.GetDlgItem<TabControl>(id)->InsertItem(static_cast<int>(texts.size()), text);
                         }
-                    }
-                });
-                probe.DoModal();
+                        const std::vector<ControlTemplate>& controls = walked.dialogTemplate().controls;
+                        std::vector<const QWidget*> widgets;
+                        for (const QWidget* widget : dialog.Window()->findChildren<QWidget*>()) {
+                            if (widget->objectName().startsWith(QStringLiteral("control")))
+                                widgets.push_back(widget);
+                        }
+                        ASSERT_EQ(widgets.size(), controls.size());
+                        // The designed client area: a resizable window may be
+                        // smaller on the screen and lays itself out again; a
+                        // dialog that scrolls holds its controls on a page.
+                        const QWidget& holder = *widgets.front()->parentWidget();
+                        const DialogTemplate& designed = walked.dialogTemplate();
+                        const QRect client = (designed.style & dlg::kResizable)
+                                                 ? DialogUnits(holder.font()).Rect(0, 0, designed.cx, designed.cy)
+                                                 : holder.rect();
+                        for (const QWidget* widget : widgets) {
+                            const std::string name = widget->objectName().toStdString();
+                            EXPECT_EQ(TextMisfit(*widget), "") << name;
+                            EXPECT_TRUE(client.contains(widget->geometry())) << name << " leaves the dialog";
+                        }
+                        for (std::size_t a = 0; a < widgets.size(); ++a) {
+                            for (std::size_t b = a + 1; b < widgets.size(); ++b) {
+                                const QWidget& first = *widgets[a];
+                                const QWidget& second = *widgets[b];
+                                // Pages of a tab control take turns in one place.
+                                if (first.isHidden() || second.isHidden())
+                                    continue;
+                                const QRect one = SolidPart(first);
+                                const QRect other = SolidPart(second);
+                                if (!one.intersects(other))
+                                    continue;
+                                const bool held = (qobject_cast<const QGroupBox*>(&first) && one.contains(other)) ||
+                                                  (qobject_cast<const QGroupBox*>(&second) && other.contains(one));
+                                EXPECT_TRUE(held) << Described(first, one) << " overlaps " << Described(second, other);
+                            }
+                        }
+                    });
+                    probe.DoModal();
+                }
             }
         }
     }
-    EXPECT_EQ(cases, 112);
+    EXPECT_EQ(cases, 448);
 }
 
 TEST(ScreenFit, TheTallestListGivesUpHeightAndWhatLiesBelowMovesUp)

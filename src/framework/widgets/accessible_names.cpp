@@ -1,5 +1,7 @@
 #include "framework/widgets/accessible_names.h"
 
+#include "framework/widgets/template_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -47,7 +49,7 @@ std::optional<std::size_t> GroupBoxAround(const DialogTemplate& dialog, const Co
 // template keeps between a label and its box.
 std::string Announced(const std::string& text)
 {
-    QString name = QString::fromStdString(text).trimmed();
+    QString name = TemplateText(text).trimmed();
     name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     return name.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "framework/widgets/screen_fit.h"
 #include "framework/widgets/scroll_thumb_style.h"
 #include "framework/widgets/tab_control.h"
+#include "framework/widgets/template_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +68,7 @@ private:
 
 QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButton, QWidget* parent)
 {
-    const QString text = QString::fromStdString(control.text);
+    const QString text = TemplateText(control.text);
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -107,7 +108,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         for (const std::string& item : control.items)
-            combo->addItem(QString::fromStdString(item));
+            combo->addItem(TemplateText(item));
         combo->setCurrentIndex(-1);
         return combo;
     }
@@ -235,7 +236,7 @@ void CDialog::CreateWindowFromTemplate()
         OutermostWindow() = window;
     m_window = std::move(owned);
     window->setWindowFlags(WindowFlagsFor(m_template.style));
-    window->setWindowTitle(QString::fromStdString(m_template.caption));
+    window->setWindowTitle(TemplateText(m_template.caption));
     // The window keeps the application font, which the platform theme sets
     // to the desktop's, and the whole layout follows it.
     const DialogUnits units(window->font());

@@ -5,6 +5,7 @@
 #include "framework/message_box.h"
 #include "framework/platform_choice.h"
 #include "framework/termination_signals.h"
+#include "framework/translations.h"
 #include "framework/widgets/modal_runs.h"
 #include "framework/widgets/plain_message_box.h"
 
@@ -102,6 +103,7 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     QtArguments arguments(argc, argv);
     QApplication application(arguments.Count(), arguments.Values());
     QApplication::setQuitOnLastWindowClosed(false);
+    const Translations translations;
     const MessageBoxHandler previous = SetMessageBoxHandler(ShowMessageBoxWindow);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&app](QSessionManager&) { CommitSessionData(app); });
