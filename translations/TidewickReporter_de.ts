@@ -154,8 +154,8 @@
         <translation>Offline: Warten auf das Netzwerk (seit %1)</translation>
     </message>
     <message>
-        <source>the proxy %1</source>
-        <translation>den Proxy %1</translation>
+        <source>Cannot reach the proxy %1: %2 (since %3) · next try %4</source>
+        <translation>Proxy %1 nicht erreichbar: %2 (seit %3) · nächster Versuch %4</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>

@@ -154,8 +154,8 @@
         <translation>Sin conexión: esperando a la red (desde las %1)</translation>
     </message>
     <message>
-        <source>the proxy %1</source>
-        <translation>el proxy %1</translation>
+        <source>Cannot reach the proxy %1: %2 (since %3) · next try %4</source>
+        <translation>No se puede acceder al proxy %1: %2 (desde las %3) · próximo intento %4</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>
@@ -170,7 +170,7 @@
     </message>
     <message>
         <source>Checked %1 · %2 · next check %3</source>
-        <translation>Comprobado a las %1 · %2 · próxima comprobación %3</translation>
+        <translation>Comprobado a las %1 · %2 · próxima %3</translation>
     </message>
 </context>
 <context>

@@ -154,8 +154,8 @@
         <translation>Hors ligne : en attente du réseau (depuis %1)</translation>
     </message>
     <message>
-        <source>the proxy %1</source>
-        <translation>le proxy %1</translation>
+        <source>Cannot reach the proxy %1: %2 (since %3) · next try %4</source>
+        <translation>Impossible de joindre le proxy %1 : %2 (depuis %3) · prochain essai %4</translation>
     </message>
     <message>
         <source>Cannot reach %1: %2 (since %3) · next try %4</source>

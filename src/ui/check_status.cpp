@@ -32,13 +32,13 @@ QString CheckStatus::Text(std::int64_t now) const
             .arg(Time(m_failingSince));
     const QString next = Time(std::max(last.time + m_intervalSeconds, now));
     if (last.state == CheckState::Failed) {
+        const QString reason = QCoreApplication::translate("FailureReason", last.reason.c_str());
         // The proxy is the user's to mend, so it is named rather than the site.
-        const QString unreached = last.proxyHost.empty()
-            ? m_host
-            : QCoreApplication::translate("CheckStatus", "the proxy %1").arg(QString::fromStdString(last.proxyHost));
+        if (!last.proxyHost.empty())
+            return QCoreApplication::translate("CheckStatus", "Cannot reach the proxy %1: %2 (since %3) · next try %4")
+                .arg(QString::fromStdString(last.proxyHost), reason, Time(m_failingSince), next);
         return QCoreApplication::translate("CheckStatus", "Cannot reach %1: %2 (since %3) · next try %4")
-            .arg(unreached, QCoreApplication::translate("FailureReason", last.reason.c_str()), Time(m_failingSince),
-                 next);
+            .arg(m_host, reason, Time(m_failingSince), next);
     }
     // The form follows the count (a plain name, which lupdate reads as one);
     // the number is written as the locale writes it.
