@@ -202,19 +202,30 @@ void CMyArchiveFile::NowInStep(std::int32_t records, std::uint64_t end)
     }
 }
 
-bool CMyArchiveFile::StillTheFileInStep() const
+std::optional<struct stat> CMyArchiveFile::RegularFileNow() const
 {
     struct stat status {};
-    return m_inode != 0 && ::lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_dev == m_device && status.st_ino == m_inode && status.st_mtim.tv_sec == m_modified.tv_sec
-        && status.st_mtim.tv_nsec == m_modified.tv_nsec && static_cast<std::uint64_t>(status.st_size) >= m_end;
+    if (::lstat(m_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status;
+}
+
+bool CMyArchiveFile::HoldsWhatWasWritten(const struct stat& now) const
+{
+    return now.st_dev == m_device && now.st_ino == m_inode && static_cast<std::uint64_t>(now.st_size) >= m_end;
+}
+
+bool CMyArchiveFile::StillTheFileInStep() const
+{
+    const std::optional<struct stat> now = RegularFileNow();
+    return m_inode != 0 && now && HoldsWhatWasWritten(*now) && now->st_mtim.tv_sec == m_modified.tv_sec
+        && now->st_mtim.tv_nsec == m_modified.tv_nsec;
 }
 
 bool CMyArchiveFile::ReplacedOrCut() const
 {
-    struct stat status {};
-    return ::lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-        && (status.st_dev != m_device || status.st_ino != m_inode || static_cast<std::uint64_t>(status.st_size) < m_end);
+    const std::optional<struct stat> now = RegularFileNow();
+    return now && !HoldsWhatWasWritten(*now);
 }
 
 std::error_code CMyArchiveFile::TargetBack()

@@ -4,8 +4,10 @@
 #include "model/archive_format.h"
 
 #include <cstdint>
-#include <string>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
 #include <utility>
@@ -151,6 +153,10 @@ private:
     // Whether m_path is now another regular file, or one shorter than the
     // records it held.
     bool ReplacedOrCut() const;
+    // What m_path is now, when it is a regular file.
+    std::optional<struct stat> RegularFileNow() const;
+    // Whether `now` is the file NowInStep noted, still holding m_end bytes.
+    bool HoldsWhatWasWritten(const struct stat& now) const;
 
     enum class DiskState {
         InStep,      // holds the first m_savedCount records, ending at m_end
