@@ -1,5 +1,7 @@
 #include "framework/atomic_file.h"
 
+#include "framework/system_call.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -24,11 +26,6 @@ constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 // As many links as the kernel follows in one path before it gives up.
 constexpr int kMaxLinksFollowed = 40;
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -46,13 +43,11 @@ std::string NameOf(const std::string& path)
 std::error_code WriteAll(int fd, std::string_view contents, const WriteFunction& write)
 {
     while (!contents.empty()) {
-        const ssize_t written = write ? write(fd, contents.data(), contents.size())
-                                      : ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t written = RetryOnInterrupt([&] {
+            return write ? write(fd, contents.data(), contents.size()) : ::write(fd, contents.data(), contents.size());
+        });
+        if (written < 0)
             return LastError();
-        }
         if (written == 0)
             return std::make_error_code(std::errc::io_error);
         contents.remove_prefix(static_cast<std::size_t>(written));
@@ -134,9 +129,7 @@ std::error_code CopyFile(const std::string& from, const std::string& to)
         std::string chunk;
         for (;;) {
             chunk.resize(kCopyChunk);
-            const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-            if (got < 0 && errno == EINTR)
-                continue;
+            const ssize_t got = RetryOnInterrupt([&] { return ::read(fd, chunk.data(), chunk.size()); });
             if (got < 0)
                 return LastError();
             if (got == 0)

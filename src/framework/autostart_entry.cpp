@@ -2,6 +2,7 @@
 
 #include "framework/atomic_file.h"
 #include "framework/program_dir.h"
+#include "framework/system_call.h"
 #include "framework/unique_fd.h"
 
 #include <QByteArrayView>
@@ -88,11 +89,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-
 }  // namespace
 
 std::string AutostartEntryPath(const BaseDirectoryEnvironment& environment, std::string_view id)
@@ -163,9 +159,7 @@ bool AutostartEntryOn(const std::string& path)
     }
     std::string text;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(file.Get(), buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
+    for (ssize_t got; (got = RetryOnInterrupt([&] { return ::read(file.Get(), buffer, sizeof buffer); })) != 0;) {
         // Something there that is no file to read: a directory, say.
         if (got < 0)
             return true;

@@ -1,5 +1,7 @@
 #include "framework/file_locations.h"
 
+#include "framework/system_call.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -63,11 +65,6 @@ std::string HomeFromUserDatabase()
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
         return {};
     return found->pw_dir;
-}
-
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
 }
 
 }  // namespace

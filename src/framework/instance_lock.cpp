@@ -1,5 +1,7 @@
 #include "framework/instance_lock.h"
 
+#include "framework/system_call.h"
+
 
 #include <QCoreApplication>
 
@@ -58,10 +60,7 @@ bool ProcessAlive(long pid)
 std::string ReadContent(int file)
 {
     std::string content(kMaxContent, '\0');
-    ssize_t got = 0;
-    do {
-        got = ::pread(file, content.data(), content.size(), 0);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryOnInterrupt([&] { return ::pread(file, content.data(), content.size(), 0); });
     content.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return content;
 }

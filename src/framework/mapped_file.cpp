@@ -1,18 +1,11 @@
 #include "framework/mapped_file.h"
 
+#include "framework/system_call.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-
-namespace {
-
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-
-}  // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::Map(const std::string& path, RoomFor room, std::error_code& error)
 {

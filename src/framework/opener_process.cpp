@@ -1,5 +1,6 @@
 #include "framework/opener_process.h"
 
+#include "framework/system_call.h"
 #include "framework/translations.h"
 
 #include <QCoreApplication>
@@ -102,10 +103,7 @@ void WriteRecord(WatchRecord record)
         ExecOpener(path, argv);
     close(kExecErrorWrite);  // the write end stays only in the opener
     int execError = 0;
-    ssize_t got;
-    do {
-        got = read(kExecErrorRead, &execError, sizeof execError);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryOnInterrupt([&] { return read(kExecErrorRead, &execError, sizeof execError); });
     if (got == sizeof execError) {
         waitpid(opener, nullptr, 0);
         WriteRecord({WatchRecord::ExecFailed, execError});
@@ -236,13 +234,9 @@ std::optional<OpenerWatch> StartOpener(const std::string& program, const std::st
 OpenOutcome ReadOpenerOutcome(OpenerWatch watch)
 {
     WatchRecord record;
-    ssize_t got;
-    do {
-        got = read(watch.fd, &record, sizeof record);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryOnInterrupt([&] { return read(watch.fd, &record, sizeof record); });
     close(watch.fd);
-    while (waitpid(watch.watcher, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return waitpid(watch.watcher, nullptr, 0); });
     if (got != sizeof record)
         return {false, "the opener's watcher ended without a word"};
     return OutcomeOf(record);

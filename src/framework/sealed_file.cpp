@@ -1,5 +1,7 @@
 #include "framework/sealed_file.h"
 
+#include "framework/system_call.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -25,7 +27,7 @@ std::optional<SealedFile> SealedFile::Create(const char* name, std::error_code& 
     if (file < 0 && errno == EINVAL)
         file = ::memfd_create(name, kFlags);
     if (file < 0) {
-        error = {errno, std::generic_category()};
+        error = LastError();
         return std::nullopt;
     }
     return SealedFile(UniqueFd(file));

@@ -1,5 +1,7 @@
 #include "framework/start_detached.h"
 
+#include "framework/system_call.h"
+
 #include <csignal>
 #include <cerrno>
 #include <fcntl.h>
@@ -71,12 +73,8 @@ bool StartDetached(int program, const std::string& name, const std::vector<std::
 
     ::close(report[1]);
     int error = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryOnInterrupt([&] { return ::read(report[0], &error, sizeof error); });
     ::close(report[0]);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return ::waitpid(child, nullptr, 0); });
     return got == 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/system_call.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
@@ -43,9 +45,7 @@ private:
 inline bool WriteAll(int descriptor, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
+        const ssize_t written = RetryOnInterrupt([&] { return ::write(descriptor, bytes.data(), bytes.size()); });
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));

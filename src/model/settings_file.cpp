@@ -1,5 +1,7 @@
 #include "model/settings_file.h"
 
+#include "framework/system_call.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -13,11 +15,6 @@ namespace {
 
 constexpr std::size_t kWindowPositionChars = 6;
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
 
 // White space as the C locale knows it, independent of the process locale.
 bool IsSpace(char c)
@@ -186,11 +183,10 @@ std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
         std::vector<char> chunk(kReadChunk);
         std::string unfinished;  // bytes after the last line end seen so far
         for (;;) {
-            const ssize_t got = read ? read(fd, chunk.data(), chunk.size())
-                                     : ::read(fd, chunk.data(), chunk.size());
+            const ssize_t got = RetryOnInterrupt([&] {
+                return read ? read(fd, chunk.data(), chunk.size()) : ::read(fd, chunk.data(), chunk.size());
+            });
             if (got < 0) {
-                if (errno == EINTR)
-                    continue;
                 error = LastError();
                 break;
             }

@@ -1,5 +1,7 @@
 #include "net/installer_signature.h"
 
+#include "framework/system_call.h"
+
 #include <sodium.h>
 
 #include <sys/stat.h>
@@ -121,9 +123,7 @@ bool ReadPieces(int descriptor, Take take)
     std::vector<unsigned char> piece(kReadPiece);
     off_t offset = 0;
     while (true) {
-        const ssize_t got = ::pread(descriptor, piece.data(), piece.size(), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = RetryOnInterrupt([&] { return ::pread(descriptor, piece.data(), piece.size(), offset); });
         if (got < 0)
             return false;
         if (got == 0)

@@ -1,5 +1,7 @@
 #include "workers/archive_file.h"
 
+#include "framework/system_call.h"
+
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -21,11 +23,9 @@ public:
     {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t got = ::read(m_fd, data + done, size - done);
-            if (got < 0 && errno == EINTR)
-                continue;
+            const ssize_t got = RetryOnInterrupt([&] { return ::read(m_fd, data + done, size - done); });
             if (got < 0)
-                m_error = {errno, std::generic_category()};
+                m_error = LastError();
             if (got <= 0)
                 break;
             done += static_cast<std::size_t>(got);
@@ -38,7 +38,7 @@ public:
     void Seek(std::uint64_t offset) override
     {
         if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-            m_error = {errno, std::generic_category()};
+            m_error = LastError();
     }
 
     const std::error_code& Error() const { return m_error; }
@@ -66,7 +66,7 @@ ArchiveLoad LoadArchiveFile(const std::string& path, CMyArchive& archive)
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         result.outcome = ArchiveLoad::Outcome::Unreadable;
-        result.error = {errno, std::generic_category()};
+        result.error = LastError();
     } else if (status.st_size > 0) {
         FileSource source(fd, static_cast<std::uint64_t>(status.st_size));
         ArchiveStream ar = ArchiveStream::Loading(source);
