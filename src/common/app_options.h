@@ -21,6 +21,10 @@ using CFilterArray = std::vector<FilterItem>;
 // Units of ArchiveTime and RefreshTime.
 enum TimeUnits : std::int32_t { UNITS_MINUTES = 0, UNITS_HOURS = 1, UNITS_DAYS = 2 };
 
+// `time` counted in `units`, in minutes, for an option whose units go up to
+// `largest`: any unit beyond it, or none of the three, counts as minutes.
+std::int64_t MinutesIn(std::int32_t time, std::int32_t units, TimeUnits largest);
+
 // The process-wide options record. Integer options are written by the main
 // thread and read by the workers without a lock, each as one whole 32-bit
 // value; Filters is touched only under FilterListLock; LatestVersion and

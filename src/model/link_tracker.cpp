@@ -9,11 +9,7 @@
 
 std::int64_t ArchiveAgeMinutes(std::int32_t archiveTime, std::int32_t archiveUnits)
 {
-    switch (archiveUnits) {
-    case UNITS_HOURS: return std::int64_t{archiveTime} * 60;
-    case UNITS_DAYS: return std::int64_t{archiveTime} * 1440;
-    default: return archiveTime;
-    }
+    return MinutesIn(archiveTime, archiveUnits, UNITS_DAYS);
 }
 
 LinkTracker::LinkTracker(std::string siteBase, Clock clock)

@@ -60,6 +60,17 @@ std::int32_t Units(std::string_view value)
     return UNITS_DAYS;
 }
 
+std::int32_t Read(SettingValue kind, std::string_view value)
+{
+    switch (kind) {
+    case SettingValue::Flag: return Flag(value);
+    case SettingValue::Number: return DecimalNumber(value);
+    case SettingValue::Units: return Units(value);
+    case SettingValue::WindowPosition: return DecimalNumber(value.substr(0, kWindowPositionChars));
+    }
+    return 0;
+}
+
 // Applies lines one by one, carrying the filter type announced by the last
 // FilterType line over to the FilterValue lines that follow it.
 class SettingsApplier {
@@ -98,28 +109,20 @@ private:
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
 
-        if (key == "ArchiveImediate")
-            m_options.ArchiveImediate = Flag(value);
-        else if (key == "ArchiveTime")
-            m_options.ArchiveTime = DecimalNumber(value);
-        else if (key == "ArchiveUnits")
-            m_options.ArchiveUnits = Units(value);
-        else if (key == "AutoArchive")
-            m_options.AutoArchive = Flag(value);
-        else if (key == "MinToTray")
-            m_options.MinToTray = Flag(value);
-        else if (key == "RefreshTime")
-            m_options.RefreshTime = DecimalNumber(value);
-        else if (key == "RefreshUnits")
-            m_options.RefreshUnits = Units(value);
-        else if (key == "WindowX")
-            m_options.WindowX = DecimalNumber(value.substr(0, kWindowPositionChars));
-        else if (key == "WindowY")
-            m_options.WindowY = DecimalNumber(value.substr(0, kWindowPositionChars));
-        else if (key == "FilterType")
+        if (key == kFilterTypeKey) {
             m_pendingFilterType = Flag(value) == 0 ? FILTER_HEADLINE : FILTER_URL;
-        else if (key == "FilterValue")
+            return;
+        }
+        if (key == kFilterValueKey) {
             m_options.Filters.push_back(FilterItem{m_pendingFilterType, std::string(value)});
+            return;
+        }
+        for (const SettingKey& setting : kSettingKeys) {
+            if (key == setting.name) {
+                m_options.*setting.option = Read(setting.value, value);
+                return;
+            }
+        }
     }
 
     CAppOptions& m_options;
@@ -153,18 +156,11 @@ void ApplySettingsText(std::string_view text, CAppOptions& options)
 std::string FormatSettings(const CAppOptions& options)
 {
     std::string text;
-    AppendLine(text, "ArchiveImediate", options.ArchiveImediate.load());
-    AppendLine(text, "ArchiveTime", options.ArchiveTime.load());
-    AppendLine(text, "ArchiveUnits", options.ArchiveUnits.load());
-    AppendLine(text, "AutoArchive", options.AutoArchive.load());
-    AppendLine(text, "MinToTray", options.MinToTray.load());
-    AppendLine(text, "RefreshTime", options.RefreshTime.load());
-    AppendLine(text, "RefreshUnits", options.RefreshUnits.load());
-    AppendLine(text, "WindowX", options.WindowX.load());
-    AppendLine(text, "WindowY", options.WindowY.load());
+    for (const SettingKey& setting : kSettingKeys)
+        AppendLine(text, setting.name, (options.*setting.option).load());
     for (const FilterItem& filter : options.Filters) {
-        AppendLine(text, "FilterType", filter.type);
-        AppendLine(text, "FilterValue", filter.value);
+        AppendLine(text, kFilterTypeKey, filter.type);
+        AppendLine(text, kFilterValueKey, filter.value);
     }
     return text;
 }

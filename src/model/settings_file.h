@@ -3,7 +3,10 @@
 #include "common/app_options.h"
 #include "framework/atomic_file.h"
 
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,39 @@
 // The settings file: Key=value lines holding the nine persisted options and
 // the content filters. These functions never show anything; the caller holds
 // FilterListLock and decides whether a failure is worth a message box.
+
+// How the value of an option key is read.
+enum class SettingValue {
+    Flag,            // "0" is 0, anything else 1
+    Number,          // a decimal number, saturating at the 32-bit limits
+    Units,           // "0" minutes, "1" hours, anything else days
+    WindowPosition,  // a decimal number read from its first six characters
+};
+
+// One of the nine option keys: its name in the file, the option it holds
+// and how its value is read.
+struct SettingKey {
+    std::string_view name;
+    std::atomic<std::int32_t> CAppOptions::*option;
+    SettingValue value;
+};
+
+// The nine option keys, in the order the file holds them.
+inline constexpr std::array<SettingKey, 9> kSettingKeys{{
+    {"ArchiveImediate", &CAppOptions::ArchiveImediate, SettingValue::Flag},
+    {"ArchiveTime", &CAppOptions::ArchiveTime, SettingValue::Number},
+    {"ArchiveUnits", &CAppOptions::ArchiveUnits, SettingValue::Units},
+    {"AutoArchive", &CAppOptions::AutoArchive, SettingValue::Flag},
+    {"MinToTray", &CAppOptions::MinToTray, SettingValue::Flag},
+    {"RefreshTime", &CAppOptions::RefreshTime, SettingValue::Number},
+    {"RefreshUnits", &CAppOptions::RefreshUnits, SettingValue::Units},
+    {"WindowX", &CAppOptions::WindowX, SettingValue::WindowPosition},
+    {"WindowY", &CAppOptions::WindowY, SettingValue::WindowPosition},
+}};
+
+// The keys of a content filter: a FilterType line, then its FilterValue.
+inline constexpr std::string_view kFilterTypeKey = "FilterType";
+inline constexpr std::string_view kFilterValueKey = "FilterValue";
 
 // Reads from an open descriptor; returns bytes read, 0 at the end, or -1 with
 // errno set. Replaceable so tests can make the disk fail part-way.

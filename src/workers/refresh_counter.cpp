@@ -6,8 +6,8 @@
 
 std::uint32_t RefreshIntervalMinutes(std::int32_t refreshTime, std::int32_t refreshUnits)
 {
-    const std::uint32_t perUnit = refreshUnits == UNITS_HOURS ? 60u : 1u;
-    return static_cast<std::uint32_t>(refreshTime) * perUnit;
+    // Kept to 32 bits, as the counter is: the product wraps as the counter's would.
+    return static_cast<std::uint32_t>(MinutesIn(refreshTime, refreshUnits, UNITS_HOURS));
 }
 
 bool RefreshCounter::StartStep(std::int32_t refreshTime, std::int32_t refreshUnits)
