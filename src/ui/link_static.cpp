@@ -40,7 +40,6 @@ void CLinkStatic::PreSubclassWindow()
     const QPalette& palette = label.palette();
     m_crLink = ReadableAgainst(palette.color(QPalette::Link), palette.color(QPalette::WindowText),
                                palette.color(QPalette::Window), kTextContrast);
-    m_crVisited = m_crLink;
     label.setFocusPolicy(Qt::StrongFocus);
     label.setToolTip(QString::fromStdString(m_strURL));
     ApplyLinkLook();
@@ -70,7 +69,7 @@ void CLinkStatic::ApplyLinkLook()
         palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
         palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
     } else {
-        palette.setColor(QPalette::WindowText, m_bVisited == 1 ? m_crVisited : m_crLink);
+        palette.setColor(QPalette::WindowText, m_crLink);
     }
     label.setPalette(palette);
     label.setAutoFillBackground(focused);
@@ -107,12 +106,7 @@ void CLinkStatic::OnClicked()
     // keeps what it was given.
     if (m_strURL.empty())
         m_strURL = GetLabel()->text().toStdString();
-    if (ShellOpen(m_strURL)) {
-        m_bVisited = 1;
-        ApplyLinkLook();
-        GetLabel()->update();
-    } else {
+    if (!ShellOpen(m_strURL))
         MessageBeep();
-    }
     QApplication::restoreOverrideCursor();
 }

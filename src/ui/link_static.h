@@ -17,9 +17,6 @@ public:
     // The address a click opens, and the tooltip's text.
     void SetURL(const std::string& url);
 
-    const std::string& GetURL() const { return m_strURL; }
-    bool IsVisited() const { return m_bVisited == 1; }
-
 protected:
     void PreSubclassWindow() override;
     bool OnLabelEvent(QEvent& event) override;
@@ -30,7 +27,5 @@ private:
     void OnClicked();
 
     QColor m_crLink;
-    QColor m_crVisited;
-    int m_bVisited = 0;
     std::string m_strURL;
 };

@@ -9,7 +9,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTreeView;
 
-// The options dialog, from template 129. It edits a copy of the content
+// The options dialog, made from OptionsDialogTemplate(). It edits a copy of the content
 // filters; Save checks the two times and then writes the options and the
 // filters into AppOptions, Cancel writes nothing. The workers pick the new values up the next time they
 // read them.

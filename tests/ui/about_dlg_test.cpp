@@ -92,7 +92,6 @@ TEST_F(LinkStaticTest, IsUnderlinedBlueBeforeAndAfterAVisitAndOpensItsAddress)
     EXPECT_EQ(label->toolTip(), "www.tidewick-maker.example");
     Click(*label);
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://www.tidewick-maker.example"});
-    EXPECT_TRUE(link.IsVisited());
     EXPECT_EQ(desktop.beeps, 0);
     EXPECT_TRUE(label->font().underline());
     EXPECT_EQ(TextColour(*label), QColor(0, 0, 255));
@@ -117,11 +116,9 @@ TEST_F(LinkStaticTest, AFailedOpenOnlyBeepsAndAnotherClickTriesAgain)
     link.SetURL("https://tidewick-maker.example/");
     Click(*label);
     EXPECT_EQ(desktop.beeps, 1);
-    EXPECT_FALSE(link.IsVisited());
     Click(*label);
     EXPECT_EQ(desktop.beeps, 2);
-    EXPECT_EQ(desktop.opened.size(), 2U);
-    EXPECT_EQ(link.GetURL(), "https://tidewick-maker.example/");
+    EXPECT_EQ(desktop.opened, std::vector<std::string>(2, "https://tidewick-maker.example/"));
 
     // An address the desktop is never given fails the same way.
     desktop.opensSucceed = true;
@@ -129,7 +126,6 @@ TEST_F(LinkStaticTest, AFailedOpenOnlyBeepsAndAnotherClickTriesAgain)
     Click(*label);
     EXPECT_EQ(desktop.beeps, 3);
     EXPECT_EQ(desktop.opened.size(), 2U);
-    EXPECT_FALSE(link.IsVisited());
 }
 
 TEST_F(LinkStaticTest, WithoutAnAddressTheCaptionBecomesItButNotTheTooltip)
@@ -137,7 +133,6 @@ TEST_F(LinkStaticTest, WithoutAnAddressTheCaptionBecomesItButNotTheTooltip)
     link.SetURL("");
     Click(*label);
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://news.example.org"});
-    EXPECT_EQ(link.GetURL(), "news.example.org");
     EXPECT_EQ(label->toolTip(), "");
 
     label->setText(QStringLiteral("other.example.org"));
@@ -163,7 +158,6 @@ TEST_F(LinkStaticTest, APictureKeepsItsLookAndStillOpensItsAddress)
     EXPECT_EQ(picture->palette(), palette);
     Click(*picture);
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://tidewick-maker.example/"});
-    EXPECT_TRUE(pictureLink.IsVisited());
 }
 
 TEST_F(LinkStaticTest, IsATabStopThatEnterAndSpaceOpenAndThatShowsItsFocus)
@@ -182,7 +176,6 @@ TEST_F(LinkStaticTest, IsATabStopThatEnterAndSpaceOpenAndThatShowsItsFocus)
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(label, key);
     EXPECT_EQ(desktop.opened.size(), 3U);
-    EXPECT_TRUE(link.IsVisited());
 
     other->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(label->autoFillBackground());

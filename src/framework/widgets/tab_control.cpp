@@ -24,11 +24,6 @@ int TabControl::InsertItem(int index, const QString& text)
     return inserted;
 }
 
-int TabControl::GetCurSel() const
-{
-    return m_bar->currentIndex();
-}
-
 void TabControl::SwitchFromKeyboard(QWidget& window)
 {
     // Passed on to the tab strip, the focus proxy.

@@ -14,7 +14,6 @@ public:
     explicit TabControl(QWidget* parent = nullptr);
 
     int InsertItem(int index, const QString& text);
-    int GetCurSel() const;
     // Lets the keyboard switch the tabs: the tab strip becomes a tab stop
     // whose Left and Right keys move to the neighbouring tab, and Ctrl+Tab,
     // Ctrl+PgDn (the next tab) and Ctrl+Shift+Tab, Ctrl+PgUp (the one
