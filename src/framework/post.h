@@ -69,3 +69,14 @@ bool Send(const MainWindowRef& window, Args&&... args)
     CheckSent<M, Args...>();
     return window.Send(M::Pack(std::forward<Args>(args)...));
 }
+
+// Posts to the main window from a worker once the window is up, waiting for
+// it as WaitForMainWindow does: a worker may have something to tell before
+// the window exists. False, with the payload destroyed, when the window
+// closed first or the worker was asked to quit.
+template <class M, class... Args>
+bool PostToMainWindow(CWinThread& sender, Args&&... args)
+{
+    CheckPosted<M, Args...>();
+    return WaitForMainWindow(sender) && g_pMainWnd.Post(M::Pack(std::forward<Args>(args)...));
+}

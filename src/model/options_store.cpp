@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/unreadable_file.h"
 #include "framework/atomic_file.h"
+#include "framework/failure_run.h"
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
 #include "framework/message_box.h"
@@ -34,8 +35,8 @@ bool g_settingsTargetMissing = false;
 // Whether the user chose options in this run (the options dialog's OK).
 bool g_optionsChosen = false;
 
-// Whether the user has been told of a failed save, with none succeeding since.
-bool g_saveFailureTold = false;
+// Failed saves, told once until a save succeeds again.
+FailureRun g_saves;
 
 std::string SettingsPlace()
 {
@@ -53,7 +54,7 @@ std::string SettingsFilePath()
 void RestoreOptions()
 {
     g_settingsPlace = SettingsPlace();
-    g_saveFailureTold = false;
+    g_saves.Reset();
     g_optionsChosen = false;
     g_settingsUnreadable.clear();
     // Nothing is made in place of the link; the defaults stand until the
@@ -61,7 +62,7 @@ void RestoreOptions()
     g_settingsFile = MissingLinkTarget(g_settingsPlace);
     g_settingsTargetMissing = !g_settingsFile.empty();
     if (g_settingsTargetMissing) {
-        g_saveFailureTold = true;
+        g_saves.CountAsTold();
         return;
     }
     g_settingsFile = ResolvedPath(g_settingsPlace);
@@ -96,18 +97,18 @@ std::error_code SaveOptions()
         std::lock_guard lock(FilterListLock);
         error = SaveSettingsFile(path, AppOptions);
     }
-    if (!error) {
+    if (!error)
         g_settingsTargetMissing = false;
-        g_saveFailureTold = false;
-        return {};
-    }
-    if (!g_saveFailureTold && g_pMainWnd.IsSet()) {
-        g_saveFailureTold = true;
+    // A failure before the window is up is told at the next one.
+    g_saves.Take(bool(error), [&] {
+        if (!g_pMainWnd.IsSet())
+            return false;
         AfxMessageBox(Filled(QCoreApplication::translate("OptionsStore",
                                                          "Error saving options!\nCannot save %1: %2. Nothing is lost "
                                                          "while the program runs: it tries again when it ends."),
                              {path, error.message()}));
-    }
+        return true;
+    });
     return error;
 }
 

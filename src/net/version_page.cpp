@@ -105,6 +105,6 @@ bool ReadVersionPage(const CVersionPage& page)
 void CheckForNewVersion(CWinThread& worker, const std::string& pageUrl, const HttpTimeouts& timeouts)
 {
     const CVersionPage page(pageUrl, {.aborted = [&worker] { return worker.QuitRequested(); }, .timeouts = timeouts});
-    if (ReadVersionPage(page) && WaitForMainWindow(worker))
-        Post<msg::UpgradeAvailable>(g_pMainWnd);
+    if (ReadVersionPage(page))
+        PostToMainWindow<msg::UpgradeAvailable>(worker);
 }

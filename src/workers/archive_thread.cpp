@@ -56,24 +56,24 @@ void CArchiveThread::LoadArchive()
     // A file just made, or found empty, gets its count at once: a kill
     // before the first batch must not leave a file that is no archive.
     if (loaded.outcome == ArchiveLoad::Outcome::Empty)
-        TellIfWriteFailed(m_archiveWriteFailing, m_file.Path(), m_file.Update(m_archive, m_write),
+        TellIfWriteFailed(m_archiveWrites, m_file.Path(), m_file.Update(m_archive, m_write),
                           kArchiveKeptAnyway);
     for (const auto& [path, load] : {std::pair{m_file.Path(), loaded},
                                      std::pair{m_currentLinks.Path(), m_currentLinks.Loaded()}}) {
-        if (load.outcome == ArchiveLoad::Outcome::Unreadable && WaitForMainWindow(*this))
-            Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
+        if (load.outcome == ArchiveLoad::Outcome::Unreadable)
+            PostToMainWindow<msg::FileUnreadable>(*this, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
     }
     // Told once here; the writes that fail until the target is back say
     // nothing more.
     if (m_file.TargetMissing()) {
-        m_archiveWriteFailing = true;
+        m_archiveWrites.CountAsTold();
         TellTargetMissing(m_file.Link(), m_file.Path(),
                           QT_TRANSLATE_NOOP("UnreadableFile",
                                             "%1 points to %2, which is not there; nothing is lost while the program "
                                             "runs, and the archive is written there once it is back"));
     }
     if (m_currentLinks.TargetMissing()) {
-        m_currentWriteFailing = true;
+        m_currentWrites.CountAsTold();
         TellTargetMissing(m_currentLinks.Link(), m_currentLinks.Path(),
                           QT_TRANSLATE_NOOP("UnreadableFile",
                                             "%1 points to %2, which is not there; nothing is lost while the program "
@@ -83,8 +83,7 @@ void CArchiveThread::LoadArchive()
 
 void CArchiveThread::TellTargetMissing(const std::string& link, const std::string& target, const char* written)
 {
-    if (WaitForMainWindow(*this))
-        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(MissingTargetText(link, target, written)));
+    PostToMainWindow<msg::FileUnreadable>(*this, std::make_unique<StringPayload>(MissingTargetText(link, target, written)));
 }
 
 // The window has gone: the one place left to tell is standard error. The
@@ -111,24 +110,17 @@ int CArchiveThread::SaveArchive()
     return exitCode;
 }
 
-// Told once when writing starts to fail, and again only after a write has
-// succeeded in between.
-void CArchiveThread::TellIfWriteFailed(bool& failing, const std::string& path, const std::error_code& error,
+void CArchiveThread::TellIfWriteFailed(FailureRun& writes, const std::string& path, const std::error_code& error,
                                        const char* consequence)
 {
-    if (!error) {
-        failing = false;
-        return;
-    }
-    if (failing)
-        return;
-    failing = true;
-    if (!WaitForMainWindow(*this))
-        return;
-    const std::string kept = QCoreApplication::translate("ArchiveThread", consequence).toStdString();
-    Post<msg::SaveFailed>(g_pMainWnd, std::make_unique<StringPayload>(Filled(
-                                          QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
-                                          {path, error.message(), kept})));
+    writes.Take(bool(error), [&] {
+        const std::string kept = QCoreApplication::translate("ArchiveThread", consequence).toStdString();
+        PostToMainWindow<msg::SaveFailed>(*this, std::make_unique<StringPayload>(Filled(
+                                              QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
+                                              {path, error.message(), kept})));
+        // A window that has gone cannot be told later either.
+        return true;
+    });
 }
 
 // Stored as received, duplicates included: the archive is a history.
@@ -139,7 +131,7 @@ void CArchiveThread::OnArchiveLinks(std::unique_ptr<CLinkArray> received)
     m_archive.KeepWhatTheFileHolds();
     // A failure leaves the file valid; the next batch or the end step tries
     // again.
-    TellIfWriteFailed(m_archiveWriteFailing, m_file.Path(), m_file.Update(m_archive, m_write), kArchiveKeptAnyway);
+    TellIfWriteFailed(m_archiveWrites, m_file.Path(), m_file.Update(m_archive, m_write), kArchiveKeptAnyway);
     KeepCurrentIfArchiveWhole();
 }
 
@@ -156,16 +148,14 @@ void CArchiveThread::KeepCurrentIfArchiveWhole()
 {
     if (!m_currentLinks.Holds() || !m_file.HoldsAll(m_archive))
         return;
-    TellIfWriteFailed(m_currentWriteFailing, m_currentLinks.Path(), m_currentLinks.WriteHeld(m_write),
+    TellIfWriteFailed(m_currentWrites, m_currentLinks.Path(), m_currentLinks.WriteHeld(m_write),
                       kCurrentKeptAnyway);
 }
 
 void CArchiveThread::OnGetArchive()
 {
-    if (!WaitForMainWindow(*this))
-        return;
     m_archive.KeepWhatTheFileHolds();
-    Post<msg::ShowArchive>(g_pMainWnd, std::make_unique<ArchiveSnapshot>(m_archive.Snapshot()));
+    PostToMainWindow<msg::ShowArchive>(*this, std::make_unique<ArchiveSnapshot>(m_archive.Snapshot()));
 }
 
 // The oldest link with that headline wins; a failure to open is told in

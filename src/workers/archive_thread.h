@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/failure_run.h"
 #include "framework/message_map.h"
 #include "framework/win_thread.h"
 #include "workers/archive_file.h"
@@ -47,11 +48,10 @@ private:
     // Writes a held copy of the current list once the archive file has
     // caught up.
     void KeepCurrentIfArchiveWhole();
-    // `failing`: told of a failure of that file, and none has succeeded
-    // since.
     // Once per file, at start: `link`'s target is missing.
     void TellTargetMissing(const std::string& link, const std::string& target, const char* written);
-    void TellIfWriteFailed(bool& failing, const std::string& path, const std::error_code& error,
+    // Once per run of failed writes of that file.
+    void TellIfWriteFailed(FailureRun& writes, const std::string& path, const std::error_code& error,
                            const char* consequence);
 
     void OnArchiveLinks(std::unique_ptr<CLinkArray> received);
@@ -63,7 +63,7 @@ private:
     CMyArchiveFile m_file;
     CurrentLinksFile m_currentLinks;
     WriteFunction m_write;
-    bool m_archiveWriteFailing = false;
-    bool m_currentWriteFailing = false;
+    FailureRun m_archiveWrites;
+    FailureRun m_currentWrites;
     MessageMap<CArchiveThread> m_messages;
 };

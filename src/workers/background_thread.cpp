@@ -110,8 +110,7 @@ void CBackgroundThread::TellWindow(Args&&... args)
     }
     // The first check may end before the window is up; waiting for it keeps
     // that outcome from being lost. Later this returns at once.
-    if (WaitForMainWindow(*this))
-        Post<M>(g_pMainWnd, std::forward<Args>(args)...);
+    PostToMainWindow<M>(*this, std::forward<Args>(args)...);
 }
 
 void CBackgroundThread::TellWindowIfWoke(bool woke)
