@@ -13,9 +13,11 @@ namespace msg {
 using PageLinks = MessageOf<WM_PAGE_LINKS, CLinkArray, Delivery::Posted>;
 // Foreground → window: links that became new.
 using ShowCurrent = MessageOf<WM_SHOW_CURRENT, CLinkArray, Delivery::Posted>;
-// Window → foreground: the link the user opened. Foreground → archive: links
-// leaving the current list.
-using LinkSet = MessageOf<WM_LINK_SET, CLinkArray, Delivery::Posted>;
+// Window → foreground: the link the user opened, due for the archive.
+using LinkOpened = MessageOf<WM_LINK_SET, CLinkArray, Delivery::Posted>;
+// Foreground → archive: links leaving the current list. The same number as
+// LinkOpened, which goes to another receiver.
+using ArchiveLinks = MessageOf<WM_LINK_SET, CLinkArray, Delivery::Posted>;
 // Foreground → window: links handed to the archive, or shown links a filter
 // removed.
 using LinksArchived = MessageOf<WM_LINKS_ARCHIVED, CLinkArray, Delivery::Posted>;

@@ -17,7 +17,7 @@
 
 // Where a housekeeping pass sends what it reports, in the order it reports
 // it: to the window as msg::ShowCurrent and msg::LinksArchived, to the
-// archive as msg::LinkSet. The worker posts; tests record.
+// archive as msg::ArchiveLinks. The worker posts; tests record.
 class PassSink {
 public:
     virtual ~PassSink() = default;

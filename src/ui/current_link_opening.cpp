@@ -21,7 +21,7 @@ void OpenCurrentLink(const LinkItem& link, HWND window, Mailbox foreground)
         if (archiveOnOpen) {
             auto opened = std::make_unique<CLinkArray>();
             opened->Add(link);
-            Post<msg::LinkSet>(foreground, std::move(opened));
+            Post<msg::LinkOpened>(foreground, std::move(opened));
         }
     });
 }

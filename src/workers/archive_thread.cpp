@@ -33,7 +33,7 @@ CArchiveThread::CArchiveThread(std::string directory, WriteFunction write, Curre
     : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_currentLinks(std::move(currentLinks)),
       m_write(std::move(write))
 {
-    m_messages.On<msg::LinkSet>(&CArchiveThread::OnArchiveLinks);
+    m_messages.On<msg::ArchiveLinks>(&CArchiveThread::OnArchiveLinks);
     m_messages.On<msg::KeepCurrent>(&CArchiveThread::OnKeepCurrent);
     m_messages.On<msg::GetArchive>(&CArchiveThread::OnGetArchive);
     m_messages.On<msg::OpenArchived>(&CArchiveThread::OnOpenArchived);

@@ -31,7 +31,7 @@ public:
     void PostToArchive(std::unique_ptr<CLinkArray> links) override
     {
         if (g_pArchiveThread)
-            Post<msg::LinkSet>(*g_pArchiveThread, std::move(links));
+            Post<msg::ArchiveLinks>(*g_pArchiveThread, std::move(links));
     }
 };
 
@@ -45,7 +45,7 @@ CForegroundThread::CForegroundThread(std::string siteBase, Clock clock, CLinkArr
     : m_tracker(std::move(siteBase), std::move(clock)), m_restoredRows(m_tracker.Restore(std::move(kept)))
 {
     m_messages.On<msg::PageLinks>(&CForegroundThread::OnPageLinks);
-    m_messages.On<msg::LinkSet>(&CForegroundThread::OnLinksOpened);
+    m_messages.On<msg::LinkOpened>(&CForegroundThread::OnLinksOpened);
 }
 
 bool CForegroundThread::InitInstance()

@@ -3,7 +3,7 @@
 # declarations (using X = MessageOf<number, payload, Delivery::how...>) under
 # src/ disagree: a declaration without a row, a row naming no declaration or
 # another number, a row whose "how" is not the declared delivery, or two
-# declarations of one number.
+# declarations of one number that reach the same receiver.
 set -euo pipefail
 root=${1:?usage: message_table.sh <source root>}
 doc="$root/docs/architecture.md"
@@ -21,8 +21,17 @@ fail() { echo "$*"; status=1; }
 
 [ -n "$declarations" ] || fail "no message declarations found under $root/src"
 
+# name receiver, one line per row: what follows the arrow of "from → to".
+receivers=$(sed -n '/^## Messages$/,/^## /p' "$doc" | grep -E '^\| `msg::' |
+  sed -E 's/^\| `msg::([A-Za-z]+)` \([^|]*\| [^|]*→ ([^|]*) \|.*/\1 \2/')
+
+# One number may serve two flows, each with a declaration of its own, as
+# long as no receiver gets both.
 for number in $(awk '{ print $2 }' <<<"$declarations" | sort | uniq -d); do
-  fail "$number is declared more than once:" $(awk -v n="$number" '$2 == n { print "msg::" $1 }' <<<"$declarations")
+  names=$(awk -v n="$number" '$2 == n { print $1 }' <<<"$declarations")
+  shared=$(for name in $names; do awk -v n="$name" '$1 == n { $1 = ""; print }' <<<"$receivers" | sort -u; done |
+    sort | uniq -d)
+  [ -z "$shared" ] || fail "$number is declared more than once for one receiver ($shared):" $(sed 's/^/msg::/' <<<"$names")
 done
 
 while read -r name number delivery; do
