@@ -55,10 +55,8 @@ struct Message {
     template <class T>
     std::unique_ptr<T> Take()
     {
-        if (auto* typed = dynamic_cast<T*>(payload.get())) {
-            payload.release();
-            return std::unique_ptr<T>(typed);
-        }
+        if (dynamic_cast<T*>(payload.get()))
+            return std::unique_ptr<T>(static_cast<T*>(payload.release()));
         return nullptr;
     }
 };

@@ -8,6 +8,7 @@
 #include "string_table.h"
 
 #include <algorithm>
+#include <compare>
 #include <vector>
 
 namespace {
@@ -39,7 +40,7 @@ std::optional<std::vector<std::string_view>> VersionParts(std::string_view versi
 // Compared by length first, any number of digits compares without overflow.
 std::strong_ordering CompareNumbers(std::string_view a, std::string_view b)
 {
-    if (const auto byLength = a.size() <=> b.size(); byLength != 0)
+    if (const auto byLength = a.size() <=> b.size(); std::is_neq(byLength))
         return byLength;
     return a.compare(b) <=> 0;
 }
@@ -53,7 +54,7 @@ std::optional<std::strong_ordering> CompareVersions(std::string_view a, std::str
     if (!aParts || !bParts)
         return std::nullopt;
     for (std::size_t i = 0; i < std::min(aParts->size(), bParts->size()); ++i) {
-        if (const auto order = CompareNumbers((*aParts)[i], (*bParts)[i]); order != 0)
+        if (const auto order = CompareNumbers((*aParts)[i], (*bParts)[i]); std::is_neq(order))
             return order;
     }
     return aParts->size() <=> bParts->size();

@@ -24,7 +24,7 @@ class CheckStatus {
 public:
     // `host` names the site until a report names it; times are written in
     // `locale`'s short time format.
-    CheckStatus(QString host, QLocale locale);
+    CheckStatus(QString host, const QLocale& locale);
 
     void Take(const CheckOutcome& outcome);
     // The user asked for a check now: "Checking" until a check ends.

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-void OpenCurrentLink(const LinkItem& link, HWND window, Mailbox foreground)
+void OpenCurrentLink(const LinkItem& link, HWND window, const Mailbox& foreground)
 {
     ShellOpen(link.url, [window, foreground, link, archiveOnOpen = AppOptions.ArchiveImediate == 1](
                             const OpenOutcome& outcome) {

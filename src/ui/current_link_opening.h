@@ -8,4 +8,4 @@
 // only once the opener has done its part and "Archive links immediately on
 // opening" is on (to `foreground`); a failed opening leaves it as it is and
 // tells `window` why.
-void OpenCurrentLink(const LinkItem& link, HWND window, Mailbox foreground);
+void OpenCurrentLink(const LinkItem& link, HWND window, const Mailbox& foreground);

@@ -29,7 +29,7 @@ constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
 
 }  // namespace
 
-CArchiveThread::CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks)
+CArchiveThread::CArchiveThread(const std::string& directory, WriteFunction write, CurrentLinksFile currentLinks)
     : m_file(directory + LoadString(IDS_ARCHIVE_FILE)), m_currentLinks(std::move(currentLinks)),
       m_write(std::move(write))
 {

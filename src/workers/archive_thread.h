@@ -35,7 +35,7 @@ public:
     // `directory` holds the archive file and ends with '/'. `write` is
     // replaceable so tests can make the disk fail. `currentLinks` is the
     // current links' file as the start read it.
-    CArchiveThread(std::string directory, WriteFunction write, CurrentLinksFile currentLinks);
+    CArchiveThread(const std::string& directory, WriteFunction write, CurrentLinksFile currentLinks);
 
 protected:
     bool InitInstance() override;

@@ -56,7 +56,7 @@ void SelectFocusedRowIfNoneIs(QAbstractItemView& view)
 
 }  // namespace
 
-void InstallListActivation(QAbstractItemView& view, std::function<void()> onActivate)
+void InstallListActivation(QAbstractItemView& view, const std::function<void()>& onActivate)
 {
     // The viewport's hook asks the view only about mouse presses, which
     // never come while the view is being destroyed.

@@ -11,7 +11,7 @@ class QAbstractItemView;
 // on. Enter with nothing selected selects the focused row first, and so
 // does the first Up or Down (SelectFocusedRowOnFirstArrow); the focused row
 // is framed so that it shows in any palette.
-void InstallListActivation(QAbstractItemView& view, std::function<void()> onActivate);
+void InstallListActivation(QAbstractItemView& view, const std::function<void()>& onActivate);
 
 // Tabbing into a list focuses its first row without selecting it: the first
 // Up or Down then selects that row rather than pass it by.

@@ -34,9 +34,9 @@ void TabControl::SwitchFromKeyboard(QWidget& window)
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
         {Qt::CTRL | Qt::Key_PageUp, -1},
     };
-    for (const auto& [key, by] : keys) {
+    for (const auto& [key, step] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), &window);
-        connect(shortcut, &QShortcut::activated, this, [this, by] { Step(by); });
+        connect(shortcut, &QShortcut::activated, this, [this, by = step] { Step(by); });
     }
 }
 
