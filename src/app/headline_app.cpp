@@ -138,7 +138,12 @@ bool CHeadlineApp::InitInstance()
                             [&lockPath](const std::string& host) { return AskToTakeOverLock(host, lockPath); });
     if (!MayRun(lock, start))
         return false;
-    const SingleInstance instance(g_fileLocations.settingsDir, [] { Post<msg::ShowWindow>(g_pMainWnd); });
+    // Set while the window runs.
+    CHeadlineDlg* runningWindow = nullptr;
+    const SingleInstance instance(g_fileLocations.settingsDir, [&runningWindow] {
+        if (runningWindow)
+            runningWindow->OnSecondStart();
+    });
     // What a killed save left behind; no save of this run has begun yet.
     RemoveLeftoverTemporaries(SettingsFilePath());
     RemoveLeftoverTemporaries(g_fileLocations.archiveDir + LoadString(IDS_ARCHIVE_FILE));
@@ -152,12 +157,14 @@ bool CHeadlineApp::InitInstance()
     workers.Start();
 
     CHeadlineDlg mainWindow(WorkerMailboxes::Running(), nullptr, start);
+    runningWindow = &mainWindow;
     // Runs in the window's modal loop, once the window is up.
     QTimer::singleShot(0, &TellIfSettingsUnreadable);
     // Its answers come in the window's loop too.
     SystemBusWatch systemBus(TellWorkerAndWindow());
     systemBus.Start();
     mainWindow.DoModal();
+    runningWindow = nullptr;
 
     g_pMainWnd.Close();
     m_exitCode = workers.Stop();

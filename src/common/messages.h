@@ -14,7 +14,6 @@
 // declaration.
 inline constexpr unsigned WM_PAGE_LINKS = WM_APP + 0;
 inline constexpr unsigned WM_SHOW_CURRENT = WM_APP + 1;
-inline constexpr unsigned WM_TRAY_NOTIFY = WM_APP + 2;
 inline constexpr unsigned WM_LINK_SET = WM_APP + 3;
 inline constexpr unsigned WM_LINKS_ARCHIVED = WM_APP + 4;
 inline constexpr unsigned WM_GET_ARCHIVE = WM_APP + 5;
@@ -25,11 +24,8 @@ inline constexpr unsigned WM_UPGRADE_STATUS = WM_APP + 10;
 inline constexpr unsigned WM_UPGRADE_DONE = WM_APP + 11;
 inline constexpr unsigned WM_START_UPGRADE = WM_APP + 12;
 inline constexpr unsigned WM_FILE_UNREADABLE = WM_APP + 13;
-inline constexpr unsigned WM_SHOW_WINDOW = WM_APP + 14;
 inline constexpr unsigned WM_CHECK_STATUS = WM_APP + 15;
 inline constexpr unsigned WM_CHECK_NOW = WM_APP + 16;
-inline constexpr unsigned WM_TRAY_COMMAND = WM_APP + 17;
-inline constexpr unsigned WM_OPEN_FAILED = WM_APP + 18;
 inline constexpr unsigned WM_SAVE_FAILED = WM_APP + 19;
 inline constexpr unsigned WM_KEEP_CURRENT = WM_APP + 20;
 inline constexpr unsigned WM_RESTORE_CURRENT = WM_APP + 21;
@@ -38,14 +34,7 @@ inline constexpr unsigned WM_NETWORK_CHANGED = WM_APP + 23;
 inline constexpr unsigned WM_SEARCH_ARCHIVE = WM_APP + 24;
 inline constexpr unsigned WM_ARCHIVE_FOUND = WM_APP + 25;
 
-// The entries of the tray icon's menu and the window's own, as
-// msg::TrayCommand carries them.
-enum class TrayCommand : WPARAM { Show = 1, CheckNow, Options, Quit, StartAtLogin };
-
 namespace msg {
-// Tray icon, its balloon, or a click on a notice of ours → window: the mouse
-// event (system_tray.h).
-using TrayNotify = MessageOf<WM_TRAY_NOTIFY, void, Delivery::Posted, LPARAM>;
 // Window → archive: asks for a copy of the archive (ShowArchive).
 using GetArchive = MessageOf<WM_GET_ARCHIVE, void, Delivery::Posted>;
 // Window → archive: the headline of the archived link to open.
@@ -62,16 +51,10 @@ using UpgradeStatus = MessageOf<WM_UPGRADE_STATUS, StringPayload, Delivery::Sent
 using UpgradeDone = MessageOf<WM_UPGRADE_DONE, void, Delivery::SentOrPosted>;
 // Archive worker or start-up → window: a file that cannot be read.
 using FileUnreadable = MessageOf<WM_FILE_UNREADABLE, StringPayload, Delivery::Posted>;
-// A second start → window: restore and raise it.
-using ShowWindow = MessageOf<WM_SHOW_WINDOW, void, Delivery::Posted>;
 // Background → window: a check of the front page started or ended.
 using CheckStatus = MessageOf<WM_CHECK_STATUS, CheckOutcome, Delivery::Posted>;
 // Window → background: check the front page now.
 using CheckNow = MessageOf<WM_CHECK_NOW, CheckRequest, Delivery::Posted>;
-// Tray menu or the window's own menu → window: the entry chosen.
-using TrayCommand = MessageOf<WM_TRAY_COMMAND, void, Delivery::Posted, ::TrayCommand>;
-// An opening's report → window: the address and why it did not open.
-using OpenFailed = MessageOf<WM_OPEN_FAILED, StringPayload, Delivery::Posted>;
 // Archive worker → window: a write failed; nothing is lost yet.
 using SaveFailed = MessageOf<WM_SAVE_FAILED, StringPayload, Delivery::Posted>;
 // System bus watch → background: logind says the machine woke. Background

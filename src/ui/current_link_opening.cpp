@@ -2,6 +2,7 @@
 
 #include "common/app_options.h"
 #include "common/messages.h"
+#include "framework/message_box.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
 #include "model/link_array.h"
@@ -15,7 +16,8 @@ void OpenCurrentLink(const LinkItem& link, HWND window, const Mailbox& foregroun
     ShellOpen(link.url, [window, foreground, link, archiveOnOpen = AppOptions.ArchiveImediate == 1](
                             const OpenOutcome& outcome) {
         if (!outcome.opened) {
-            Post<msg::OpenFailed>(window, std::make_unique<StringPayload>(OpenFailureText(link.url, outcome.reason)));
+            if (IsWindow(window))
+                AfxMessageBox(OpenFailureText(link.url, outcome.reason));
             return;
         }
         if (archiveOnOpen) {

@@ -87,14 +87,10 @@ CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> 
     m_messages.On<msg::NetworkChanged>(&CHeadlineDlg::OnNetworkChanged);
     m_messages.On<msg::LinksArchived>(&CHeadlineDlg::OnLinksArchived);
     m_messages.On<msg::ShowArchive>(&CHeadlineDlg::OnShowArchive);
-    m_messages.On<msg::TrayNotify>(&CHeadlineDlg::OnTrayNotify);
-    m_messages.On<msg::TrayCommand>(&CHeadlineDlg::OnTrayCommand);
     m_messages.On<msg::UpgradeAvailable>(&CHeadlineDlg::OnUpgradeAvailable);
     m_messages.On<msg::UpgradeDone>(&CHeadlineDlg::OnUpgradeDone);
-    m_messages.On<msg::ShowWindow>(&CHeadlineDlg::OnShowWindow);
     m_messages.On<msg::QueryEndSession>(&CHeadlineDlg::OnQueryEndSession);
     m_messages.On<msg::FileUnreadable>(&CHeadlineDlg::OnTellUser);
-    m_messages.On<msg::OpenFailed>(&CHeadlineDlg::OnTellUser);
     m_messages.On<msg::SaveFailed>(&CHeadlineDlg::OnTellUser);
 }
 
@@ -134,12 +130,12 @@ bool CHeadlineDlg::OnInitDialog()
     m_ListCurrent->setAccessibleName(QCoreApplication::translate("CHeadlineDlg", "Current Headlines"));
     m_ListArchive->setAccessibleName(QCoreApplication::translate("CHeadlineDlg", "Archive"));
     if (AppOptions.MinToTray == 1)
-        m_tray->Add(GetSafeHwnd());
+        m_tray->Add(TrayReceiverOfWindow());
 
     QObject::connect(m_TabLists->Bar(), &QTabBar::currentChanged, Window(), [this](int index) { OnTabChange(index); });
     QObject::connect(m_BtnOptions, &QPushButton::clicked, Window(), [this] { OnOptions(); });
     QObject::connect(m_BtnAbout, &QPushButton::clicked, Window(), [this] { OnAbout(); });
-    InstallWindowMenu(*Window(), GetSafeHwnd());
+    InstallWindowMenu(*Window(), TrayReceiverOfWindow().command);
     return true;
 }
 
@@ -303,7 +299,7 @@ void CHeadlineDlg::OnOptions()
     // A window that closed meanwhile (the program's end closes the options
     // dialog, then the window) gets no icon again.
     if (AppOptions.MinToTray == 1 && IsWindow(GetSafeHwnd()))
-        m_tray->Add(GetSafeHwnd());
+        m_tray->Add(TrayReceiverOfWindow());
 }
 
 // The window goes to the tray only while an icon is really there to bring
@@ -322,9 +318,28 @@ void CHeadlineDlg::OnMinimize()
         Qt::QueuedConnection);
 }
 
-void CHeadlineDlg::OnTrayNotify(LPARAM mouseEvent)
+// A window that has closed takes nothing more: an entry chosen or an icon
+// clicked just before the close arrives after it.
+TrayReceiver CHeadlineDlg::TrayReceiverOfWindow()
 {
-    if (IsRestoreGesture(m_tray->Protocol(), mouseEvent))
+    const HWND handle = GetSafeHwnd();
+    return {
+        .activated =
+            [this, handle](TrayActivation activation) {
+                if (IsWindow(handle))
+                    OnTrayActivated(activation);
+            },
+        .command =
+            [this, handle](TrayCommand command) {
+                if (IsWindow(handle))
+                    OnTrayCommand(command);
+            },
+    };
+}
+
+void CHeadlineDlg::OnTrayActivated(TrayActivation activation)
+{
+    if (IsRestoreGesture(m_tray->Protocol(), activation))
         RestoreWindow();
 }
 
@@ -377,10 +392,12 @@ void CHeadlineDlg::OnUpgradeAvailable()
     upgrade.DoModal();
 }
 
-// A second start of the program asks this one to come forward instead.
-void CHeadlineDlg::OnShowWindow()
+// Only while the window is open: a second start during the end changes
+// nothing.
+void CHeadlineDlg::OnSecondStart()
 {
-    RestoreWindow();
+    if (IsWindow(GetSafeHwnd()))
+        RestoreWindow();
 }
 
 void CHeadlineDlg::OnUpgradeDone()

@@ -35,6 +35,8 @@ public:
     // upgrade: remembers where the window stood, removes the tray icon and
     // ends the modal loop.
     void OnCancel() override;
+    // A second start of the program asks this one to come forward instead.
+    void OnSecondStart();
 
 protected:
     void DoDataExchange(bool saveAndValidate) override;
@@ -60,11 +62,13 @@ private:
     void OnNetworkChanged(NetworkReach reach);
     void OnLinksArchived(std::unique_ptr<CLinkArray> archived);
     void OnShowArchive(std::unique_ptr<ArchiveSnapshot> archive);
-    void OnTrayNotify(LPARAM mouseEvent);
+    // Where the tray icon's and the window menu's events go while the
+    // window is open.
+    TrayReceiver TrayReceiverOfWindow();
+    void OnTrayActivated(TrayActivation activation);
     void OnTrayCommand(TrayCommand command);
     void OnUpgradeAvailable();
     void OnUpgradeDone();
-    void OnShowWindow();
     void OnQueryEndSession();
     void OnTellUser(std::unique_ptr<StringPayload> text);
     void OnTabChange(int index);

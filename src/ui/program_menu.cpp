@@ -1,7 +1,5 @@
 #include "ui/program_menu.h"
 
-#include "common/messages.h"
-#include "framework/post.h"
 #include "ui/login_start.h"
 
 #include <QCoreApplication>
@@ -11,7 +9,7 @@ namespace {
 
 enum class ShowEntry { With, Without };
 
-void AddEntries(QMenu& menu, HWND window, ShowEntry show)
+void AddEntries(QMenu& menu, const TrayCommandHandler& handler, ShowEntry show)
 {
     // Screen readers announce the menu by this name as it opens.
     menu.setAccessibleName(QStringLiteral("TidewickReporter"));
@@ -29,9 +27,9 @@ void AddEntries(QMenu& menu, HWND window, ShowEntry show)
         if (entry.command == TrayCommand::Show && show == ShowEntry::Without)
             continue;
         QAction* action = menu.addAction(entry.text);
-        QObject::connect(action, &QAction::triggered, &menu, [window, command = entry.command] {
-            Post<msg::TrayCommand>(window, command);
-        });
+        QObject::connect(
+            action, &QAction::triggered, &menu, [handler, command = entry.command] { handler(command); },
+            Qt::QueuedConnection);
         if (entry.command != TrayCommand::StartAtLogin)
             continue;
         // The entry may have come or gone by other means (the desktop's own
@@ -46,16 +44,16 @@ void AddEntries(QMenu& menu, HWND window, ShowEntry show)
 
 }  // namespace
 
-std::unique_ptr<QMenu> MakeTrayMenu(HWND window)
+std::unique_ptr<QMenu> MakeTrayMenu(TrayCommandHandler handler)
 {
     auto menu = std::make_unique<QMenu>();
-    AddEntries(*menu, window, ShowEntry::With);
+    AddEntries(*menu, handler, ShowEntry::With);
     return menu;
 }
 
-QMenu& MakeWindowMenu(QWidget& parent, HWND window)
+QMenu& MakeWindowMenu(QWidget& parent, TrayCommandHandler handler)
 {
     auto* menu = new QMenu(&parent);
-    AddEntries(*menu, window, ShowEntry::Without);
+    AddEntries(*menu, handler, ShowEntry::Without);
     return *menu;
 }

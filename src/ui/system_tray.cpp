@@ -1,7 +1,5 @@
 #include "ui/system_tray.h"
 
-#include "common/messages.h"
-#include "framework/post.h"
 #include "ui/desktop_notification.h"
 #include "ui/headline_notice.h"
 #include "ui/program_menu.h"
@@ -112,21 +110,21 @@ private:
     std::unique_ptr<QDBusPendingCallWatcher> m_pending;
 };
 
-LPARAM MouseEventFor(QSystemTrayIcon::ActivationReason reason)
+TrayActivation ActivationFor(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
-        return WM_LBUTTONDBLCLK;
+        return TrayActivation::DoubleClick;
     case QSystemTrayIcon::Trigger:
-        return WM_LBUTTONUP;
+        return TrayActivation::Click;
     case QSystemTrayIcon::Context:
-        return WM_RBUTTONUP;
+        return TrayActivation::ContextClick;
     case QSystemTrayIcon::MiddleClick:
-        return WM_MBUTTONUP;
+        return TrayActivation::MiddleClick;
     case QSystemTrayIcon::Unknown:
         break;
     }
-    return WM_MOUSEMOVE;
+    return TrayActivation::Unknown;
 }
 
 QString FromUtf8(const std::string& text)
@@ -134,32 +132,30 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void PostNoticeClick(HWND window)
-{
-    Post<msg::TrayNotify>(window, NIN_BALLOONUSERCLICK);
-}
-
 // Qt docks the icon again by itself when a tray appears after the program
 // started, or when the tray restarts, so IsShown asks afresh every time.
 class QtSystemTray : public SystemTray {
 public:
     explicit QtSystemTray(const QIcon& icon)
-        : m_icon(icon), m_shownIcon(icon), m_notifier([this] { PostNoticeClick(m_window); })
+        : m_icon(icon), m_shownIcon(icon), m_notifier([this] { Deliver(TrayActivation::NoticeClick); })
     {
     }
 
-    void Add(HWND window) override
+    void Add(TrayReceiver receiver) override
     {
         if (m_added)
             return;
         m_added = true;
-        m_window = window;
+        m_receiver = std::move(receiver);
         m_question.Ask([this](TrayProtocol protocol) { MakeIcon(protocol); });
     }
 
     void Remove() override
     {
         m_added = false;
+        m_receiver = {};
+        // Activations on their way go with the context.
+        m_deliveries = std::make_unique<QObject>();
         m_question.Drop();
         if (m_trayIcon)
             m_trayIcon->hide();
@@ -209,29 +205,42 @@ public:
     }
 
 private:
+    // From the event loop: the receiver may remove the icon whose signal
+    // brought the activation.
+    void Deliver(TrayActivation activation)
+    {
+        QMetaObject::invokeMethod(
+            m_deliveries.get(),
+            [this, activation] {
+                if (m_receiver.activated)
+                    m_receiver.activated(activation);
+            },
+            Qt::QueuedConnection);
+    }
+
     void MakeIcon(TrayProtocol protocol)
     {
-        const HWND window = m_window;
         m_protocol = protocol;
-        m_menu = MakeTrayMenu(window);
+        m_menu = MakeTrayMenu([this](TrayCommand command) {
+            if (m_receiver.command)
+                m_receiver.command(command);
+        });
         m_trayIcon = std::make_unique<QSystemTrayIcon>(m_shownIcon);
         m_trayIcon->setToolTip(ToolTip());
         // Qt shows it on a right-click over an XEmbed icon, and exports it
         // over D-Bus as the item's menu on a StatusNotifierItem tray.
         m_trayIcon->setContextMenu(m_menu.get());
         QObject::connect(m_trayIcon.get(), &QSystemTrayIcon::activated,
-                         [window](QSystemTrayIcon::ActivationReason reason) {
-                             Post<msg::TrayNotify>(window, MouseEventFor(reason));
-                         });
+                         [this](QSystemTrayIcon::ActivationReason reason) { Deliver(ActivationFor(reason)); });
         // Only the XEmbed balloon is Qt's own: on D-Bus Qt reports a click on
         // any notice of the notification service, whoever sent it. Qt also
         // reports a click on the icon while a balloon shows as one on the
         // balloon; a click on the icon keeps its own meaning.
         if (m_protocol == TrayProtocol::XEmbed) {
             QSystemTrayIcon* trayIcon = m_trayIcon.get();
-            QObject::connect(trayIcon, &QSystemTrayIcon::messageClicked, [trayIcon, window] {
+            QObject::connect(trayIcon, &QSystemTrayIcon::messageClicked, [this, trayIcon] {
                 if (!trayIcon->geometry().contains(QCursor::pos()))
-                    PostNoticeClick(window);
+                    Deliver(TrayActivation::NoticeClick);
             });
         }
         m_trayIcon->show();
@@ -244,7 +253,9 @@ private:
     QIcon m_shownIcon;
     int m_unseen = 0;
     TrayProtocol m_protocol = TrayProtocol::XEmbed;
-    HWND m_window = 0;
+    TrayReceiver m_receiver;
+    // The context of the activations on their way to the receiver.
+    std::unique_ptr<QObject> m_deliveries = std::make_unique<QObject>();
     bool m_added = false;
     TrayProtocolQuestion m_question;
     QString m_status;
@@ -256,10 +267,10 @@ private:
 
 }  // namespace
 
-bool IsRestoreGesture(TrayProtocol protocol, LPARAM mouseEvent)
+bool IsRestoreGesture(TrayProtocol protocol, TrayActivation activation)
 {
-    return mouseEvent == WM_LBUTTONDBLCLK || mouseEvent == NIN_BALLOONUSERCLICK ||
-           (protocol == TrayProtocol::StatusNotifierItem && mouseEvent == WM_LBUTTONUP);
+    return activation == TrayActivation::DoubleClick || activation == TrayActivation::NoticeClick
+           || (protocol == TrayProtocol::StatusNotifierItem && activation == TrayActivation::Click);
 }
 
 std::unique_ptr<SystemTray> MakeSystemTray(const QIcon& icon)

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "common/messages.h"
-#include "framework/window_registry.h"
+#include "ui/program_menu.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QIcon;
 struct HeadlineNotice;
 
-// Mouse events over the icon, as msg::TrayNotify carries them.
-inline constexpr LPARAM WM_MOUSEMOVE = 0x200;
-inline constexpr LPARAM WM_LBUTTONUP = 0x202;
-inline constexpr LPARAM WM_LBUTTONDBLCLK = 0x203;
-inline constexpr LPARAM WM_RBUTTONUP = 0x205;
-inline constexpr LPARAM WM_MBUTTONUP = 0x208;
-// The user clicked a notice of the program's, a balloon or one from the
-// desktop's notification service.
-inline constexpr LPARAM NIN_BALLOONUSERCLICK = 0x405;
+// What the user did to the icon; or a click on a notice of the program's,
+// a balloon or one from the desktop's notification service.
+enum class TrayActivation { Unknown, Click, DoubleClick, ContextClick, MiddleClick, NoticeClick };
 
 // How the desktop's tray shows the icon. An XEmbed tray docks a window of
 // the program's and passes on every click; a StatusNotifierItem host (KDE
@@ -25,11 +19,19 @@ inline constexpr LPARAM NIN_BALLOONUSERCLICK = 0x405;
 // D-Bus and reports the user's activation as one event, never a double-click.
 enum class TrayProtocol { XEmbed, StatusNotifierItem };
 
-// Whether a mouse event over the icon is the gesture that brings the window
-// back: the double-click, a click on a notice, or on a StatusNotifierItem
-// tray the host's activation, which arrives as a single click
-// (WM_LBUTTONUP).
-bool IsRestoreGesture(TrayProtocol protocol, LPARAM mouseEvent);
+// Whether an activation is the gesture that brings the window back: the
+// double-click, a click on a notice, or on a StatusNotifierItem tray the
+// host's activation, which arrives as a single click.
+bool IsRestoreGesture(TrayProtocol protocol, TrayActivation activation);
+
+// Where the icon's activations and its menu's entries go. Each reaches its
+// handler from the event loop, never from inside the icon's or the menu's
+// own signal, so a handler may remove the icon; none arrives once the icon
+// has been removed.
+struct TrayReceiver {
+    std::function<void(TrayActivation)> activated;
+    std::function<void(TrayCommand)> command;
+};
 
 // The program's icon in the desktop's notification area, as the main window
 // uses it. A thin interface, so that tests see what is asked of it.
@@ -37,12 +39,12 @@ class SystemTray {
 public:
     virtual ~SystemTray() = default;
 
-    // Shows the icon with its tip and its menu; mouse events over it and
-    // clicks on its notices reach `window` as msg::TrayNotify, its menu's
-    // entries as msg::TrayCommand. Returns at once: the icon shows when the
-    // desktop's tray has said which protocol it speaks, however long that
-    // takes. Adding an icon that is shown or on its way does nothing.
-    virtual void Add(HWND window) = 0;
+    // Shows the icon with its tip and its menu; its activations, clicks on
+    // its notices and its menu's entries go to `receiver`. Returns at once:
+    // the icon shows when the desktop's tray has said which protocol it
+    // speaks, however long that takes. Adding an icon that is shown or on
+    // its way does nothing.
+    virtual void Add(TrayReceiver receiver) = 0;
     // Removes the icon; nothing happens when there is none.
     virtual void Remove() = 0;
     // Whether the icon is in a tray now, so that a hidden window can be

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QShortcut>
 
-void InstallWindowMenu(QWidget& window, HWND handle)
+#include <utility>
+
+void InstallWindowMenu(QWidget& window, TrayCommandHandler handler)
 {
-    QMenu& menu = MakeWindowMenu(window, handle);
+    QMenu& menu = MakeWindowMenu(window, std::move(handler));
     // Reaches the window from every child that leaves the event to it.
     // The keys come as requests or as themselves (IsContextMenuKey).
     EventHook::Install(window, [&window, &menu](QEvent& event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/window_registry.h"
+#include "ui/program_menu.h"
 
 class QWidget;
 
@@ -10,4 +10,4 @@ class QWidget;
 // own, the Menu key or Shift+F10 there, and F10 anywhere in the window, as
 // a window without a menu bar offers its main menu. A list with a menu of
 // its own (InstallRowMenu) keeps its requests to itself.
-void InstallWindowMenu(QWidget& window, HWND handle);
+void InstallWindowMenu(QWidget& window, TrayCommandHandler handler);

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/unreadable_file.h"
+#include "framework/message_box.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
 #include "framework/translations.h"
@@ -165,8 +166,9 @@ void CArchiveThread::OnOpenArchived(std::unique_ptr<StringPayload> headline)
     const std::optional<std::string> address = m_archive.AddressOf(headline->text);
     if (!address)
         return;
+    // The report comes on the main thread, perhaps after the window has gone.
     ShellOpen(*address, [url = *address](const OpenOutcome& outcome) {
-        if (!outcome.opened)
-            Post<msg::OpenFailed>(g_pMainWnd, std::make_unique<StringPayload>(OpenFailureText(url, outcome.reason)));
+        if (!outcome.opened && g_pMainWnd.IsSet())
+            AfxMessageBox(OpenFailureText(url, outcome.reason));
     });
 }

@@ -37,12 +37,6 @@ protected:
     }
 };
 
-// Stands in for the main window, and leaves what is posted to it.
-class IgnoringWindow : public MessageReceiver {
-public:
-    void WindowProc(Message) override {}
-};
-
 QAction& StartAtLoginEntry(const QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
@@ -63,11 +57,10 @@ bool TickWhenOpened(QMenu& menu)
 
 TEST_F(LoginStartTest, EachMenuTicksStartAtLoginWhenOpenedWhileTheSessionStartsTheProgram)
 {
-    IgnoringWindow window;
-    WindowEndpoint endpoint(window);
+    const auto ignore = [](TrayCommand) {};
     QWidget windowsOwner;
-    const std::unique_ptr<QMenu> trayMenu = MakeTrayMenu(endpoint.Handle());
-    QMenu& windowMenu = MakeWindowMenu(windowsOwner, endpoint.Handle());
+    const std::unique_ptr<QMenu> trayMenu = MakeTrayMenu(ignore);
+    QMenu& windowMenu = MakeWindowMenu(windowsOwner, ignore);
     const std::string head = "[Desktop Entry]\nType=Application\nName=TidewickReporter\nExec=/T --minimized\n";
     const struct {
         const char* name;
@@ -107,10 +100,10 @@ TEST_F(LoginStartTest, StartAtLoginWritesAnEntryThatStartsThisProgramMinimisedAn
     const MessageBoxRecorder boxes;
     std::string written;
     harness.Run({
-        [](MainWindowHarness& h) { h.Post<msg::TrayCommand>(TrayCommand::StartAtLogin); },
+        [](MainWindowHarness& h) { h.Choose(TrayCommand::StartAtLogin); },
         [&](MainWindowHarness& h) {
             written = root.Read("config/autostart/" + std::string(builtin::kAppId) + ".desktop");
-            h.Post<msg::TrayCommand>(TrayCommand::StartAtLogin);
+            h.Choose(TrayCommand::StartAtLogin);
         },
     });
     EXPECT_EQ(written, "[Desktop Entry]\n"
@@ -131,7 +124,7 @@ TEST_F(LoginStartTest, StartAtLoginWritesAnEntryThatStartsThisProgramMinimisedAn
 TEST_F(LoginStartTest, StartAtLoginSwitchesOnAnEntryTheDesktopSwitchedOff)
 {
     WriteEntry("[Desktop Entry]\nType=Application\nName=TidewickReporter\nExec=/old --minimized\nHidden=true\n");
-    harness.Run([](MainWindowHarness& h) { h.Post<msg::TrayCommand>(TrayCommand::StartAtLogin); });
+    harness.Run([](MainWindowHarness& h) { h.Choose(TrayCommand::StartAtLogin); });
     EXPECT_TRUE(StartsAtLogin());
     EXPECT_NE(root.Read("config/autostart/" + std::string(builtin::kAppId) + ".desktop").find(ExecutablePath()),
               std::string::npos);
@@ -159,7 +152,7 @@ TEST_F(LoginStartTest, AnEntryThatCannotBeWrittenOrRemovedIsToldWithItsPathAndTh
             root.Write("config/autostart", "");
         const MessageBoxRecorder boxes;
         MainWindowHarness h;
-        h.Run([](MainWindowHarness& h) { h.Post<msg::TrayCommand>(TrayCommand::StartAtLogin); });
+        h.Run([](MainWindowHarness& h) { h.Choose(TrayCommand::StartAtLogin); });
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.told});
     }
 }

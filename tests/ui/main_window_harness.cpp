@@ -4,6 +4,8 @@
 #include "framework/widgets/tab_control.h"
 #include "support/qt_app.h"
 
+#include <gtest/gtest.h>
+
 #include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTest>
@@ -16,6 +18,7 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
         .background = [this](Message message) { toBackground.push_back(std::move(message)); },
     };
     CHeadlineDlg window(std::move(mailboxes), std::make_unique<RecordingTray>(tray), start);
+    m_window = &window;
     // Steps still queued when the loop ends go with this object.
     QObject stepContext;
     std::size_t ran = 0;
@@ -29,7 +32,29 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
     };
     QTimer::singleShot(0, &stepContext, next);
     window.DoModal();
+    m_window = nullptr;
     return ran;
+}
+
+void MainWindowHarness::Activate(TrayActivation activation)
+{
+    ASSERT_TRUE(tray.receiver.activated) << "the window added no tray icon";
+    tray.receiver.activated(activation);
+    Settle();
+}
+
+void MainWindowHarness::Choose(TrayCommand command)
+{
+    ASSERT_TRUE(tray.receiver.command) << "the window added no tray icon";
+    tray.receiver.command(command);
+    Settle();
+}
+
+void MainWindowHarness::SecondStart()
+{
+    if (m_window)
+        m_window->OnSecondStart();
+    Settle();
 }
 
 // The window's queue is the main thread's: a marker queued behind whatever

@@ -33,14 +33,17 @@ struct TrayRecord {
     std::vector<HeadlineNotice> balloons;
     std::vector<std::string> statuses;
     std::vector<int> unseenCounts;
+    // Where the window asked the icon's events to go, when it last added it.
+    TrayReceiver receiver;
 };
 
 class RecordingTray : public SystemTray {
 public:
     explicit RecordingTray(TrayRecord& record) : m_record(record) {}
-    void Add(HWND) override
+    void Add(TrayReceiver receiver) override
     {
         ++m_record.adds;
+        m_record.receiver = std::move(receiver);
         m_record.shown = m_record.desktopHasTray;
     }
     void Remove() override
@@ -110,6 +113,13 @@ public:
         ::Post<M>(g_pMainWnd, std::forward<Args>(args)...);
         Settle();
     }
+    // A gesture over the tray icon or a click on a notice, and an entry of
+    // the tray icon's menu, as the tray hands them to the window; then lets
+    // the window handle what they set off.
+    void Activate(TrayActivation activation);
+    void Choose(TrayCommand command);
+    // A second start of the program, as it reaches this one.
+    void SecondStart();
     // Handles what is already queued, such as the layouts and repaints an
     // earlier step asked for.
     void Settle();
@@ -132,6 +142,8 @@ public:
 
 private:
     OpenHandler m_previousOpen;
+    // The window while Run runs it.
+    CHeadlineDlg* m_window = nullptr;
 };
 
 LinkItem NewLink(std::string url, std::string headline, std::int32_t state = LINK_CURRENT);

@@ -124,7 +124,13 @@ TEST_F(MinimizedMainWindowTest, StartedMinimisedTheWindowIsInTheTrayOrOnTheTaskb
                 // A batch while it is out of the way is announced.
                 h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/1", "First")}));
             },
-            [](MainWindowHarness& h) { h.Post<msg::TrayCommand>(TrayCommand::Show); },
+            // Without a tray, a second start is the program's own way back.
+            [minToTray](MainWindowHarness& h) {
+                if (minToTray == 1)
+                    h.Choose(TrayCommand::Show);
+                else
+                    h.SecondStart();
+            },
             [&](MainWindowHarness& h) { shownAfterShow = h.Window().isVisible() && !h.Window().isMinimized(); },
         });
         EXPECT_EQ(ran, 3u);

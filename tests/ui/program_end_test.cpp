@@ -174,7 +174,7 @@ TEST_F(ProgramEndTest, AnEndBeforeTheWindowIsUpEndsAMessageBoxThenTheWindowAsSoo
     EXPECT_EQ(harness.tray.removes, 1);
 }
 
-TEST_F(ProgramEndTest, MessagesQueuedBehindTheCloseDoNotReachTheClosedWindow)
+TEST_F(ProgramEndTest, NothingThatComesAfterTheCloseReachesTheClosedWindow)
 {
     AppOptions.MinToTray = 1;
     int shows = 0;
@@ -189,10 +189,15 @@ TEST_F(ProgramEndTest, MessagesQueuedBehindTheCloseDoNotReachTheClosedWindow)
                 shows += visible ? 1 : 0;
             });
             const HWND window = g_pMainWnd.Handle();
+            const TrayReceiver tray = h.tray.receiver;
             EXPECT_TRUE(PostMessage(window, Message(WM_CLOSE)));
             EXPECT_TRUE(Post<msg::ShowCurrent>(window, Links({NewLink("http://n.test/late", "Late")})));
-            EXPECT_TRUE(Post<msg::TrayNotify>(window, WM_LBUTTONDBLCLK));
-            EXPECT_TRUE(Post<msg::ShowWindow>(window));
+            // Closed at once now: a tray click, a menu's Show and a second
+            // start that reach the window after it change nothing.
+            EXPECT_TRUE(Send<msg::Close>(window));
+            tray.activated(TrayActivation::DoubleClick);
+            tray.command(TrayCommand::Show);
+            h.SecondStart();
         },
     });
     EXPECT_TRUE(harness.tray.balloons.empty());
@@ -229,7 +234,7 @@ TEST_F(ProgramEndTest, ASecondStartBringsTheWindowBackFromTheTray)
             ASSERT_TRUE(h.Window().isHidden());
         },
         [](MainWindowHarness& h) {
-            h.Post<msg::ShowWindow>();
+            h.SecondStart();
             EXPECT_TRUE(h.Window().isVisible());
             EXPECT_FALSE(h.Window().isMinimized());
         },

@@ -177,7 +177,7 @@ TEST_F(TranslatedWindowsTest, EveryWindowSpeaksTheEnvironmentsLanguage)
                 [](QWidget& offer) { offer.close(); });
             h.Post<msg::UpgradeAvailable>();
         },
-        [&](MainWindowHarness& h) {
+        [&](MainWindowHarness&) {
             WhenShown(
                 QApplication::applicationDisplayName(),
                 [&](QWidget& box) {
@@ -190,8 +190,8 @@ TEST_F(TranslatedWindowsTest, EveryWindowSpeaksTheEnvironmentsLanguage)
                     QTest::mouseClick(ok, Qt::LeftButton);
                 },
                 [](QWidget& box) { box.close(); });
-            h.Post<msg::OpenFailed>(
-                std::make_unique<StringPayload>(OpenFailureText("https://news.example/a", "the handler refused it")));
+            // As an opening's report tells it.
+            AfxMessageBox(OpenFailureText("https://news.example/a", "the handler refused it"));
         },
     });
     EXPECT_EQ(windowsSeen, 4);

@@ -96,35 +96,38 @@ TEST(TrayRestoreGesture, ADoubleClickEverywhereAndTheSingleActivationOnlyOnAStat
 {
     const struct {
         TrayProtocol protocol;
-        LPARAM event;
+        TrayActivation activation;
         bool restores;
     } cases[] = {
-        {TrayProtocol::XEmbed, WM_LBUTTONDBLCLK, true},
-        {TrayProtocol::XEmbed, WM_LBUTTONUP, false},
-        {TrayProtocol::XEmbed, WM_MOUSEMOVE, false},
-        {TrayProtocol::XEmbed, WM_RBUTTONUP, false},
-        {TrayProtocol::XEmbed, WM_MBUTTONUP, false},
-        {TrayProtocol::XEmbed, NIN_BALLOONUSERCLICK, true},
-        {TrayProtocol::StatusNotifierItem, WM_LBUTTONUP, true},
-        {TrayProtocol::StatusNotifierItem, WM_LBUTTONDBLCLK, true},
-        {TrayProtocol::StatusNotifierItem, WM_RBUTTONUP, false},
-        {TrayProtocol::StatusNotifierItem, WM_MBUTTONUP, false},
-        {TrayProtocol::StatusNotifierItem, WM_MOUSEMOVE, false},
-        {TrayProtocol::StatusNotifierItem, NIN_BALLOONUSERCLICK, true},
+        {TrayProtocol::XEmbed, TrayActivation::DoubleClick, true},
+        {TrayProtocol::XEmbed, TrayActivation::Click, false},
+        {TrayProtocol::XEmbed, TrayActivation::Unknown, false},
+        {TrayProtocol::XEmbed, TrayActivation::ContextClick, false},
+        {TrayProtocol::XEmbed, TrayActivation::MiddleClick, false},
+        {TrayProtocol::XEmbed, TrayActivation::NoticeClick, true},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::Click, true},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::DoubleClick, true},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::ContextClick, false},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::MiddleClick, false},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::Unknown, false},
+        {TrayProtocol::StatusNotifierItem, TrayActivation::NoticeClick, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsRestoreGesture(c.protocol, c.event), c.restores) << "case " << (&c - cases);
+        EXPECT_EQ(IsRestoreGesture(c.protocol, c.activation), c.restores) << "case " << (&c - cases);
 }
 
 TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilTheTraysRestoreGestureBringsItBack)
 {
     const struct {
         TrayProtocol protocol;
-        std::vector<LPARAM> ignored;
-        LPARAM restore;
+        std::vector<TrayActivation> ignored;
+        TrayActivation restore;
     } cases[] = {
-        {TrayProtocol::XEmbed, {WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}, WM_LBUTTONDBLCLK},
-        {TrayProtocol::StatusNotifierItem, {WM_RBUTTONUP, WM_MBUTTONUP}, WM_LBUTTONUP},
+        {TrayProtocol::XEmbed,
+         {TrayActivation::Unknown, TrayActivation::Click, TrayActivation::ContextClick, TrayActivation::MiddleClick},
+         TrayActivation::DoubleClick},
+        {TrayProtocol::StatusNotifierItem, {TrayActivation::ContextClick, TrayActivation::MiddleClick},
+         TrayActivation::Click},
     };
     AppOptions.MinToTray = 1;
     for (const auto& c : cases) {
@@ -134,11 +137,12 @@ TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilTheTraysRestoreGestureBringsItBack
             [](MainWindowHarness& h) { Minimise(h); },
             [&](MainWindowHarness& h) {
                 ASSERT_TRUE(h.Window().isHidden());
-                for (const LPARAM event : c.ignored) {
-                    h.Post<msg::TrayNotify>(event);
-                    EXPECT_TRUE(h.Window().isHidden()) << "case " << (&c - cases) << " event " << event;
+                for (const TrayActivation activation : c.ignored) {
+                    h.Activate(activation);
+                    EXPECT_TRUE(h.Window().isHidden())
+                        << "case " << (&c - cases) << " activation " << static_cast<int>(activation);
                 }
-                h.Post<msg::TrayNotify>(c.restore);
+                h.Activate(c.restore);
                 EXPECT_TRUE(h.Window().isVisible()) << "case " << (&c - cases);
                 EXPECT_FALSE(h.Window().isMinimized()) << "case " << (&c - cases);
             },
@@ -263,14 +267,7 @@ TEST_F(TrayTest, LinksKeptFromTheLastRunAreListedWithoutANotice)
     EXPECT_EQ(harness.tray.balloons[0].serviceText, Isolated("New"));
 }
 
-// Stands in for the main window: takes what is posted to its handle.
-class RecordingWindow : public MessageReceiver {
-public:
-    void WindowProc(Message message) override { received.push_back(std::move(message)); }
-    std::vector<Message> received;
-};
-
-TEST(TrayMenu, EachEntryPostsItsCommandToTheWindowAndTheWindowsOwnMenuLeavesOutShow)
+TEST(TrayMenu, EachEntryHandsItsCommandOnAfterTheMenuAndTheWindowsOwnMenuLeavesOutShow)
 {
     const struct {
         QString text;
@@ -282,14 +279,14 @@ TEST(TrayMenu, EachEntryPostsItsCommandToTheWindowAndTheWindowsOwnMenuLeavesOutS
         {QStringLiteral("Start at Login"), TrayCommand::StartAtLogin},
         {QStringLiteral("Quit"), TrayCommand::Quit},
     };
-    RecordingWindow window;
-    WindowEndpoint endpoint(window);
+    std::vector<TrayCommand> received;
+    const auto receive = [&received](TrayCommand command) { received.push_back(command); };
     QWidget windowsOwner;
-    const std::unique_ptr<QMenu> trayMenu = MakeTrayMenu(endpoint.Handle());
-    for (QMenu* menu : {trayMenu.get(), &MakeWindowMenu(windowsOwner, endpoint.Handle())}) {
+    const std::unique_ptr<QMenu> trayMenu = MakeTrayMenu(receive);
+    for (QMenu* menu : {trayMenu.get(), &MakeWindowMenu(windowsOwner, receive)}) {
         const bool tray = menu == trayMenu.get();
         SCOPED_TRACE(tray ? "tray" : "window");
-        window.received.clear();
+        received.clear();
         EXPECT_EQ(menu->accessibleName(), "TidewickReporter");
         const QList<QAction*> actions = menu->actions();
         const std::size_t first = tray ? 0 : 1;
@@ -299,9 +296,10 @@ TEST(TrayMenu, EachEntryPostsItsCommandToTheWindowAndTheWindowsOwnMenuLeavesOutS
             EXPECT_EQ(action.text(), entries[i].text);
             EXPECT_EQ(action.isCheckable(), entries[i].command == TrayCommand::StartAtLogin) << "entry " << i;
             action.trigger();
-            ASSERT_TRUE(ProcessEventsUntil([&] { return window.received.size() == i + 1 - first; })) << "entry " << i;
-            EXPECT_EQ(window.received.back().id, WM_TRAY_COMMAND);
-            EXPECT_EQ(window.received.back().wParam, static_cast<WPARAM>(entries[i].command));
+            // From the event loop, once the menu's own signal has returned.
+            EXPECT_EQ(received.size(), i - first) << "entry " << i;
+            ASSERT_TRUE(ProcessEventsUntil([&] { return received.size() == i + 1 - first; })) << "entry " << i;
+            EXPECT_EQ(received.back(), entries[i].command);
         }
     }
 }
@@ -313,7 +311,7 @@ TEST_F(TrayTest, ShowFromTheMenuBringsBackTheWindowFromTheTray)
         [](MainWindowHarness& h) { Minimise(h); },
         [](MainWindowHarness& h) {
             ASSERT_TRUE(h.Window().isHidden());
-            h.Post<msg::TrayCommand>(TrayCommand::Show);
+            h.Choose(TrayCommand::Show);
             EXPECT_TRUE(h.Window().isVisible());
             EXPECT_FALSE(h.Window().isMinimized());
         },
@@ -340,10 +338,10 @@ TEST_F(TrayTest, OptionsFromTheMenuRunsTheOptionsDialogOnceEvenWhenItIsOpenAlrea
         QTimer::singleShot(0, [&] {
             // From inside the options dialog, as a StatusNotifierItem's menu
             // still works there; a second dialog would run the count.
-            Post<msg::TrayCommand>(g_pMainWnd, TrayCommand::Options);
+            h.Choose(TrayCommand::Options);
             QTimer::singleShot(0, [&] { optionsRunning = CancelEveryOptionsDialog(); });
         });
-        h.Post<msg::TrayCommand>(TrayCommand::Options);
+        h.Choose(TrayCommand::Options);
     });
     EXPECT_EQ(optionsRunning, 1);
 }
@@ -374,7 +372,7 @@ TEST_F(TrayTest, TheOptionsDialogIsTransientForTheMainWindowAlsoWhileItIsInTheTr
                 options->findChild<QPushButton*>("control2")->click();
             });
             poll.start(0);
-            h.Post<msg::TrayCommand>(TrayCommand::Options);
+            h.Choose(TrayCommand::Options);
         });
         EXPECT_EQ(hidden, inTray);
         EXPECT_EQ(transientParent, mainWindow) << (inTray ? "opened from the tray" : "opened over the window");
@@ -392,10 +390,10 @@ TEST_F(TrayTest, QuitFromTheMenuClosesAsTheCloseBoxDoesFromWhereverTheWindowStan
         const std::size_t ran = h.Run({
             [&](MainWindowHarness& h) {
                 if (c.insideOptions) {
-                    QTimer::singleShot(0, [&] { h.Post<msg::TrayCommand>(TrayCommand::Quit); });
+                    QTimer::singleShot(0, [&] { h.Choose(TrayCommand::Quit); });
                     h.Window().findChild<QPushButton*>("control1012")->click();
                 } else {
-                    h.Post<msg::TrayCommand>(TrayCommand::Quit);
+                    h.Choose(TrayCommand::Quit);
                 }
             },
             [](MainWindowHarness&) { ADD_FAILURE() << "the window ran on after Quit"; },
