@@ -17,6 +17,7 @@
 #include "ui/current_link_opening.h"
 #include "ui/headline_notice.h"
 #include "ui/login_start.h"
+#include "ui/main_window_layout.h"
 #include "ui/options_dlg.h"
 #include "ui/program_icon.h"
 #include "ui/upgrade_dlg.h"
@@ -40,35 +41,12 @@
 
 namespace {
 
-// The lists and the tab panel keep these margins inside the client area.
-// They are what the lists' offsets from the outer size (11, 29, W - 29,
-// H - 74) and the tab panel's (11, 8, W - 27, H - 53) leave on the classic
-// frame of a resizable captioned dialog they were made for: a 4-pixel
-// sizing border all round and a 19-pixel caption, so the outer size is 8
-// pixels wider and 27 taller than the client area.
-constexpr QMargins kListMargins(11, 29, 10, 18);
-constexpr QMargins kTabMargins(11, 8, 8, 18);
-// The gap between the tab strip and the lists inside the panel.
-constexpr int kListBelowTabs = 2;
-// On the Archive tab the search row takes the top of the lists' place, as
-// high as its field, and the list what is left below it.
-constexpr int kSearchRowGap = 4;
-
 QList<QRect> AvailableScreens()
 {
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     return screens;
-}
-
-// The rectangle of a client area of size `client` inside `margins`; empty
-// rather than negative when the window is smaller than its margins.
-
-QRect InsideMargins(QSize client, QMargins margins)
-{
-    return {margins.left(), margins.top(), std::max(0, client.width() - margins.left() - margins.right()),
-            std::max(0, client.height() - margins.top() - margins.bottom())};
 }
 
 }  // namespace
@@ -203,25 +181,15 @@ void CHeadlineDlg::OnSize()
 {
     if (!g_pMainWnd.IsSet())
         return;
-    const QSize client = Window()->size();
-    // The status line takes its height from the bottom; above it everything
-    // keeps its margins.
     QStatusBar& statusBar = m_statusLine->Bar();
-    const int statusHeight = std::min(client.height(), statusBar.sizeHint().height());
-    statusBar.setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
-    const QSize above(client.width(), client.height() - statusHeight);
-    m_TabLists->setGeometry(InsideMargins(above, kTabMargins));
-    // A tab strip taller than the classic one (a larger font) moves the lists
-    // down, so that they never cover its tabs.
-    QMargins listMargins = kListMargins;
-    listMargins.setTop(std::max(kListMargins.top(), kTabMargins.top() + m_TabLists->Bar()->height() + kListBelowTabs));
-    const QRect lists = InsideMargins(above, listMargins);
-    m_ListCurrent->setGeometry(lists);
     ArchiveSearchRow& searchRow = m_archive->SearchRow();
-    const int searchHeight = std::min(searchRow.sizeHint().height(), lists.height());
-    searchRow.setGeometry(lists.x(), lists.y(), lists.width(), searchHeight);
-    const int archiveTop = std::min(lists.y() + searchHeight + kSearchRowGap, lists.bottom() + 1);
-    m_ListArchive->setGeometry(lists.x(), archiveTop, lists.width(), lists.bottom() + 1 - archiveTop);
+    const MainWindowLayout layout = LayOutMainWindow(Window()->size(), statusBar.sizeHint().height(),
+                                                     m_TabLists->Bar()->height(), searchRow.sizeHint().height());
+    statusBar.setGeometry(layout.statusLine);
+    m_TabLists->setGeometry(layout.tabs);
+    m_ListCurrent->setGeometry(layout.currentList);
+    searchRow.setGeometry(layout.searchRow);
+    m_ListArchive->setGeometry(layout.archiveList);
     RedrawWindow();
 }
 
