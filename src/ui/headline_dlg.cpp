@@ -184,7 +184,8 @@ void CHeadlineDlg::OnSize()
     QStatusBar& statusBar = m_statusLine->Bar();
     ArchiveSearchRow& searchRow = m_archive->SearchRow();
     const MainWindowLayout layout = LayOutMainWindow(Window()->size(), statusBar.sizeHint().height(),
-                                                     m_TabLists->Bar()->height(), searchRow.sizeHint().height());
+                                                     m_TabLists->Bar()->sizeHint().height(),
+                                                     searchRow.sizeHint().height());
     statusBar.setGeometry(layout.statusLine);
     m_TabLists->setGeometry(layout.tabs);
     m_ListCurrent->setGeometry(layout.currentList);

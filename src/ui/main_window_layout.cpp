@@ -37,9 +37,11 @@ MainWindowLayout LayOutMainWindow(QSize client, int statusLineHeight, int tabStr
     const QSize above(client.width(), client.height() - statusHeight);
     layout.tabs = InsideMargins(above, kTabMargins);
     // A tab strip taller than the classic one (a larger font) moves the lists
-    // down, so that they never cover its tabs.
+    // down, so that they never cover its tabs; the strip gets no more than
+    // the panel's height.
+    const int stripHeight = std::min(tabStripHeight, layout.tabs.height());
     QMargins listMargins = kListMargins;
-    listMargins.setTop(std::max(kListMargins.top(), kTabMargins.top() + tabStripHeight + kListBelowTabs));
+    listMargins.setTop(std::max(kListMargins.top(), kTabMargins.top() + stripHeight + kListBelowTabs));
     const QRect lists = InsideMargins(above, listMargins);
     layout.currentList = lists;
     const int searchHeight = std::clamp(searchRowHeight, 0, lists.height());

@@ -18,5 +18,5 @@ struct MainWindowLayout {
 };
 
 // The heights are those the status line, the tab strip and the search row
-// ask for.
+// ask for (their size hints).
 MainWindowLayout LayOutMainWindow(QSize client, int statusLineHeight, int tabStripHeight, int searchRowHeight);
