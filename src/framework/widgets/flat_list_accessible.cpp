@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -176,6 +177,7 @@ public:
         const int columns = columnCount();
         if (index < 0 || index >= childCount() || columns == 0)
             return nullptr;
+        WatchRows();
         if (const auto cached = m_cells.find(index); cached != m_cells.end())
             return QAccessible::accessibleInterface(cached->second);
         auto* cell = new FlatListCell(View(), index / columns - 1, index % columns);
@@ -296,7 +298,9 @@ public:
     bool unselectColumn(int) override { return false; }
 
     // Rows that come, go or move make every cell held name another: all
-    // are dropped, and made again when asked for.
+    // are dropped, and made again when asked for. Told by the view while a
+    // screen reader listens, and by the model itself in any case, since a
+    // cell may have been asked for before one did.
     void modelChange(QAccessibleTableModelChangeEvent*) override { DropCells(); }
 
 private:
@@ -315,7 +319,26 @@ private:
         return true;
     }
 
-    void DropCells()
+    void WatchRows() const
+    {
+        QAbstractItemModel* model = View().model();
+        if (model == m_watched)
+            return;
+        DropCells();
+        m_rowsWatch = std::make_unique<QObject>();
+        m_watched = model;
+        if (!model)
+            return;
+        const auto drop = [this] { DropCells(); };
+        QObject::connect(model, &QAbstractItemModel::modelReset, m_rowsWatch.get(), drop);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, m_rowsWatch.get(), drop);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, m_rowsWatch.get(), drop);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, m_rowsWatch.get(), drop);
+        QObject::connect(model, &QAbstractItemModel::columnsInserted, m_rowsWatch.get(), drop);
+        QObject::connect(model, &QAbstractItemModel::columnsRemoved, m_rowsWatch.get(), drop);
+    }
+
+    void DropCells() const
     {
         const auto cells = std::exchange(m_cells, {});
         for (const auto& [index, id] : cells)
@@ -323,6 +346,9 @@ private:
     }
 
     mutable std::unordered_map<int, QAccessible::Id> m_cells;
+    // The model whose changes drop the cells, and the connections' owner.
+    mutable QPointer<QAbstractItemModel> m_watched;
+    mutable std::unique_ptr<QObject> m_rowsWatch;
 };
 
 // Asked for each class of an object, most derived first, so a

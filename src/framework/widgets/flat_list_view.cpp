@@ -421,7 +421,8 @@ void FlatListView::RowsChanged()
 }
 
 // A screen reader hears the focused cell and the changes of the selection,
-// as from Qt's own views.
+// as from Qt's own views. Told whether or not one listens: the platform's
+// bridge drops what no one hears, and one event a key press costs nothing.
 void FlatListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QAbstractItemView::currentChanged(current, previous);
@@ -429,15 +430,13 @@ void FlatListView::currentChanged(const QModelIndex& current, const QModelIndex&
         viewport()->update(RowSpan(RowTop(previous.row())));
     if (current.isValid())
         viewport()->update(RowSpan(RowTop(current.row())));
-    if (QAccessible::isActive() && current.isValid() && hasFocus())
+    if (current.isValid() && hasFocus())
         TellScreenReader(*this, QAccessible::Focus, current);
 }
 
 void FlatListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QAbstractItemView::selectionChanged(selected, deselected);
-    if (!QAccessible::isActive())
-        return;
     // The first cell of each stands for the whole; naming every cell of a
     // million selected rows would make a million indexes.
     if (!selected.isEmpty())
