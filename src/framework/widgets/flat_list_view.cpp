@@ -3,6 +3,7 @@
 #include "framework/widgets/flat_list_accessible.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -307,18 +308,22 @@ void FlatListView::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const qint64 first = std::max<qint64>(TopRow(), RowAtY(area.top()));
     const qint64 last = std::min<qint64>(rows - 1, RowAtY(area.bottom()));
+    // The row under the pointer is lit whole, where the style lights one.
+    const int hovered = viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())).row() : -1;
     for (qint64 row = first; row <= last; ++row)
-        PaintRow(painter, base, static_cast<int>(row), RowTop(row));
+        PaintRow(painter, base, static_cast<int>(row), RowTop(row), row == hovered);
 }
 
 // Each cell on the row's panel, through the delegate; the focused row
 // framed whole, as a tree view that shows focus on all columns frames it.
-void FlatListView::PaintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int top) const
+void FlatListView::PaintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int top, bool hovered) const
 {
     const QModelIndex first = model()->index(row, 0, rootIndex());
     const bool selected = selectionModel() && selectionModel()->isRowSelected(row, rootIndex());
     QStyleOptionViewItem option = base;
-    option.state &= ~QStyle::State_HasFocus;
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (hovered)
+        option.state |= QStyle::State_MouseOver;
     if (selected)
         option.state |= QStyle::State_Selected;
     if (alternatingRowColors() && (row & 1))

@@ -64,7 +64,7 @@ private:
     int RowTop(qint64 row) const;
     // The cells' span across the viewport, from the first column to the last.
     QRect RowSpan(int top) const;
-    void PaintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int top) const;
+    void PaintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int top, bool hovered) const;
 
     QHeaderView* m_header;
     bool m_sortingEnabled = false;
