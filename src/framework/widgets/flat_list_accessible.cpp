@@ -49,7 +49,9 @@ std::vector<std::pair<int, int>> SelectedRowRuns(const QItemSelectionModel& sele
 
 // One cell, or with row kHeadingRow one column heading. It names no
 // object of its own: it reads the list's model each time it is asked.
-class FlatListCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class FlatListCell : public QAccessibleInterface,
+                     public QAccessibleTableCellInterface,
+                     public QAccessibleActionInterface {
 public:
     FlatListCell(FlatListView& view, int row, int column) : m_view(&view), m_row(row), m_column(column) {}
 
@@ -122,17 +124,30 @@ public:
         state.focusable = true;
         state.selected = isSelected();
         state.focused = m_view->hasFocus() && m_view->currentIndex().row() == m_row;
-        const auto mode = m_view->selectionMode();
-        state.multiSelectable = mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
-        state.extSelectable = mode == QAbstractItemView::ExtendedSelection;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TableCellInterface && m_row != kHeadingRow)
             return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && m_row != kHeadingRow)
+            return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
+
+    // A screen reader's toggle selects the cell's row or lets it go.
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& name) override
+    {
+        QAccessibleInterface* list = table();
+        if (name != toggleAction() || !isValid() || !list || !list->tableInterface())
+            return;
+        if (isSelected())
+            list->tableInterface()->unselectRow(m_row);
+        else
+            list->tableInterface()->selectRow(m_row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isSelected() const override
     {
@@ -220,6 +235,9 @@ public:
     {
         if (type == QAccessible::TableInterface)
             return static_cast<QAccessibleTableInterface*>(this);
+        // Its cells act; the list itself offers nothing, as a tree view.
+        if (type == QAccessible::ActionInterface)
+            return nullptr;
         return QAccessibleWidget::interface_cast(type);
     }
 
