@@ -131,6 +131,28 @@ TEST(FlatListViewTest, TheLastRowOfALargeModelScrollsIntoSight)
     }
 }
 
+// Painting a million rows, or fitting a column to its contents, reads the
+// rows in sight and no others.
+TEST(FlatListViewTest, OnlyTheRowsInSightAreRead)
+{
+    ShownList shown(1'000'000);
+    FlatListView& list = shown.list;
+    const int inSight = list.RowsInSight();
+    for (const int top : {0, 500'000}) {
+        SCOPED_TRACE(top);
+        list.verticalScrollBar()->setValue(top);
+        shown.model.highestRowRead = -1;
+        list.viewport()->repaint();
+        EXPECT_GE(shown.model.highestRowRead, top + inSight - 1) << "the rows in sight were drawn";
+        EXPECT_LE(shown.model.highestRowRead, top + inSight) << "rows below sight were read";
+        shown.model.highestRowRead = -1;
+        list.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        list.header()->resizeSections(QHeaderView::ResizeToContents);
+        EXPECT_LE(shown.model.highestRowRead, top + inSight) << "fitting the column read rows below sight";
+        list.header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    }
+}
+
 // A model that shrinks leaves nothing of its old rows behind: places,
 // hits and the scroll range are those of the rows it has now.
 TEST(FlatListViewTest, AResetToOneRowKeepsNothingOfAMillion)

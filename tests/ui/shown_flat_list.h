@@ -28,6 +28,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        highestRowRead = std::max(highestRowRead, index.row());
         if (role != Qt::DisplayRole)
             return {};
         return QStringLiteral("%1 %2").arg(index.column() == 0 ? "Headline" : "Seen").arg(index.row());
@@ -38,6 +39,9 @@ public:
             return {};
         return section == 0 ? QStringLiteral("Headline") : QStringLiteral("First seen");
     }
+
+    // The last row any view has read since the test set it back to -1.
+    mutable int highestRowRead = -1;
 
 private:
     int m_rows;

@@ -263,6 +263,21 @@ int FlatListView::verticalOffset() const
     return static_cast<int>(std::min<qint64>(qint64{TopRow()} * RowHeight(), kFarthest));
 }
 
+int FlatListView::sizeHintForColumn(int column) const
+{
+    if (!model() || column < 0 || column >= m_header->count())
+        return -1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int last = std::min(RowCount(), TopRow() + RowsInSight() + 1);
+    int width = -1;
+    for (int row = TopRow(); row < last; ++row) {
+        const QModelIndex cell = model()->index(row, column, rootIndex());
+        width = std::max(width, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+    }
+    return width;
+}
+
 bool FlatListView::isIndexHidden(const QModelIndex& index) const
 {
     return m_header->isSectionHidden(index.column());

@@ -34,6 +34,9 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
     void reset() override;
+    // The widest of the column's cells in sight, as a tree view measures
+    // it when its header fits a column to its contents.
+    int sizeHintForColumn(int column) const override;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
