@@ -29,6 +29,13 @@ qint64 ChildIndex(int row, int column, int columns)
     return (qint64{row} + 1) * columns + column;
 }
 
+// Counts that Qt's interfaces give as int: past what one holds, the most
+// one holds.
+int ClampedToInt(qint64 count)
+{
+    return static_cast<int>(std::min<qint64>(count, std::numeric_limits<int>::max()));
+}
+
 // The rows of a selection from the top, each once, as runs of first and
 // last row.
 std::vector<std::pair<int, int>> SelectedRowRuns(const QItemSelectionModel& selection)
@@ -61,7 +68,9 @@ public:
     bool isValid() const override
     {
         const QAbstractItemModel* model = m_view ? m_view->model() : nullptr;
-        return model && m_row < model->rowCount(m_view->rootIndex()) && m_column < model->columnCount(m_view->rootIndex());
+        if (!model)
+            return false;
+        return m_row < model->rowCount(m_view->rootIndex()) && m_column < model->columnCount(m_view->rootIndex());
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
@@ -156,7 +165,8 @@ public:
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
         QAccessibleInterface* list = table();
-        QAccessibleInterface* heading = list ? list->child(static_cast<int>(ChildIndex(kHeadingRow, m_column, 1))) : nullptr;
+        // The headings are the first children, one a column.
+        QAccessibleInterface* heading = list ? list->child(m_column) : nullptr;
         return heading ? QList<QAccessibleInterface*>{heading} : QList<QAccessibleInterface*>{};
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -185,7 +195,7 @@ public:
     // bars' widgets.
     int childCount() const override
     {
-        return static_cast<int>(std::min<qint64>(ChildIndex(rowCount(), 0, columnCount()), std::numeric_limits<int>::max()));
+        return ClampedToInt(ChildIndex(rowCount(), 0, columnCount()));
     }
     QAccessibleInterface* child(int index) const override
     {
@@ -193,8 +203,11 @@ public:
         if (index < 0 || index >= childCount() || columns == 0)
             return nullptr;
         WatchRows();
-        if (const auto cached = m_cells.find(index); cached != m_cells.end())
-            return QAccessible::accessibleInterface(cached->second);
+        if (const auto cached = m_cells.find(index); cached != m_cells.end()) {
+            if (QAccessibleInterface* held = QAccessible::accessibleInterface(cached->second))
+                return held;
+            m_cells.erase(cached);
+        }
         auto* cell = new FlatListCell(View(), index / columns - 1, index % columns);
         m_cells.emplace(index, QAccessible::registerAccessibleInterface(cell));
         return cell;
@@ -227,7 +240,8 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         const auto mode = View().selectionMode();
-        state.multiSelectable = mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+        state.multiSelectable =
+            mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
         state.extSelectable = mode == QAbstractItemView::ExtendedSelection;
         return state;
     }
@@ -251,7 +265,7 @@ public:
     }
     int selectedCellCount() const override
     {
-        return static_cast<int>(std::min<qint64>(qint64{selectedRowCount()} * columnCount(), std::numeric_limits<int>::max()));
+        return ClampedToInt(qint64{selectedRowCount()} * columnCount());
     }
     QList<QAccessibleInterface*> selectedCells() const override
     {
@@ -278,7 +292,7 @@ public:
         qint64 count = 0;
         for (const auto& [first, last] : SelectedRowRuns(*View().selectionModel()))
             count += last - first + 1;
-        return static_cast<int>(std::min<qint64>(count, std::numeric_limits<int>::max()));
+        return ClampedToInt(count);
     }
     int columnCount() const override { return Model() ? Model()->columnCount(View().rootIndex()) : 0; }
     int rowCount() const override { return Model() ? Model()->rowCount(View().rootIndex()) : 0; }
@@ -330,7 +344,8 @@ private:
         QItemSelectionModel* selection = View().selectionModel();
         if (!selection || row < 0 || row >= rowCount() || View().selectionMode() == QAbstractItemView::NoSelection)
             return false;
-        QItemSelectionModel::SelectionFlags command = select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        QItemSelectionModel::SelectionFlags command =
+            select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
         if (select && View().selectionMode() == QAbstractItemView::SingleSelection)
             command = QItemSelectionModel::ClearAndSelect;
         selection->select(Model()->index(row, 0, View().rootIndex()), command | QItemSelectionModel::Rows);
@@ -393,5 +408,5 @@ void InstallFlatListAccessibility()
 int AccessibleChildIndex(const QModelIndex& cell)
 {
     const int columns = cell.model() ? cell.model()->columnCount(cell.parent()) : 0;
-    return static_cast<int>(std::min<qint64>(ChildIndex(cell.row(), cell.column(), columns), std::numeric_limits<int>::max()));
+    return ClampedToInt(ChildIndex(cell.row(), cell.column(), columns));
 }

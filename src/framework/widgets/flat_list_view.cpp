@@ -218,7 +218,7 @@ QModelIndex FlatListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     if (!current.isValid())
         return model()->index(0, column, rootIndex());
     QScrollBar& across = *horizontalScrollBar();
-    int row = current.row();
+    qint64 row = current.row();
     switch (cursorAction) {
     case MoveUp:
     case MovePrevious:
@@ -248,7 +248,7 @@ QModelIndex FlatListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
         across.setValue(across.value() + across.singleStep());
         return current;
     }
-    return model()->index(std::clamp(row, 0, rows - 1), column, rootIndex());
+    return model()->index(static_cast<int>(std::clamp<qint64>(row, 0, rows - 1)), column, rootIndex());
 }
 
 int FlatListView::horizontalOffset() const
@@ -379,7 +379,8 @@ void FlatListView::updateGeometries()
     if (m_header->isHidden()) {
         setViewportMargins(0, 0, 0, 0);
     } else {
-        const int height = std::clamp(m_header->sizeHint().height(), m_header->minimumHeight(), m_header->maximumHeight());
+        const int height =
+            std::clamp(m_header->sizeHint().height(), m_header->minimumHeight(), m_header->maximumHeight());
         setViewportMargins(0, height, 0, 0);
         const QRect place = viewport()->geometry();
         m_header->setGeometry(place.left(), place.top() - height, place.width(), height);
