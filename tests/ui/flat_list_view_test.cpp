@@ -108,6 +108,21 @@ TEST(FlatListViewTest, CtrlASelectsEveryRowAsOneRange)
     EXPECT_EQ(selection.first().bottom(), 999'999);
 }
 
+// The keyboard's selection reaches from the first row to the last of ten
+// million tall rows, far more pixels away than a list shows.
+TEST(FlatListViewTest, ShiftEndSelectsEveryRowOfTenMillionTallRows)
+{
+    const ApplicationFont font(30);
+    ShownList shown(10'000'000);
+    shown.list.setCurrentIndex(shown.model.index(0, 0));
+    QTest::keyClick(&shown.list, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_GE(shown.list.RowHeight(), 40);
+    const QItemSelection selection = shown.list.selectionModel()->selection();
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.first().top(), 0);
+    EXPECT_EQ(selection.first().bottom(), 9'999'999);
+}
+
 // The scroll bar counts rows, so the last row of any model comes into
 // sight, at the bottom, and a click there hits it.
 TEST(FlatListViewTest, TheLastRowOfALargeModelScrollsIntoSight)

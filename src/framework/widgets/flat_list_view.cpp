@@ -17,8 +17,10 @@
 namespace {
 
 // A coordinate far outside any viewport still fits a QRect, and the
-// distance between two of them an int.
-constexpr qint64 kFarthest = std::numeric_limits<int>::max() / 4;
+// distance between two of them an int: a selection the keyboard or a drag
+// stretches between two rows is exact while they lie within about a
+// thousand million pixels, 25 million rows of 40 px.
+constexpr qint64 kFarthest = std::numeric_limits<int>::max() / 2 - 1;
 
 void TellScreenReader(QAbstractItemView& view, QAccessible::Event type, const QModelIndex& cell)
 {
