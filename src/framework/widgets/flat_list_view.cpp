@@ -50,6 +50,16 @@ FlatListView::FlatListView(QWidget* parent) : QAbstractItemView(parent), m_heade
     connect(m_header, &QHeaderView::geometriesChanged, this, relayout);
 }
 
+// The header goes with the widgets below this one, and the model may
+// outlive the view, both after this class's part of the view has gone:
+// what they tell then reaches no one.
+FlatListView::~FlatListView()
+{
+    m_header->disconnect(this);
+    disconnect(m_rowsRemovedConnection);
+    disconnect(m_layoutConnection);
+}
+
 void FlatListView::setModel(QAbstractItemModel* model)
 {
     disconnect(m_rowsRemovedConnection);
