@@ -22,7 +22,7 @@ const DialogTemplate& HeadlineDialogTemplate()
              119, 3, 46, 12, ctl::kTabStop},
             {IDC_BTN_ABOUT, PushButton, QT_TRANSLATE_NOOP("DialogTemplate", "About"), 167, 3, 42, 12, ctl::kTabStop},
             {IDC_LIST_ARCHIVE, ListControl, "", 7, 20, 206, 183,
-             ctl::kMultipleSelection | ctl::kBorder | ctl::kTabStop | ctl::kHidden},
+             ctl::kMultipleSelection | ctl::kBorder | ctl::kTabStop | ctl::kHidden | ctl::kFlatRows},
         },
     };
     return dialog;

@@ -1,6 +1,7 @@
 #include "archive_links.h"
 #include "common/messages.h"
 #include "dialog_templates.h"
+#include "framework/widgets/flat_list_view.h"
 #include "main_window_harness.h"
 #include "model/mapped_archive.h"
 #include "support/temp_dir.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -93,7 +93,7 @@ void CountLinks(benchmark::State& state, int count)
 }
 
 // The list shows the `count` oldest links of the archive, newest first.
-bool ShowsNewestFirst(const QTreeView& list, int count)
+bool ShowsNewestFirst(const FlatListView& list, int count)
 {
     const QAbstractItemModel& rows = *list.model();
     return rows.rowCount() == count
@@ -113,7 +113,7 @@ void OpenArchiveTab(MainWindowHarness& window)
 void ShowArchive(benchmark::State& state, MainWindowHarness& window)
 {
     const int count = static_cast<int>(state.range(0));
-    QTreeView& list = window.List(IDC_LIST_ARCHIVE);
+    FlatListView& list = window.ArchiveList();
     for (auto _ : state) {
         state.PauseTiming();
         OpenArchiveTab(window);
@@ -135,9 +135,9 @@ void ShowArchive(benchmark::State& state, MainWindowHarness& window)
 }
 
 // The later steps start from the list showing the whole million.
-QTreeView& ListWithAMillion(MainWindowHarness& window)
+FlatListView& ListWithAMillion(MainWindowHarness& window)
 {
-    QTreeView& list = window.List(IDC_LIST_ARCHIVE);
+    FlatListView& list = window.ArchiveList();
     if (!list.isVisible() || list.model()->rowCount() != kMillion) {
         OpenArchiveTab(window);
         window.Post<msg::ShowArchive>(OldestLinks(kMillion));
@@ -150,7 +150,7 @@ QTreeView& ListWithAMillion(MainWindowHarness& window)
 
 void ScrollToBottom(benchmark::State& state, MainWindowHarness& window)
 {
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     for (auto _ : state) {
         state.PauseTiming();
         list.scrollToTop();
@@ -167,7 +167,7 @@ void ScrollToBottom(benchmark::State& state, MainWindowHarness& window)
 
 void PageDown(benchmark::State& state, MainWindowHarness& window)
 {
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     list.setCurrentIndex(list.model()->index(0, 0));
     for (auto _ : state) {
         QTest::keyClick(&list, Qt::Key_PageDown);
@@ -191,7 +191,7 @@ void DoubleClick(QWidget& viewport)
 // the first selected row, the newest link.
 void SelectAllAndOpen(benchmark::State& state, MainWindowHarness& window)
 {
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     const std::string& newest = Archive()[kMillion - 1].headline;
     for (auto _ : state) {
         state.PauseTiming();
@@ -221,7 +221,7 @@ void SelectAllAndOpen(benchmark::State& state, MainWindowHarness& window)
 // The window grows and shrinks by turns; its lists follow it.
 void ResizeWindow(benchmark::State& state, MainWindowHarness& window)
 {
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     QWidget& shown = window.Window();
     const QSize sizes[] = {shown.size(), shown.size() + QSize(160, 120)};
     shown.resize(sizes[0]);
@@ -245,7 +245,7 @@ void TreeWidgetInsertAtTop(benchmark::State& state, MainWindowHarness& window)
 {
     const int count = static_cast<int>(state.range(0));
     const CLinkArray& links = Archive();
-    const QSize size = window.List(IDC_LIST_ARCHIVE).size();
+    const QSize size = window.ArchiveList().size();
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = std::make_unique<QTreeWidget>();
@@ -318,7 +318,7 @@ void SearchFilter(benchmark::State& state, ArchiveListModel& rows)
 }
 
 // Until the search typed has found its links, off the window's thread.
-void WaitForTheSearch(const QTreeView& list)
+void WaitForTheSearch(const FlatListView& list)
 {
     const auto& rows = dynamic_cast<const ArchiveListModel&>(*list.model());
     while (rows.SearchRuns())
@@ -371,7 +371,7 @@ private:
 void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool sharedCore)
 {
     const Keystroke& keystroke = KeystrokeOf(state);
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
     QWidget& row = *field.parentWidget();
     // A first long search starts the search worker, before any pinning.
@@ -490,7 +490,7 @@ void SortModel(benchmark::State& state, ArchiveListModel& rows)
 void SortPainted(benchmark::State& state, MainWindowHarness& window)
 {
     const int column = static_cast<int>(state.range(0));
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     QHeaderView& header = *list.header();
     for (auto _ : state) {
         state.PauseTiming();

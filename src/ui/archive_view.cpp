@@ -4,6 +4,7 @@
 #include "framework/post.h"
 #include "model/link_messages.h"
 #include "framework/widgets/cut_row_tooltips.h"
+#include "framework/widgets/flat_list_view.h"
 #include "framework/widgets/list_activation.h"
 #include "ui/archive_export_run.h"
 #include "ui/archive_search_row.h"
@@ -17,7 +18,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QStyle>
-#include <QTreeView>
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ namespace {
 
 // The First seen column fits the locale's short date and time of a day and
 // hour with two digits each, or its heading if that is wider.
-int FirstSeenWidth(const QTreeView& list)
+int FirstSeenWidth(const FlatListView& list)
 {
     const QString widest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat);
     const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
@@ -41,7 +41,7 @@ QString FromUtf8(std::string_view text)
 
 }  // namespace
 
-ArchiveView::ArchiveView(QTreeView& list, QWidget& window, Mailbox archive)
+ArchiveView::ArchiveView(FlatListView& list, QWidget& window, Mailbox archive)
     : m_list(list), m_archive(std::move(archive)), m_search(&ArchiveSearchRow::AddTo(window))
 {
     SetUpList();

@@ -13,7 +13,7 @@
 #include <optional>
 
 class ArchiveSearchRow;
-class QTreeView;
+class FlatListView;
 class QWidget;
 
 // The Archive tab: every archived link, newest first, below its search row.
@@ -27,7 +27,7 @@ class ArchiveView : public MessageReceiver {
 public:
     // `list` is the window's; the search row is made in `window`, and the
     // archive worker is reached through `archive`.
-    ArchiveView(QTreeView& list, QWidget& window, Mailbox archive);
+    ArchiveView(FlatListView& list, QWidget& window, Mailbox archive);
     ArchiveView(const ArchiveView&) = delete;
     ArchiveView& operator=(const ArchiveView&) = delete;
 
@@ -56,7 +56,7 @@ private:
     void Open(int row) const;
     void Export();
 
-    QTreeView& m_list;
+    FlatListView& m_list;
     Mailbox m_archive;
     ArchiveListModel m_rows;
     bool m_shown = false;

@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "framework/post.h"
 #include "framework/widgets/accessible_names.h"
+#include "framework/widgets/flat_list_view.h"
 #include "framework/widgets/list_activation.h"
 #include "framework/widgets/tab_control.h"
 #include "model/link_messages.h"
@@ -82,7 +83,7 @@ void CHeadlineDlg::DoDataExchange(bool saveAndValidate)
     m_BtnOptions = GetDlgItem<QPushButton>(IDC_BTN_OPTIONS);
     m_TabLists = GetDlgItem<TabControl>(IDC_TAB_LISTS);
     m_ListCurrent = GetDlgItem<QTreeView>(IDC_LIST_CURRENT);
-    m_ListArchive = GetDlgItem<QTreeView>(IDC_LIST_ARCHIVE);
+    m_ListArchive = GetDlgItem<FlatListView>(IDC_LIST_ARCHIVE);
 }
 
 bool CHeadlineDlg::OnInitDialog()

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QPushButton;
+class FlatListView;
 class QTreeView;
 class TabControl;
 
@@ -81,7 +82,7 @@ private:
     TabControl* m_TabLists = nullptr;
     QTreeView* m_ListCurrent = nullptr;
     QIcon m_hIcon;
-    QTreeView* m_ListArchive = nullptr;
+    FlatListView* m_ListArchive = nullptr;
 
     // Where the window opened, moved onto a screen if the stored place was
     // out of reach.

@@ -167,7 +167,7 @@ TEST_F(ArchiveTabTest, ALongSearchShowsOnlyTheResultOfTheLastKeystrokeOnTheLastA
             h.SelectTab(0);
             SearchField(h).clear();
             OpenArchive(h, Links(links));
-            auto& model = dynamic_cast<ArchiveListModel&>(*h.List(1019).model());
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.ArchiveList().model());
             ASSERT_EQ(model.rowCount(), kLinks);
             std::vector<int> shownCounts;
             const QMetaObject::Connection resets = QObject::connect(
@@ -221,7 +221,7 @@ TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
         OpenArchive(h, Links({NewLink("http://n.test/amp", "Fear &amp; Greed"),
                               NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i")}));
         EXPECT_EQ(h.Rows(1019), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
-        const QAbstractItemModel& rows = *h.List(1019).model();
+        const QAbstractItemModel& rows = *h.ArchiveList().model();
         EXPECT_EQ(rows.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
         const struct {
             const char* text;
@@ -292,12 +292,12 @@ TEST_F(ArchiveTabTest, FirstSeenShowsTheLocalesShortDateAndTime)
         LinkItem link = NewLink("http://n.test/a", "Hi");
         link.firstSeen = 1'120'435'200;  // 2005-07-04 00:00:00 UTC
         OpenArchive(h, Links({link}));
-        const QAbstractItemModel& rows = *h.List(1019).model();
+        const QAbstractItemModel& rows = *h.ArchiveList().model();
         EXPECT_EQ(rows.headerData(1, Qt::Horizontal).toString(), "First seen");
         EXPECT_EQ(rows.index(0, 1).data().toString(), "04.07.05 00:00");
         // The column is wide enough for its date and time.
-        const QRect cell = h.List(1019).visualRect(rows.index(0, 1));
-        EXPECT_GT(cell.width(), h.List(1019).fontMetrics().horizontalAdvance("04.07.05 00:00"));
+        const QRect cell = h.ArchiveList().visualRect(rows.index(0, 1));
+        EXPECT_GT(cell.width(), h.ArchiveList().fontMetrics().horizontalAdvance("04.07.05 00:00"));
     });
     if (zone)
         setenv("TZ", zone->c_str(), 1);
@@ -311,7 +311,7 @@ TEST_F(ArchiveTabTest, AFilteredRowOpensAndCopiesItsOwnHeadline)
     harness.Run([](MainWindowHarness& h) {
         OpenArchive(h, FourLinks());
         SearchField(h).setText("weather");
-        QTreeView& list = h.List(1019);
+        FlatListView& list = h.ArchiveList();
         const QModelIndex storm = list.model()->index(1, 1);
         ASSERT_EQ(InsideIsolation(storm.siblingAtColumn(0).data().toString()), "Storm warning for the coast");
 
@@ -339,10 +339,10 @@ TEST_F(ArchiveTabTest, CtrlFLeadsToTheSearchFieldAndTabOnToTheList)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&h.Window(), 60'000));
         h.List(1001).setFocus();
         QTest::keyClick(&h.List(1001), Qt::Key_F, Qt::ControlModifier);
-        EXPECT_TRUE(h.List(1019).isVisible());
+        EXPECT_TRUE(h.ArchiveList().isVisible());
         EXPECT_EQ(QApplication::focusWidget(), &SearchField(h));
         QTest::keyClick(&SearchField(h), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), &h.List(1019));
+        EXPECT_EQ(QApplication::focusWidget(), &h.ArchiveList());
     });
 }
 
@@ -373,27 +373,27 @@ QAction& Entry(const QMenu& menu, const QString& text)
 // the list with the row focused, or Shift+F10 there.
 struct MenuRequest {
     const char* name;
-    std::function<void(QTreeView&, const QModelIndex&)> request;
+    std::function<void(FlatListView&, const QModelIndex&)> request;
     bool fromKeyboard;
 };
 
 const MenuRequest kMenuRequests[] = {
     {"right click",
-     [](QTreeView& list, const QModelIndex& index) {
+     [](FlatListView& list, const QModelIndex& index) {
          const QPoint at = list.visualRect(index).center();
          QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
          QApplication::sendEvent(list.viewport(), &click);
      },
      false},
     {"Menu key",
-     [](QTreeView& list, const QModelIndex& index) {
+     [](FlatListView& list, const QModelIndex& index) {
          list.setCurrentIndex(index);
          QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), list.mapToGlobal(QPoint(2, 2)));
          QApplication::sendEvent(&list, &key);
      },
      true},
     {"Shift+F10",
-     [](QTreeView& list, const QModelIndex& index) {
+     [](FlatListView& list, const QModelIndex& index) {
          list.setCurrentIndex(index);
          QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
      },
@@ -404,7 +404,7 @@ const MenuRequest kMenuRequests[] = {
 // picks `entry`.
 void PickOnStorm(MainWindowHarness& h, const MenuRequest& way, const QString& entry)
 {
-    QTreeView& list = h.List(1019);
+    FlatListView& list = h.ArchiveList();
     list.setFocus();
     way.request(list, list.model()->index(2, 0));
     QMenu* menu = OpenMenu();
@@ -425,7 +425,7 @@ TEST_F(ArchiveTabTest, TheRowMenuOpensCopiesTheRowItWasAskedForByMouseOrKeyboard
             OpenArchive(h, FourLinks());
             // The menu acts on the row it was asked for, not on the selection.
             h.SelectRows(1019, {0});
-            QTreeView& list = h.List(1019);
+            FlatListView& list = h.ArchiveList();
             list.setFocus();
             way.request(list, list.model()->index(2, 0));
             QMenu* menu = OpenMenu();
@@ -454,7 +454,7 @@ TEST_F(ArchiveTabTest, CtrlCCopiesEverySelectedRowAsAHeadlineAndAnAddressALine)
 {
     harness.Run([](MainWindowHarness& h) {
         OpenArchive(h, FourLinks());
-        QTreeView& list = h.List(1019);
+        FlatListView& list = h.ArchiveList();
         list.setFocus();
         h.SelectRows(1019, {3, 0, 2});
         QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
@@ -472,8 +472,8 @@ TEST_F(ArchiveTabTest, EscapeInTheRowMenuClosesTheMenuAndKeepsTheWindow)
     const std::size_t ran = harness.Run({
         [](MainWindowHarness& h) {
             OpenArchive(h, FourLinks());
-            h.List(1019).setFocus();
-            kMenuRequests[1].request(h.List(1019), h.List(1019).model()->index(0, 0));
+            h.ArchiveList().setFocus();
+            kMenuRequests[1].request(h.ArchiveList(), h.ArchiveList().model()->index(0, 0));
             ASSERT_NE(OpenMenu(), nullptr);
             QTest::keyClick(OpenMenu(), Qt::Key_Escape);
         },
@@ -489,7 +489,7 @@ TEST_F(ArchiveTabTest, EscapeInTheRowMenuClosesTheMenuAndKeepsTheWindow)
 
 // The text of the tooltip the list shows with the pointer resting on
 // `index`, as it reads (an image shows as U+FFFC); empty when none shows.
-QString ToolTipAt(QTreeView& list, const QModelIndex& index)
+QString ToolTipAt(FlatListView& list, const QModelIndex& index)
 {
     QToolTip::hideText();
     EXPECT_TRUE(ProcessEventsUntil([] { return !QToolTip::isVisible(); }));
@@ -513,7 +513,7 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
         const std::string markup = "&lt;h1&gt;Alert&lt;/h1&gt;&lt;img src=\"x.png\" width=30000&gt; " + longHeadline;
         OpenArchive(h, Links({NewLink("http://n.test/markup", markup), NewLink("http://n.test/long", longHeadline),
                               NewLink("http://n.test/fog", "Fog")}));
-        QTreeView& list = h.List(1019);
+        FlatListView& list = h.ArchiveList();
         const QAbstractItemModel& rows = *list.model();
         ASSERT_LT(list.visualRect(rows.index(1, 0)).width(),
                   list.fontMetrics().horizontalAdvance(QString::fromStdString(longHeadline)));
@@ -538,7 +538,7 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
 
 void ClickHeading(MainWindowHarness& h, int column)
 {
-    QHeaderView& header = *h.List(1019).header();
+    QHeaderView& header = *h.ArchiveList().header();
     const QPoint at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
 }
@@ -590,7 +590,7 @@ TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearc
     };
     harness.Run([&](MainWindowHarness& h) {
         OpenArchive(h, LinksToSort());
-        const QHeaderView& header = *h.List(1019).header();
+        const QHeaderView& header = *h.ArchiveList().header();
         EXPECT_TRUE(header.isSortIndicatorShown());
         for (const auto& step : steps) {
             SCOPED_TRACE(step.name);
@@ -602,7 +602,7 @@ TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearc
             }
         }
         // The First seen column's cells follow their rows.
-        EXPECT_EQ(h.List(1019).model()->index(0, 1).data().toString(),
+        EXPECT_EQ(h.ArchiveList().model()->index(0, 1).data().toString(),
                   QLocale().toString(QDateTime::fromSecsSinceEpoch(50), QLocale::ShortFormat));
     });
 }
@@ -667,7 +667,7 @@ const QString kHtml = QStringLiteral("HTML page (*.html)");
 // dialog answered; returns once the export is over.
 void ExportFromTheMenu(MainWindowHarness& h, SaveDialogAnswer& answer)
 {
-    QTreeView& list = h.List(1019);
+    FlatListView& list = h.ArchiveList();
     list.setFocus();
     kMenuRequests[0].request(list, list.model()->index(0, 0));
     QMenu* menu = OpenMenu();
@@ -767,7 +767,7 @@ TEST_F(ArchiveTabTest, CancelInTheSaveDialogOrWhileALargeExportRunsLeavesNoFile)
     Rows afterwards;
     harness.Run([&](MainWindowHarness& h) {
         h.SelectTab(1);
-        QTreeView& list = h.List(1019);
+        FlatListView& list = h.ArchiveList();
         kMenuRequests[0].request(list, list.model()->index(0, 0));
         ASSERT_NE(OpenMenu(), nullptr);
         exportEnabledWhileLoading = Entry(*OpenMenu(), kExportEntry).isEnabled();
@@ -844,7 +844,7 @@ TEST_F(ArchiveTabTest, TheProgramsEndWhileTheSaveDialogOrTheExportRunsEndsThemAn
                 for (int n = 0; n < 150'000; ++n)
                     links.push_back(NewLink("http://n.test/" + std::to_string(n), "Headline " + std::to_string(n)));
                 OpenArchive(h, Links(std::move(links)));
-                QTreeView& list = h.List(1019);
+                FlatListView& list = h.ArchiveList();
                 kMenuRequests[0].request(list, list.model()->index(0, 0));
                 ASSERT_NE(OpenMenu(), nullptr);
                 Entry(*OpenMenu(), kExportEntry).trigger();

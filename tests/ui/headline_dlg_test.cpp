@@ -56,9 +56,9 @@ TEST_F(HeadlineDlgTest, OpensWithTheTemplateTextsAtTheStoredPosition)
         EXPECT_EQ(tabs->tabText(0), "Current Headlines");
         EXPECT_EQ(tabs->tabText(1), "Archive");
         EXPECT_EQ(h.List(1001).model()->headerData(0, Qt::Horizontal).toString(), "Current Links");
-        EXPECT_EQ(h.List(1019).model()->headerData(0, Qt::Horizontal).toString(), "Archive Links");
+        EXPECT_EQ(h.ArchiveList().model()->headerData(0, Qt::Horizontal).toString(), "Archive Links");
         EXPECT_TRUE(h.List(1001).isVisible());
-        EXPECT_FALSE(h.List(1019).isVisible());
+        EXPECT_FALSE(h.ArchiveList().isVisible());
         EXPECT_EQ(window.findChild<QPushButton*>("control1012")->text(), "Options");
         EXPECT_EQ(window.findChild<QPushButton*>("control1013")->text(), "About");
     });
@@ -91,7 +91,7 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         const QRect searchRow = h.Window().findChild<QWidget*>("archiveSearchRow")->geometry();
         EXPECT_EQ(searchRow, QRect(listRect.topLeft(), QSize(listRect.width(), searchRow.height())));
         EXPECT_GT(searchRow.height(), 10);
-        EXPECT_EQ(h.List(1019).geometry(), listRect.adjusted(0, searchRow.height() + 4, 0, 0));
+        EXPECT_EQ(h.ArchiveList().geometry(), listRect.adjusted(0, searchRow.height() + 4, 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry(), QRect(11, 8, client.width() - 19, above - 26));
         // The one column always spans the list.
         EXPECT_EQ(h.List(1001).columnWidth(0), h.List(1001).viewport()->width());
@@ -106,7 +106,7 @@ TEST_F(HeadlineDlgTest, TheListsAndTabsKeepTheirMarginsAboveTheStatusLineAtStart
         // Smaller than the margins: the controls shrink to nothing.
         h.Window().resize(20, 30);
         EXPECT_EQ(h.List(1001).geometry(), QRect(11, ListTop(h), 0, 0));
-        EXPECT_EQ(h.List(1019).geometry(), QRect(11, ListTop(h), 0, 0));
+        EXPECT_EQ(h.ArchiveList().geometry(), QRect(11, ListTop(h), 0, 0));
         EXPECT_EQ(h.Window().findChild<TabControl*>()->geometry().size(), QSize(1, 0));
     });
 }
@@ -327,7 +327,7 @@ TEST_F(HeadlineDlgTest, TheKeyboardSwitchesTabsFromAnywhereInTheWindow)
             h.SelectTab(c.fromTab);
             h.Settle();
             const std::string focused = c.focused;
-            QWidget* target = &h.List(c.fromTab == 0 ? 1001 : 1019);
+            QWidget* target = &h.List<QAbstractItemView>(c.fromTab == 0 ? 1001 : 1019);
             if (focused == "tabs")
                 target = &Tabs(h);
             else if (focused == "options")
@@ -340,7 +340,7 @@ TEST_F(HeadlineDlgTest, TheKeyboardSwitchesTabsFromAnywhereInTheWindow)
             h.Settle();
             EXPECT_EQ(Tabs(h).currentIndex(), c.toTab);
             EXPECT_EQ(h.List(1001).isVisible(), c.toTab == 0);
-            EXPECT_EQ(h.List(1019).isVisible(), c.toTab == 1);
+            EXPECT_EQ(h.ArchiveList().isVisible(), c.toTab == 1);
         }
     });
 }
@@ -378,7 +378,7 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
         h.SelectTab(1);
         h.Post<msg::ShowArchive>(ArchiveOf(Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
                                                 NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
-        QTreeView& archive = h.List(1019);
+        FlatListView& archive = h.ArchiveList();
         archive.setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(archive.selectionModel()->hasSelection());
         QTest::keyClick(&archive, Qt::Key_Return);
@@ -422,7 +422,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
     harness.Run([](MainWindowHarness& h) {
         h.SelectTab(1);
         EXPECT_EQ(h.Rows(1019), (Rows{"Loading Archive..."}));
-        EXPECT_TRUE(h.List(1019).isVisible());
+        EXPECT_TRUE(h.ArchiveList().isVisible());
         EXPECT_FALSE(h.List(1001).isVisible());
         ASSERT_EQ(h.toArchive.size(), 1u);
         EXPECT_EQ(h.toArchive[0].id, WM_GET_ARCHIVE);
@@ -439,7 +439,7 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
 
         h.SelectTab(0);
         EXPECT_TRUE(h.List(1001).isVisible());
-        EXPECT_FALSE(h.List(1019).isVisible());
+        EXPECT_FALSE(h.ArchiveList().isVisible());
         // The archive list follows the archive worker whichever tab is shown.
         h.Post<msg::ShowArchive>(ArchiveOf(Links({})));
         EXPECT_TRUE(h.Rows(1019).empty());

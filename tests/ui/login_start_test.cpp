@@ -194,7 +194,7 @@ TEST_F(LoginStartTest, TheWindowOffersTheTrayMenusEntriesWhereverNoListHasAMenuO
             {"the Menu key on a button", options, QContextMenuEvent::Keyboard, windowMenu},
             {"right-click on the current list", *h.List(1001).viewport(), QContextMenuEvent::Mouse, rowMenu},
             {"the Menu key on the current list", h.List(1001), QContextMenuEvent::Keyboard, rowMenu},
-            {"the Menu key on the archive list", h.List(1019), QContextMenuEvent::Keyboard, archiveMenu},
+            {"the Menu key on the archive list", h.ArchiveList(), QContextMenuEvent::Keyboard, archiveMenu},
         };
         // A list's request opens the list's own menu, if any, never the window's.
         for (const auto& c : cases)

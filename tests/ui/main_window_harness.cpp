@@ -78,7 +78,7 @@ QString InsideIsolation(const QString& shown)
 
 std::vector<QString> MainWindowHarness::Rows(int id) const
 {
-    const QAbstractItemModel& model = *List(id).model();
+    const QAbstractItemModel& model = *List<QAbstractItemView>(id).model();
     std::vector<QString> rows;
     for (int row = 0; row < model.rowCount(); ++row)
         rows.push_back(InsideIsolation(model.index(row, 0).data().toString()));
@@ -87,7 +87,7 @@ std::vector<QString> MainWindowHarness::Rows(int id) const
 
 void MainWindowHarness::SelectRows(int id, const std::vector<int>& rows)
 {
-    QTreeView& list = List(id);
+    QAbstractItemView& list = List<QAbstractItemView>(id);
     list.selectionModel()->clearSelection();
     for (int row : rows)
         list.selectionModel()->select(list.model()->index(row, 0),
@@ -96,7 +96,7 @@ void MainWindowHarness::SelectRows(int id, const std::vector<int>& rows)
 
 void MainWindowHarness::DoubleClickBelowTheRows(int id)
 {
-    QWidget* viewport = List(id).viewport();
+    QWidget* viewport = List<QAbstractItemView>(id).viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() / 2, viewport->height() - 2));
 }
 

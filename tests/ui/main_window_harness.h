@@ -4,6 +4,7 @@
 #include "framework/main_window_ref.h"
 #include "framework/post.h"
 #include "framework/shell_open.h"
+#include "framework/widgets/flat_list_view.h"
 #include "model/link_array.h"
 #include "model/link_messages.h"
 #include "ui/headline_dlg.h"
@@ -101,10 +102,17 @@ public:
         }
         throw std::logic_error("the main window is not up");
     }
-    QTreeView& List(int id) const
+    // A list of the window, as the view it is: the current list is a tree,
+    // the Archive list (1019) a FlatListView.
+    template <class View = QTreeView>
+    View& List(int id) const
     {
-        return *Window().findChild<QTreeView*>(QStringLiteral("control%1").arg(id));
+        auto* list = Window().findChild<View*>(QStringLiteral("control%1").arg(id));
+        if (!list)
+            throw std::logic_error("no such list of that kind");
+        return *list;
     }
+    FlatListView& ArchiveList() const { return List<FlatListView>(1019); }
 
     // Posts to the window as a worker does and lets the window handle it.
     template <class M, class... Args>

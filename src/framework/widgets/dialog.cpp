@@ -3,6 +3,7 @@
 #include "framework/message_of.h"
 #include "framework/widgets/accessible_names.h"
 #include "framework/widgets/dialog_units.h"
+#include "framework/widgets/flat_list_view.h"
 #include "framework/widgets/group_box.h"
 #include "framework/widgets/modal_runs.h"
 #include "framework/widgets/screen_fit.h"
@@ -66,6 +67,24 @@ private:
     CDialog& m_owner;
 };
 
+QAbstractItemView* NewTreeList(QWidget* parent)
+{
+    auto* list = new QTreeView(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+QAbstractItemView* NewFlatList(QWidget* parent)
+{
+    auto* list = new FlatListView(parent);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
 QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButton, QWidget* parent)
 {
     const QString text = TemplateText(control.text);
@@ -118,16 +137,11 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         return new TabControl(parent);
     case ControlKind::ListControl: {
         // A report-style list: the owner gives it a model and its columns.
-        auto* list = new QTreeView(parent);
-        list->setRootIsDecorated(false);
-        list->setItemsExpandable(false);
-        list->setUniformRowHeights(true);
-        list->setAllColumnsShowFocus(true);
+        QAbstractItemView* list = (control.style & ctl::kFlatRows) ? NewFlatList(parent) : NewTreeList(parent);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setSelectionMode((control.style & ctl::kMultipleSelection) ? QAbstractItemView::ExtendedSelection
                                                                            : QAbstractItemView::SingleSelection);
-        list->header()->setStretchLastSection(false);
         MakeScrollThumbsStandOut(*list);
         return list;
     }

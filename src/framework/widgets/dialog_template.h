@@ -17,6 +17,9 @@ inline constexpr unsigned kMultipleSelection = 1u << 2;
 inline constexpr unsigned kBorder = 1u << 3;
 inline constexpr unsigned kCenterText = 1u << 4;
 inline constexpr unsigned kReadOnly = 1u << 5;
+// A list control of a flat model with many rows of one height: a view that
+// keeps nothing per row (FlatListView) instead of a tree.
+inline constexpr unsigned kFlatRows = 1u << 6;
 }  // namespace ctl
 
 namespace dlg {
