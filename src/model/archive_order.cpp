@@ -104,3 +104,47 @@ std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf
     std::sort(entries.begin(), entries.end(), Before(ascending));
     return LinksOf(entries);
 }
+
+std::vector<std::int32_t> SortedLinks(const ArchiveSnapshot& archive, ArchiveSort sort)
+{
+    const ArchiveSnapshot::Reader reader = archive.Read();
+    if (sort.by == ArchiveSort::ByHeadline)
+        return LinksByHeadline(
+            archive.Count(),
+            [&reader](std::int32_t link) -> std::string_view {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->headline : std::string_view();
+            },
+            sort.ascending);
+    if (sort.by == ArchiveSort::ByFirstSeen)
+        return LinksByFirstSeen(
+            archive.Count(),
+            [&reader](std::int32_t link) {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->firstSeen : std::int64_t{0};
+            },
+            sort.ascending);
+    return {};
+}
+
+std::vector<std::int32_t> InSort(const std::vector<std::int32_t>& links, const std::vector<std::int32_t>* sorted,
+                                 std::int32_t count)
+{
+    std::vector<bool> kept(static_cast<std::size_t>(std::max(count, 0)), false);
+    for (const std::int32_t link : links)
+        kept[static_cast<std::size_t>(link)] = true;
+    std::vector<std::int32_t> inSort;
+    inSort.reserve(links.size());
+    const auto keep = [&](std::int32_t link) {
+        if (kept[static_cast<std::size_t>(link)])
+            inSort.push_back(link);
+    };
+    if (sorted) {
+        for (const std::int32_t link : *sorted)
+            keep(link);
+    } else {
+        for (std::int32_t link = count - 1; link >= 0; --link)
+            keep(link);
+    }
+    return inSort;
+}

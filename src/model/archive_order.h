@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/archive_snapshot.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -17,3 +19,24 @@ std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& 
 
 // Links 0 to count - 1 by the time they were first seen.
 std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending);
+
+// An order of the archive list.
+struct ArchiveSort {
+    enum By { ArchiveOrder, ByHeadline, ByFirstSeen };
+    By by = ArchiveOrder;  // the archive's own order, newest first
+    bool ascending = true;
+
+    bool operator==(const ArchiveSort& other) const
+    {
+        return by == other.by && (by == ArchiveOrder || ascending == other.ascending);
+    }
+};
+
+// Every link of `archive` in `sort`; none in the archive's own order. A
+// record the file has lost sorts as empty.
+std::vector<std::int32_t> SortedLinks(const ArchiveSnapshot& archive, ArchiveSort sort);
+
+// `links`, in `sort`, whose links they are all (null in the archive's own
+// order), of an archive of `count` links.
+std::vector<std::int32_t> InSort(const std::vector<std::int32_t>& links, const std::vector<std::int32_t>* sorted,
+                                 std::int32_t count);

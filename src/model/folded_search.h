@@ -22,6 +22,8 @@ public:
     // earlier one.
     bool Narrows(const FoldedSearch& earlier) const;
 
+    bool operator==(const FoldedSearch& other) const = default;
+
 private:
     std::u32string m_folded;
     // Its longest stretch of ASCII code points, as bytes.

@@ -22,7 +22,7 @@ LinkItem Link(const std::string& url, const std::string& headline)
 ArchiveSearch SearchFor(const char* text, ArchiveSnapshot archive)
 {
     ArchiveSearch search;
-    search.readable = std::make_shared<const ReadableHeadlines>(archive);
+    search.readable = std::make_shared<LazyReadableHeadlines>(archive);
     search.archive = std::move(archive);
     search.search = FoldedSearch(QString::fromUtf8(text));
     return search;
