@@ -485,8 +485,8 @@ void SortModel(benchmark::State& state, ArchiveListModel& rows)
     rows.sort(-1, Qt::DescendingOrder);
 }
 
-// The click on the window's list: sorted, the list taking its new rows,
-// painted.
+// The click on the window's list: sorted, off the window's thread, the
+// list taking its new rows, painted.
 void SortPainted(benchmark::State& state, MainWindowHarness& window)
 {
     const int column = static_cast<int>(state.range(0));
@@ -499,6 +499,7 @@ void SortPainted(benchmark::State& state, MainWindowHarness& window)
         state.ResumeTiming();
 
         header.setSortIndicator(column, Qt::AscendingOrder);
+        WaitForTheSearch(list);
         list.viewport()->repaint();
     }
     header.setSortIndicator(-1, Qt::DescendingOrder);
