@@ -145,10 +145,8 @@ struct ArchiveRecord {
 std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offset, std::uint64_t* end = nullptr);
 
 // The two texts of a record, for a pass that reads nothing else: as stored,
-// where `zeroEnds` says that a text reads only up to its first zero byte.
-// A pass that looks for something in them can look in the whole stored
-// bytes first and cut only where it found it: what a text does not hold,
-// its first part does not hold either.
+// where `zeroEnds` says that a text reads only up to its first zero byte
+// (FoldedSearch::FoundInStored).
 struct ArchiveTexts {
     std::string_view url;
     std::string_view headline;

@@ -14,24 +14,16 @@ constexpr std::size_t kRecordsPerCheck = 4096;
 // candidates, and among no more than so many: starting a thread costs about
 // what a part this size takes.
 constexpr std::size_t kRecordsPerPart = 50'000;
-constexpr std::size_t kMostParts = 8;
+constexpr std::size_t kMostParts = 12;
 
 bool TypedOver(const ArchiveSearch& search)
 {
     return search.latest && search.latest->load(std::memory_order_relaxed) != search.generation;
 }
 
-// Whether `text` holds what is searched for. A stored text read only up to
-// its first zero byte is cut only where the whole bytes hold it: what they
-// do not hold, no first part of them does.
 bool Holds(const FoldedSearch& search, std::string_view text, bool zeroEnds)
 {
-    if (!search.FoundIn(text))
-        return false;
-    if (!zeroEnds)
-        return true;
-    const std::size_t zero = text.find('\0');
-    return zero == std::string_view::npos || search.FoundIn(text.substr(0, zero));
+    return zeroEnds ? search.FoundInStored(text) : search.FoundIn(text);
 }
 
 // What one part of a search found: its links written from `found` on, in
