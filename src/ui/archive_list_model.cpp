@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -223,8 +224,6 @@ void ArchiveListModel::Refresh()
     search->readable = m_readable;
     search->search = m_search;
     search->sort = sort;
-    const auto count = static_cast<std::size_t>(m_archive.Count());
-    std::size_t looked = count;
     if (sortChanged) {
         // The links the shown search found need only the new sort.
         if (!m_search.IsEmpty() && Filtered() && m_search == m_shownSearch)
@@ -233,14 +232,17 @@ void ArchiveListModel::Refresh()
         if (sort.by != ArchiveSort::ArchiveOrder)
             search->sorted = m_sorted;
         // A text that holds the shown one finds only links that it found.
-        if (Filtered() && m_search.Narrows(m_shownSearch)) {
+        if (Filtered() && m_search.Narrows(m_shownSearch))
             search->candidates = m_found;
-            looked = m_found->size();
-        }
     }
-    // Their first search reads every headline for its readable form.
-    if (!m_search.IsEmpty() && !search->resorted && !m_readable->IfMade())
-        looked = count;
+    // How many links the pass reads: the first search reads every headline
+    // for its readable form.
+    const auto count = static_cast<std::size_t>(m_archive.Count());
+    const bool sorts = sort.by != ArchiveSort::ArchiveOrder && !search->sorted;
+    const bool searches = !m_search.IsEmpty() && !search->resorted;
+    std::size_t looked = sorts || search->resorted ? count : 0;
+    if (searches)
+        looked = std::max(looked, search->candidates && m_readable->IfMade() ? search->candidates->size() : count);
     search->generation = ++*m_generation;
     search->latest = m_generation;
     if (looked <= kSearchedHere || !m_searchElsewhere) {
