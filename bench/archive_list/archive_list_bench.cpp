@@ -2,6 +2,7 @@
 #include "common/messages.h"
 #include "dialog_templates.h"
 #include "main_window_harness.h"
+#include "model/case_folding.h"
 #include "model/mapped_archive.h"
 #include "support/temp_dir.h"
 #include "ui/archive_list_model.h"
@@ -502,6 +503,13 @@ void SortPainted(benchmark::State& state, MainWindowHarness& window)
         WaitForTheSearch(list);
         list.viewport()->repaint();
     }
+    const auto& rows = dynamic_cast<const ArchiveListModel&>(*list.model());
+    const ArchiveListModel::Row first = rows.RowAt(0);
+    const ArchiveListModel::Row last = rows.RowAt(rows.rowCount() - 1);
+    const bool sorted = column == ArchiveListModel::HeadlineColumn ? CompareFolded(first.headline, last.headline) <= 0
+                                                                   : first.firstSeen <= last.firstSeen;
+    if (rows.rowCount() != kMillion || !sorted)
+        state.SkipWithError("the list does not show the million links sorted");
     header.setSortIndicator(-1, Qt::DescendingOrder);
 }
 
@@ -715,8 +723,9 @@ void PrintSummary(const RatioReporter& reporter)
         const double sorted = time("BM_SortModel", column);
         const double painted = time("BM_SortPainted", column);
         if (sorted > 0 && painted > 0)
-            std::printf("sort of %s links by %s: %.0f ms, painted %.0f ms\n", million.c_str(), name,
-                        sorted * 1e3, painted * 1e3);
+            std::printf("sort of %s links by %s: %.0f ms; heading click to sorted and painted, the sort off the "
+                        "window's thread: %.0f ms\n",
+                        million.c_str(), name, sorted * 1e3, painted * 1e3);
     }
     if (peerSort > 0)
         std::printf("std::sort of the same headlines as QStrings, case-insensitive QString::compare: %.0f ms\n",
