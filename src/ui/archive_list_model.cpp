@@ -266,8 +266,13 @@ void ArchiveListModel::Show(ArchiveSearchResult found)
     const bool same = !m_firstSearchRuns && filtered && sort == m_shownSort
                       && (Filtered() ? found.links == *m_found
                                      : static_cast<int>(found.links.size()) == m_archive.Count());
-    if (!same)
+    if (!same) {
         beginResetModel();
+        // No row's texts are held past a reset: forms made by rows go once
+        // the search has made them all.
+        if (m_readable && m_readable->IfMade())
+            m_rowForms.clear();
+    }
     m_shownSort = sort;
     m_sorted = found.sorted ? std::move(found.sorted) : std::make_shared<const std::vector<std::int32_t>>();
     m_found = std::make_shared<const std::vector<std::int32_t>>(filtered ? std::move(found.links)

@@ -215,27 +215,41 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
     });
 }
 
+// Also in an archive long enough that its search runs beside the window,
+// where a row reads as it reads before any search has made the forms.
 TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
 {
     harness.Run([&](MainWindowHarness& h) {
-        OpenArchive(h, Links({NewLink("http://n.test/amp", "Fear &amp; Greed"),
-                              NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i")}));
-        EXPECT_EQ(h.Rows(1019), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
-        const QAbstractItemModel& rows = *h.List(1019).model();
-        EXPECT_EQ(rows.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
-        const struct {
-            const char* text;
-            Rows rows;
-        } searches[] = {
-            {"fear & greed", {"Fear & Greed"}},
-            {"& i", {"gro.elpmaxeMac & i"}},
-            {"amp;", {}},
-            {"elpmaxemac", {"gro.elpmaxeMac & i"}},
-        };
-        for (const auto& search : searches) {
-            SCOPED_TRACE(search.text);
-            SearchField(h).setText(QString::fromUtf8(search.text));
-            EXPECT_EQ(h.Rows(1019), search.rows);
+        for (const int older : {0, 30'000}) {
+            SCOPED_TRACE(older);
+            h.SelectTab(0);
+            SearchField(h).clear();
+            std::vector<LinkItem> links = NumberedLinks(0, older);
+            links.push_back(NewLink("http://n.test/amp", "Fear &amp; Greed"));
+            links.push_back(NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i"));
+            OpenArchive(h, Links(links));
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.List(1019).model());
+            const Rows shown = h.Rows(1019);
+            ASSERT_EQ(shown.size(), links.size());
+            EXPECT_EQ(Rows(shown.begin(), shown.begin() + 2), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
+            EXPECT_EQ(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
+            EXPECT_EQ(model.RowAt(1).headlineAsRead, "Fear & Greed");
+            const struct {
+                const char* text;
+                Rows rows;
+            } searches[] = {
+                {"fear & greed", {"Fear & Greed"}},
+                {"& i", {"gro.elpmaxeMac & i"}},
+                {"amp;", {}},
+                {"elpmaxemac", {"gro.elpmaxeMac & i"}},
+            };
+            for (const auto& search : searches) {
+                SCOPED_TRACE(search.text);
+                SearchField(h).setText(QString::fromUtf8(search.text));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+                EXPECT_EQ(h.Rows(1019), search.rows);
+            }
+            EXPECT_EQ(model.RowAt(0).headlineAsRead, "gro.elpmaxeMac & i");
         }
     });
 }
