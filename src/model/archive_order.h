@@ -13,12 +13,17 @@
 
 using HeadlineOf = std::function<std::string_view(std::int32_t link)>;
 using FirstSeenOf = std::function<std::int64_t(std::int32_t link)>;
+// Asked now and then during a long sort: once true, the sort is no longer
+// wanted and ends early, its order unfinished.
+using SortStopped = std::function<bool()>;
 
 // Links 0 to count - 1 by their headlines' case folding (CompareFolded).
-std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& headlineOf, bool ascending);
+std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& headlineOf, bool ascending,
+                                          const SortStopped& stopped = {});
 
 // Links 0 to count - 1 by the time they were first seen.
-std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending);
+std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending,
+                                           const SortStopped& stopped = {});
 
 // An order of the archive list.
 struct ArchiveSort {
@@ -34,7 +39,8 @@ struct ArchiveSort {
 
 // Every link of `archive` in `sort`; none in the archive's own order. A
 // record the file has lost sorts as empty.
-std::vector<std::int32_t> SortedLinks(const ArchiveSnapshot& archive, ArchiveSort sort);
+std::vector<std::int32_t> SortedLinks(const ArchiveSnapshot& archive, ArchiveSort sort,
+                                      const SortStopped& stopped = {});
 
 // `links`, in `sort`, whose links they are all (null in the archive's own
 // order), of an archive of `count` links.

@@ -11,8 +11,9 @@ namespace {
 // them and whether it has been typed over.
 constexpr std::size_t kRecordsPerCheck = 4096;
 // A search is shared out among processors in parts of at least so many
-// candidates, and among no more than so many: starting a thread costs about
-// what a part this size takes.
+// candidates, on no more than so many threads: smaller parts would spend
+// more of their time starting threads, and more threads would take
+// processors that other programs need.
 constexpr std::size_t kRecordsPerPart = 50'000;
 constexpr std::size_t kMostParts = 12;
 
@@ -100,7 +101,8 @@ std::optional<ArchiveSearchResult> RunArchiveSearch(const ArchiveSearch& search)
     result.generation = search.generation;
     result.sorted = search.sorted;
     if (search.sort.by != ArchiveSort::ArchiveOrder && !result.sorted) {
-        result.sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks(search.archive, search.sort));
+        result.sorted = std::make_shared<const std::vector<std::int32_t>>(
+            SortedLinks(search.archive, search.sort, [&search] { return TypedOver(search); }));
         if (TypedOver(search))
             return std::nullopt;
     }
