@@ -399,6 +399,32 @@ void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool share
     field.clear();
 }
 
+// The first keystroke after the tab was picked and its archive came: the
+// search also makes the archive's readable headlines, on the search worker.
+void FirstSearchPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    const Keystroke& keystroke = KeystrokeOf(state);
+    QTreeView& list = ListWithAMillion(window);
+    QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
+    QWidget& row = *field.parentWidget();
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.clear();
+        OpenArchiveTab(window);
+        window.Post<msg::ShowArchive>(OldestLinks(kMillion));
+        list.viewport()->repaint();
+        row.repaint();
+        state.ResumeTiming();
+
+        field.setText(keystroke.after);
+        WaitForTheSearch(list);
+        list.viewport()->repaint();
+        row.repaint();
+    }
+    state.counters["found"] = list.model()->rowCount();
+    field.clear();
+}
+
 void SearchPainted(benchmark::State& state, MainWindowHarness& window)
 {
     TypeAndPaint(state, window, false);
@@ -561,6 +587,12 @@ void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
     eachKeystroke(RegisterBenchmark("BM_SearchFilter", SearchFilter, std::ref(rows)));
     eachKeystroke(RegisterBenchmark("BM_SearchPainted", SearchPainted, std::ref(window)));
     eachKeystroke(RegisterBenchmark("BM_SearchPaintedOnASharedCore", SearchPaintedOnASharedCore, std::ref(window)));
+    RegisterBenchmark("BM_FirstSearchPainted", FirstSearchPainted, std::ref(window))
+        ->Arg(0)
+        ->Arg(static_cast<int>(Keystrokes().size() - 1))
+        ->Iterations(5)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     eachKeystroke(RegisterBenchmark("BM_QStringContainsScan", QStringContainsScan));
     eachKeystroke(RegisterBenchmark("BM_FoldedMemmemScan", FoldedMemmemScan));
 }

@@ -17,6 +17,25 @@ constexpr std::size_t kRecordsPerCheck = 4096;
 constexpr std::size_t kRecordsPerPart = 50'000;
 constexpr std::size_t kMostParts = 12;
 
+// Into how many parts a pass over `count` records is shared out.
+std::size_t PartsFor(std::size_t count)
+{
+    return std::clamp<std::size_t>(std::min<std::size_t>(count / kRecordsPerPart, std::thread::hardware_concurrency()),
+                                   1, kMostParts);
+}
+
+// Runs `work(part, from, to)` for each of `parts` equal stretches of
+// [0, count), each but the first on a thread of its own, and returns when
+// all have ended.
+template <class Work>
+void RunInParts(std::size_t count, std::size_t parts, const Work& work)
+{
+    std::vector<std::jthread> helpers;
+    for (std::size_t k = 1; k < parts; ++k)
+        helpers.emplace_back([&work, count, parts, k] { work(k, count * k / parts, count * (k + 1) / parts); });
+    work(std::size_t{0}, std::size_t{0}, count / parts);
+}
+
 bool TypedOver(const ArchiveSearch& search)
 {
     return search.latest && search.latest->load(std::memory_order_relaxed) != search.generation;
@@ -72,15 +91,25 @@ void Search(const ArchiveSearch& search, const ReadableHeadlines* readable,
 ReadableHeadlines::ReadableHeadlines(const ArchiveSnapshot& archive)
     : m_has(static_cast<std::size_t>(archive.Count()), false)
 {
-    std::optional<ArchiveSnapshot::Reader> reader;
-    for (std::int32_t n = 0; n < archive.Count(); ++n) {
-        if (static_cast<std::size_t>(n) % kRecordsPerCheck == 0)
-            reader.emplace(archive.Read());
-        const std::optional<ArchiveRecord> record = reader->At(n);
-        if (!record || ReadsAsStored(record->headline))
-            continue;
-        m_has[static_cast<std::size_t>(n)] = true;
-        m_forms.emplace(n, ReadableHeadline(record->headline));
+    const auto count = static_cast<std::size_t>(archive.Count());
+    const std::size_t parts = PartsFor(count);
+    std::vector<std::vector<std::pair<std::int32_t, std::string>>> made(parts);
+    RunInParts(count, parts, [&archive, &made](std::size_t part, std::size_t from, std::size_t to) {
+        std::optional<ArchiveSnapshot::Reader> reader;
+        for (std::size_t n = from; n < to; ++n) {
+            if ((n - from) % kRecordsPerCheck == 0)
+                reader.emplace(archive.Read());
+            const auto link = static_cast<std::int32_t>(n);
+            const std::optional<ArchiveRecord> record = reader->At(link);
+            if (record && !ReadsAsStored(record->headline))
+                made[part].emplace_back(link, ReadableHeadline(record->headline));
+        }
+    });
+    for (auto& forms : made) {
+        for (auto& [link, form] : forms) {
+            m_has[static_cast<std::size_t>(link)] = true;
+            m_forms.emplace(link, std::move(form));
+        }
     }
 }
 
@@ -119,20 +148,14 @@ std::optional<ArchiveSearchResult> RunArchiveSearch(const ArchiveSearch& search)
     // Each part writes what it finds into its own stretch of one block, of
     // which only the pages written to take memory.
     const auto found = std::make_unique_for_overwrite<std::int32_t[]>(std::max<std::size_t>(count, 1));
-    const std::size_t parts = std::clamp<std::size_t>(
-        std::min<std::size_t>(count / kRecordsPerPart, std::thread::hardware_concurrency()), 1, kMostParts);
+    const std::size_t parts = PartsFor(count);
     std::vector<Part> part(parts);
-    for (std::size_t k = 0; k < parts; ++k) {
-        part[k].from = count * k / parts;
-        part[k].to = count * (k + 1) / parts;
-        part[k].found = found.get() + part[k].from;
-    }
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < parts; ++k)
-            helpers.emplace_back([&, k] { Search(search, readable, candidates, part[k]); });
-        Search(search, readable, candidates, part[0]);
-    }
+    RunInParts(count, parts, [&](std::size_t k, std::size_t from, std::size_t to) {
+        part[k].from = from;
+        part[k].to = to;
+        part[k].found = found.get() + from;
+        Search(search, readable, candidates, part[k]);
+    });
     std::size_t total = 0;
     for (const Part& each : part) {
         if (each.typedOver)

@@ -97,8 +97,9 @@ ArchiveSnapshot MappedFileOf(TempDir& dir, const std::vector<LinkItem>& links)
 }
 
 // A text read from the file ends at its first zero byte, however the pass
-// reads it, and a search long enough to be shared out among processors
-// finds what one pass would, in the same order.
+// reads it, and a search long enough to be shared out among processors,
+// with the readable headlines it makes so, finds what one pass would, in
+// the same order.
 TEST(ArchiveSearch, TextsInTheFileEndAtAZeroByteAndALongSearchFindsWhatOnePassWould)
 {
     TempDir dir;
@@ -113,17 +114,23 @@ TEST(ArchiveSearch, TextsInTheFileEndAtAZeroByteAndALongSearchFindsWhatOnePassWo
         EXPECT_EQ(result->links, found) << text;
     }
 
+    // Every 1000th headline reads otherwise than stored.
     std::vector<LinkItem> many;
     std::vector<std::int32_t> holding7;
+    std::vector<std::int32_t> readingAmpersand;
     for (std::int32_t n = 0; n < 250'000; ++n)
-        many.push_back(Link("http://n.test/" + std::to_string(n), "Headline"));
+        many.push_back(Link("http://n.test/" + std::to_string(n), n % 1000 == 0 ? "Fear &amp; Greed" : "Headline"));
     for (std::int32_t n = static_cast<std::int32_t>(many.size()); n-- > 0;) {
         if (std::to_string(n).find('7') != std::string::npos)
             holding7.push_back(n);
+        if (n % 1000 == 0)
+            readingAmpersand.push_back(n);
     }
-    const std::optional<ArchiveSearchResult> found = RunArchiveSearch(SearchFor("7", ArchiveSnapshot(many)));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->links, holding7);
+    for (const auto& [text, links] : {std::pair{"7", holding7}, std::pair{"fear & greed", readingAmpersand}}) {
+        const std::optional<ArchiveSearchResult> found = RunArchiveSearch(SearchFor(text, ArchiveSnapshot(many)));
+        ASSERT_TRUE(found) << text;
+        EXPECT_EQ(found->links, links) << text;
+    }
 }
 
 // The pass sorts where the sort is not known yet, searches in it, or puts
