@@ -748,6 +748,14 @@ void PrintSummary(const RatioReporter& reporter)
                     slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
                     searchWithinScan ? "within" : "NOT within");
     std::printf("(the list's search runs off the window's thread from 20,000 links: search+paint waits for it)\n");
+    const double firstH = time("BM_FirstSearchPainted", 0);
+    const int last = static_cast<int>(Keystrokes().size() - 1);
+    const double firstLast = time("BM_FirstSearchPainted", last);
+    if (firstH > 0 && firstLast > 0)
+        std::printf("first keystroke after the tab is picked, which also makes the readable headlines, painted: "
+                    "\"%s\" %.1f ms, \"%s\" %.1f ms\n",
+                    Keystrokes()[0].after.toStdString().c_str(), firstH * 1e3,
+                    Keystrokes()[static_cast<std::size_t>(last)].after.toStdString().c_str(), firstLast * 1e3);
 
     const double peerSort = time("BM_QStringCompareSort");
     for (const auto& [column, name] : {std::pair{ArchiveListModel::HeadlineColumn, "headline"},
