@@ -10,8 +10,9 @@ namespace {
 // A pass over many records asks after so many whether the file still holds
 // them and whether it has been typed over.
 constexpr std::size_t kRecordsPerCheck = 4096;
-// A search is shared out among processors in parts of at least so many
-// candidates, on no more than so many threads: smaller parts would spend
+// A long pass, a search or the making of the readable headlines, is shared
+// out among processors in parts of at least so many records, on no more
+// than so many threads: smaller parts would spend
 // more of their time starting threads, and more threads would take
 // processors that other programs need.
 constexpr std::size_t kRecordsPerPart = 50'000;

@@ -42,7 +42,8 @@ private:
 };
 
 // The readable headlines of one archive, made by the first pass that needs
-// them, on whichever thread it runs; the window's thread only takes them
+// them, on whichever thread it runs, and never stopped halfway: a search
+// typed over leaves them to the next. The window's thread only takes them
 // once made, so that it never reads the whole archive for them.
 class LazyReadableHeadlines {
 public:
