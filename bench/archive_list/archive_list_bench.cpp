@@ -3,6 +3,7 @@
 #include "dialog_templates.h"
 #include "framework/widgets/flat_list_view.h"
 #include "main_window_harness.h"
+#include "model/case_folding.h"
 #include "model/mapped_archive.h"
 #include "support/temp_dir.h"
 #include "ui/archive_list_model.h"
@@ -398,6 +399,32 @@ void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool share
     field.clear();
 }
 
+// The first keystroke after the tab was picked and its archive came: the
+// search also makes the archive's readable headlines, on the search worker.
+void FirstSearchPainted(benchmark::State& state, MainWindowHarness& window)
+{
+    const Keystroke& keystroke = KeystrokeOf(state);
+    QTreeView& list = ListWithAMillion(window);
+    QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
+    QWidget& row = *field.parentWidget();
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.clear();
+        OpenArchiveTab(window);
+        window.Post<msg::ShowArchive>(OldestLinks(kMillion));
+        list.viewport()->repaint();
+        row.repaint();
+        state.ResumeTiming();
+
+        field.setText(keystroke.after);
+        WaitForTheSearch(list);
+        list.viewport()->repaint();
+        row.repaint();
+    }
+    state.counters["found"] = list.model()->rowCount();
+    field.clear();
+}
+
 void SearchPainted(benchmark::State& state, MainWindowHarness& window)
 {
     TypeAndPaint(state, window, false);
@@ -485,8 +512,8 @@ void SortModel(benchmark::State& state, ArchiveListModel& rows)
     rows.sort(-1, Qt::DescendingOrder);
 }
 
-// The click on the window's list: sorted, the list taking its new rows,
-// painted.
+// The click on the window's list: sorted, off the window's thread, the
+// list taking its new rows, painted.
 void SortPainted(benchmark::State& state, MainWindowHarness& window)
 {
     const int column = static_cast<int>(state.range(0));
@@ -499,8 +526,16 @@ void SortPainted(benchmark::State& state, MainWindowHarness& window)
         state.ResumeTiming();
 
         header.setSortIndicator(column, Qt::AscendingOrder);
+        WaitForTheSearch(list);
         list.viewport()->repaint();
     }
+    const auto& rows = dynamic_cast<const ArchiveListModel&>(*list.model());
+    const ArchiveListModel::Row first = rows.RowAt(0);
+    const ArchiveListModel::Row last = rows.RowAt(rows.rowCount() - 1);
+    const bool sorted = column == ArchiveListModel::HeadlineColumn ? CompareFolded(first.headline, last.headline) <= 0
+                                                                   : first.firstSeen <= last.firstSeen;
+    if (rows.rowCount() != kMillion || !sorted)
+        state.SkipWithError("the list does not show the million links sorted");
     header.setSortIndicator(-1, Qt::DescendingOrder);
 }
 
@@ -552,6 +587,12 @@ void RegisterSearchBenchmarks(MainWindowHarness& window, ArchiveListModel& rows)
     eachKeystroke(RegisterBenchmark("BM_SearchFilter", SearchFilter, std::ref(rows)));
     eachKeystroke(RegisterBenchmark("BM_SearchPainted", SearchPainted, std::ref(window)));
     eachKeystroke(RegisterBenchmark("BM_SearchPaintedOnASharedCore", SearchPaintedOnASharedCore, std::ref(window)));
+    RegisterBenchmark("BM_FirstSearchPainted", FirstSearchPainted, std::ref(window))
+        ->Arg(0)
+        ->Arg(static_cast<int>(Keystrokes().size() - 1))
+        ->Iterations(5)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     eachKeystroke(RegisterBenchmark("BM_QStringContainsScan", QStringContainsScan));
     eachKeystroke(RegisterBenchmark("BM_FoldedMemmemScan", FoldedMemmemScan));
 }
@@ -707,6 +748,14 @@ void PrintSummary(const RatioReporter& reporter)
                     slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
                     searchWithinScan ? "within" : "NOT within");
     std::printf("(the list's search runs off the window's thread from 20,000 links: search+paint waits for it)\n");
+    const double firstH = time("BM_FirstSearchPainted", 0);
+    const int last = static_cast<int>(Keystrokes().size() - 1);
+    const double firstLast = time("BM_FirstSearchPainted", last);
+    if (firstH > 0 && firstLast > 0)
+        std::printf("first keystroke after the tab is picked, which also makes the readable headlines, painted: "
+                    "\"%s\" %.1f ms, \"%s\" %.1f ms\n",
+                    Keystrokes()[0].after.toStdString().c_str(), firstH * 1e3,
+                    Keystrokes()[static_cast<std::size_t>(last)].after.toStdString().c_str(), firstLast * 1e3);
 
     const double peerSort = time("BM_QStringCompareSort");
     for (const auto& [column, name] : {std::pair{ArchiveListModel::HeadlineColumn, "headline"},
@@ -714,8 +763,9 @@ void PrintSummary(const RatioReporter& reporter)
         const double sorted = time("BM_SortModel", column);
         const double painted = time("BM_SortPainted", column);
         if (sorted > 0 && painted > 0)
-            std::printf("sort of %s links by %s: %.0f ms, painted %.0f ms\n", million.c_str(), name,
-                        sorted * 1e3, painted * 1e3);
+            std::printf("sort of %s links by %s: %.0f ms; heading click to sorted and painted, the sort off the "
+                        "window's thread: %.0f ms\n",
+                        million.c_str(), name, sorted * 1e3, painted * 1e3);
     }
     if (peerSort > 0)
         std::printf("std::sort of the same headlines as QStrings, case-insensitive QString::compare: %.0f ms\n",

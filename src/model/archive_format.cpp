@@ -124,12 +124,20 @@ public:
     // byte are the text.
     bool Text(std::string_view& text)
     {
+        if (!StoredText(text))
+            return false;
+        text = text.substr(0, std::min(text.find('\0'), text.size()));
+        return true;
+    }
+
+    // The same bytes, zero bytes and all.
+    bool StoredText(std::string_view& text)
+    {
         std::int32_t length = 0;
         if (!SkipText(&length))
             return false;
         text = m_bytes.substr(static_cast<std::size_t>(m_at) - static_cast<std::size_t>(length),
                               static_cast<std::size_t>(length));
-        text = text.substr(0, std::min(text.find('\0'), text.size()));
         return true;
     }
 
@@ -424,6 +432,16 @@ std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offs
     if (end)
         *end = in.At();
     return record;
+}
+
+std::optional<ArchiveTexts> TextsAt(std::string_view bytes, std::uint64_t offset)
+{
+    InPlaceReader in(bytes, offset);
+    ArchiveTexts texts;
+    if (!(in.StoredText(texts.url) && in.StoredText(texts.headline) && in.Skip(kRecordMarksSize)))
+        return std::nullopt;
+    texts.zeroEnds = true;
+    return texts;
 }
 
 void StoreRecord(ArchiveStream& ar, const ArchiveRecord& record)

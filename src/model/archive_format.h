@@ -144,6 +144,19 @@ struct ArchiveRecord {
 // them; `end`, when given, receives the offset just past it.
 std::optional<ArchiveRecord> RecordAt(std::string_view bytes, std::uint64_t offset, std::uint64_t* end = nullptr);
 
+// The two texts of a record, for a pass that reads nothing else: as stored,
+// where `zeroEnds` says that a text reads only up to its first zero byte
+// (FoldedSearch::FoundInStored).
+struct ArchiveTexts {
+    std::string_view url;
+    std::string_view headline;
+    bool zeroEnds = false;
+};
+
+// The texts of the record that begins at `offset`, where the record lies
+// whole within `bytes`, as RecordAt would find it.
+std::optional<ArchiveTexts> TextsAt(std::string_view bytes, std::uint64_t offset);
+
 // Stores one record as Serialize does.
 void StoreRecord(ArchiveStream& ar, const ArchiveRecord& record);
 

@@ -39,6 +39,14 @@ auto Before(bool ascending)
     };
 }
 
+// A long sort asks whether it is still wanted after so many links.
+constexpr std::int32_t kLinksPerCheck = 4096;
+
+bool Stopped(const SortStopped& stopped, std::int32_t link)
+{
+    return stopped && link % kLinksPerCheck == 0 && stopped();
+}
+
 std::vector<std::int32_t> LinksOf(const std::vector<Entry>& entries)
 {
     std::vector<std::int32_t> links(entries.size());
@@ -53,10 +61,13 @@ std::vector<std::int32_t> LinksOf(const std::vector<Entry>& entries)
 // lies elsewhere in memory, is so read once per round rather than once per
 // comparison, and the runs are worked through from a list, so that however
 // long the texts no round goes deeper into the stack.
-std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& headlineOf, bool ascending)
+std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& headlineOf, bool ascending,
+                                          const SortStopped& stopped)
 {
     std::vector<Entry> entries(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t link = 0; link < count; ++link) {
+        if (Stopped(stopped, link))
+            return {};
         const FoldedChunk chunk = FoldedChunkAt(headlineOf(link), 0);
         entries[static_cast<std::size_t>(link)] = {chunk.high, chunk.low, link, chunk.bytes, chunk.more};
     }
@@ -67,6 +78,8 @@ std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& 
     };
     std::vector<Run> runs{{0, entries.size(), 0}};
     while (!runs.empty()) {
+        if (stopped && stopped())
+            return {};
         const Run run = runs.back();
         runs.pop_back();
         const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(run.begin);
@@ -93,14 +106,61 @@ std::vector<std::int32_t> LinksByHeadline(std::int32_t count, const HeadlineOf& 
     return LinksOf(entries);
 }
 
-std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending)
+std::vector<std::int32_t> LinksByFirstSeen(std::int32_t count, const FirstSeenOf& firstSeenOf, bool ascending,
+                                           const SortStopped& stopped)
 {
     std::vector<Entry> entries(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t link = 0; link < count; ++link) {
+        if (Stopped(stopped, link))
+            return {};
         // The sign bit flipped, a time's order is its key's.
         const auto key = static_cast<std::uint64_t>(firstSeenOf(link)) ^ (std::uint64_t{1} << 63);
         entries[static_cast<std::size_t>(link)] = {key, 0, link, sizeof key, false};
     }
     std::sort(entries.begin(), entries.end(), Before(ascending));
     return LinksOf(entries);
+}
+
+std::vector<std::int32_t> SortedLinks(const ArchiveSnapshot& archive, ArchiveSort sort, const SortStopped& stopped)
+{
+    const ArchiveSnapshot::Reader reader = archive.Read();
+    if (sort.by == ArchiveSort::ByHeadline)
+        return LinksByHeadline(
+            archive.Count(),
+            [&reader](std::int32_t link) -> std::string_view {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->headline : std::string_view();
+            },
+            sort.ascending, stopped);
+    if (sort.by == ArchiveSort::ByFirstSeen)
+        return LinksByFirstSeen(
+            archive.Count(),
+            [&reader](std::int32_t link) {
+                const std::optional<ArchiveRecord> record = reader.At(link);
+                return record ? record->firstSeen : std::int64_t{0};
+            },
+            sort.ascending, stopped);
+    return {};
+}
+
+std::vector<std::int32_t> InSort(const std::vector<std::int32_t>& links, const std::vector<std::int32_t>* sorted,
+                                 std::int32_t count)
+{
+    std::vector<bool> kept(static_cast<std::size_t>(std::max(count, 0)), false);
+    for (const std::int32_t link : links)
+        kept[static_cast<std::size_t>(link)] = true;
+    std::vector<std::int32_t> inSort;
+    inSort.reserve(links.size());
+    const auto keep = [&](std::int32_t link) {
+        if (kept[static_cast<std::size_t>(link)])
+            inSort.push_back(link);
+    };
+    if (sorted) {
+        for (const std::int32_t link : *sorted)
+            keep(link);
+    } else {
+        for (std::int32_t link = count - 1; link >= 0; --link)
+            keep(link);
+    }
+    return inSort;
 }

@@ -35,3 +35,19 @@ std::optional<ArchiveRecord> ArchiveSnapshot::Reader::At(std::int32_t index) con
         return std::nullopt;
     return ArchiveRecord::Of((*m_inMemory)[inMemory]);
 }
+
+std::optional<ArchiveTexts> ArchiveSnapshot::Reader::TextsAt(std::int32_t index) const
+{
+    if (index < 0)
+        return std::nullopt;
+    if (index < m_inFile->records) {
+        if (!Intact())
+            return std::nullopt;
+        return ::TextsAt(m_fileBytes, m_inFile->offsets[static_cast<std::size_t>(index)]);
+    }
+    const auto inMemory = static_cast<std::size_t>(index - m_inFile->records);
+    if (inMemory >= m_inMemory->size())
+        return std::nullopt;
+    const LinkItem& link = (*m_inMemory)[inMemory];
+    return ArchiveTexts{link.url, link.headline, false};
+}

@@ -46,6 +46,8 @@ public:
         // The record at `index`, 0 the oldest; none where the file no longer
         // holds it.
         std::optional<ArchiveRecord> At(std::int32_t index) const;
+        // Only its two texts, for a pass over many.
+        std::optional<ArchiveTexts> TextsAt(std::int32_t index) const;
 
     private:
         friend class ArchiveSnapshot;

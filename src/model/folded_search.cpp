@@ -31,11 +31,13 @@ Block LoadBlock(const char* at)
     return block;
 }
 
-// `folded` is lower-case ASCII and not empty.
-bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
+// Where `folded`, lower-case ASCII and not empty, first stands in `text`;
+// npos where nowhere.
+std::size_t FindAsciiFolded(std::string_view text, std::string_view folded)
 {
+    constexpr std::size_t kNowhere = std::string_view::npos;
     if (text.size() < folded.size())
-        return false;
+        return kNowhere;
     const std::size_t starts = text.size() - folded.size() + 1;
     std::size_t at = 0;
     if (starts >= kBlockBytes) {
@@ -56,19 +58,24 @@ bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
             if ((halves[0] | halves[1]) != 0) {
                 for (std::size_t k = 0; k < kBlockBytes; ++k) {
                     if (places[k] && EqualsAsciiFolded(text.data() + from + k, folded))
-                        return true;
+                        return from + k;
                 }
             }
             if (from == starts - kBlockBytes)
-                return false;
+                return kNowhere;
             at = from + kBlockBytes;
         }
     }
     for (; at < starts; ++at) {
         if (EqualsAsciiFolded(text.data() + at, folded))
-            return true;
+            return at;
     }
-    return false;
+    return kNowhere;
+}
+
+bool ContainsAsciiFolded(std::string_view text, std::string_view folded)
+{
+    return FindAsciiFolded(text, folded) != std::string_view::npos;
 }
 
 // A letter beyond ASCII whose folding holds an ASCII one, such as the
@@ -135,6 +142,24 @@ bool FoldedSearch::FoundIn(std::string_view utf8) const
     if (!m_asciiPart.empty() && !ContainsAsciiFolded(utf8, m_asciiPart) && !HasLetterFoldingToAscii(utf8))
         return false;
     return ContainsFolded(utf8, m_folded);
+}
+
+bool FoldedSearch::FoundInStored(std::string_view stored) const
+{
+    if (m_folded.empty())
+        return true;
+    if (m_asciiPart.size() == m_folded.size()) {
+        // Found before any zero byte, it is found.
+        const std::size_t at = FindAsciiFolded(stored, m_asciiPart);
+        if (at != std::string_view::npos && std::memchr(stored.data(), '\0', at + m_asciiPart.size()) == nullptr)
+            return true;
+        if (at == std::string_view::npos && !HasLetterFoldingToAscii(stored))
+            return false;
+    } else if (!FoundIn(stored)) {
+        // What the whole bytes do not hold, no first part of them holds.
+        return false;
+    }
+    return FoundIn(stored.substr(0, std::min(stored.find('\0'), stored.size())));
 }
 
 bool FoldedSearch::Narrows(const FoldedSearch& earlier) const

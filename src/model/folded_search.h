@@ -18,9 +18,15 @@ public:
 
     bool IsEmpty() const { return m_folded.empty(); }
     bool FoundIn(std::string_view utf8) const;
+    // The same for a text as the archive file stores it, which reads only
+    // up to its first zero byte, without looking for one where it cannot
+    // matter.
+    bool FoundInStored(std::string_view stored) const;
     // Whatever this search finds, `earlier` finds too: this text holds the
     // earlier one.
     bool Narrows(const FoldedSearch& earlier) const;
+
+    bool operator==(const FoldedSearch& other) const = default;
 
 private:
     std::u32string m_folded;

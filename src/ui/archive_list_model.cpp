@@ -1,12 +1,13 @@
 #include "ui/archive_list_model.h"
 
-#include "model/archive_order.h"
+#include "model/headline_text.h"
 #include "ui/shown_headline.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -17,7 +18,8 @@ const std::string& LoadingRow()
     static const std::string text = QCoreApplication::translate("ArchiveListModel", "Loading Archive...").toStdString();
     return text;
 }
-// Searched here up to so many links: faster than handing the search over.
+// Searched or sorted here up to so many links: faster than handing the
+// pass over.
 constexpr std::size_t kSearchedHere = 20'000;
 // A pass over many rows asks after so many whether the file still holds
 // them.
@@ -95,7 +97,19 @@ ArchiveListModel::Row ArchiveListModel::RowFrom(const ArchiveSnapshot::Reader& r
         TellLost();
         return {};
     }
-    return {record->headline, m_readable->Of(link, record->headline), record->url, record->firstSeen};
+    return {record->headline, ReadableOf(link, record->headline), record->url, record->firstSeen};
+}
+
+std::string_view ArchiveListModel::ReadableOf(std::int32_t link, std::string_view stored) const
+{
+    if (const ReadableHeadlines* made = m_readable ? m_readable->IfMade() : nullptr)
+        return made->Of(link, stored);
+    if (ReadsAsStored(stored))
+        return stored;
+    auto form = m_rowForms.find(link);
+    if (form == m_rowForms.end())
+        form = m_rowForms.emplace(link, ReadableHeadline(stored)).first;
+    return form->second;
 }
 
 std::int32_t ArchiveListModel::LinkOf(int row) const
@@ -103,7 +117,17 @@ std::int32_t ArchiveListModel::LinkOf(int row) const
     const auto at = static_cast<std::size_t>(row);
     if (Filtered())
         return (*m_found)[at];
-    return m_sortColumn >= 0 ? (*m_sorted)[at] : m_archive.Count() - 1 - row;
+    return m_shownSort.by != ArchiveSort::ArchiveOrder ? (*m_sorted)[at] : m_archive.Count() - 1 - row;
+}
+
+ArchiveSort ArchiveListModel::AskedSort() const
+{
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (m_sortColumn == HeadlineColumn)
+        return {ArchiveSort::ByHeadline, ascending};
+    if (m_sortColumn == FirstSeenColumn)
+        return {ArchiveSort::ByFirstSeen, ascending};
+    return {};
 }
 
 void ArchiveListModel::TellLost() const
@@ -122,35 +146,32 @@ void ArchiveListModel::ShowLoading()
     m_firstSearchRuns = false;
     m_searchRuns = false;
     m_archive = {};
-    m_readable = std::make_shared<const ReadableHeadlines>();
+    m_readable.reset();
+    m_rowForms.clear();
     m_shownSearch = {};
     m_found = std::make_shared<const std::vector<std::int32_t>>();
+    m_shownSort = {};
     m_sorted = std::make_shared<const std::vector<std::int32_t>>();
     endResetModel();
 }
 
-// With a search in force the rows wait for its result, as they waited for
-// the archive.
+// With a search or a sort in force the rows wait for it, as they waited
+// for the archive.
 void ArchiveListModel::Replace(ArchiveSnapshot archive)
 {
     beginResetModel();
     m_loading = false;
     m_lostTold = false;
     m_archive = std::move(archive);
-    m_readable = std::make_shared<const ReadableHeadlines>(m_archive);
-    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
+    m_readable = std::make_shared<LazyReadableHeadlines>(m_archive);
+    m_rowForms.clear();
     m_shownSearch = {};
     m_found = std::make_shared<const std::vector<std::int32_t>>();
-    m_firstSearchRuns = false;
-    if (!m_search.IsEmpty()) {
-        if (std::optional<std::vector<std::int32_t>> found = RunSearch(false)) {
-            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
-            m_shownSearch = m_search;
-        } else {
-            m_firstSearchRuns = true;
-        }
-    }
+    m_shownSort = {};
+    m_sorted = std::make_shared<const std::vector<std::int32_t>>();
+    m_firstSearchRuns = !m_search.IsEmpty() || !(AskedSort() == m_shownSort);
     endResetModel();
+    Refresh();
 }
 
 void ArchiveListModel::sort(int column, Qt::SortOrder order)
@@ -159,135 +180,106 @@ void ArchiveListModel::sort(int column, Qt::SortOrder order)
         column = -1;
     if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
         return;
-    beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    m_sorted = std::make_shared<const std::vector<std::int32_t>>(SortedLinks());
-    if (Filtered())
-        m_found = std::make_shared<const std::vector<std::int32_t>>(FoundInNewOrder());
-    // A search still running picks from the old order: it starts again.
-    if (m_searchRuns) {
-        if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch))) {
-            m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(*found));
-            m_shownSearch = m_search;
-            m_firstSearchRuns = false;
-        }
-    }
-    endResetModel();
+    Refresh();
 }
 
 void ArchiveListModel::Search(const QString& text)
 {
     m_search = FoldedSearch(text);
-    if (m_search.IsEmpty()) {
-        ++*m_generation;
-        m_searchRuns = false;
-        if (!Filtered() && !m_firstSearchRuns)
-            return;
-        beginResetModel();
-        m_found = std::make_shared<const std::vector<std::int32_t>>();
-        m_shownSearch = {};
-        m_firstSearchRuns = false;
-        endResetModel();
-        return;
-    }
-    // A text that holds the shown one finds only links that it found.
-    if (std::optional<std::vector<std::int32_t>> found = RunSearch(Filtered() && m_search.Narrows(m_shownSearch)))
-        ShowFound(std::move(*found));
+    Refresh();
 }
 
 void ArchiveListModel::TakeFound(ArchiveSearchResult found)
 {
     if (found.generation != m_generation->load())
         return;
-    if (found.lost)
-        TellLost();
-    ShowFound(std::move(found.links));
+    Show(std::move(found));
 }
 
-std::optional<std::vector<std::int32_t>> ArchiveListModel::RunSearch(bool narrows)
+void ArchiveListModel::Refresh()
 {
+    if (m_loading)
+        return;
+    const ArchiveSort sort = AskedSort();
+    const bool sortChanged = !(sort == m_shownSort);
+    if (!sortChanged && (m_search.IsEmpty() || (!m_firstSearchRuns && m_search == m_shownSearch))) {
+        // Nothing to look for: whatever runs is typed over.
+        ++*m_generation;
+        m_searchRuns = false;
+        if (!Filtered() && !m_firstSearchRuns)
+            return;
+        if (m_search.IsEmpty()) {
+            beginResetModel();
+            m_found = std::make_shared<const std::vector<std::int32_t>>();
+            m_shownSearch = {};
+            m_firstSearchRuns = false;
+            endResetModel();
+        }
+        return;
+    }
     auto search = std::make_unique<ArchiveSearch>();
     search->archive = m_archive;
     search->readable = m_readable;
     search->search = m_search;
-    if (narrows)
-        search->candidates = m_found;
-    else if (m_sortColumn >= 0)
-        search->candidates = m_sorted;
+    search->sort = sort;
+    if (sortChanged) {
+        // The links the shown search found need only the new sort.
+        if (!m_search.IsEmpty() && Filtered() && m_search == m_shownSearch)
+            search->resorted = m_found;
+    } else {
+        if (sort.by != ArchiveSort::ArchiveOrder)
+            search->sorted = m_sorted;
+        // A text that holds the shown one finds only links that it found.
+        if (Filtered() && m_search.Narrows(m_shownSearch))
+            search->candidates = m_found;
+    }
+    // How many links the pass reads: the first search reads every headline
+    // for its readable form.
+    const auto count = static_cast<std::size_t>(m_archive.Count());
+    const bool sorts = sort.by != ArchiveSort::ArchiveOrder && !search->sorted;
+    const bool searches = !m_search.IsEmpty() && !search->resorted;
+    std::size_t looked = sorts || search->resorted ? count : 0;
+    if (searches)
+        looked = std::max(looked, search->candidates && m_readable->IfMade() ? search->candidates->size() : count);
     search->generation = ++*m_generation;
     search->latest = m_generation;
-    const std::size_t count =
-        search->candidates ? search->candidates->size() : static_cast<std::size_t>(m_archive.Count());
-    if (count <= kSearchedHere || !m_searchElsewhere) {
+    if (looked <= kSearchedHere || !m_searchElsewhere) {
         m_searchRuns = false;
         // Not typed over: nothing runs meanwhile.
-        std::optional<ArchiveSearchResult> found = RunArchiveSearch(*search);
-        if (found->lost)
-            TellLost();
-        return std::move(found->links);
+        Show(std::move(*RunArchiveSearch(*search)));
+        return;
     }
     m_searchRuns = true;
     m_searchElsewhere(std::move(search));
-    return std::nullopt;
 }
 
 // The links shown, in their order: a letter that every shown link holds,
 // such as the "h" of "http", leaves the list as it stands.
-void ArchiveListModel::ShowFound(std::vector<std::int32_t> links)
+void ArchiveListModel::Show(ArchiveSearchResult found)
 {
-    const bool same = !m_firstSearchRuns
-                      && (Filtered() ? links == *m_found : static_cast<int>(links.size()) == m_archive.Count());
-    if (!same)
+    if (found.lost)
+        TellLost();
+    const ArchiveSort sort = AskedSort();
+    const bool filtered = !m_search.IsEmpty();
+    const bool same = !m_firstSearchRuns && filtered && sort == m_shownSort
+                      && (Filtered() ? found.links == *m_found
+                                     : static_cast<int>(found.links.size()) == m_archive.Count());
+    if (!same) {
         beginResetModel();
-    m_found = std::make_shared<const std::vector<std::int32_t>>(std::move(links));
+        // No row's texts are held past a reset: forms made by rows go once
+        // the search has made them all.
+        if (m_readable && m_readable->IfMade())
+            m_rowForms.clear();
+    }
+    m_shownSort = sort;
+    m_sorted = found.sorted ? std::move(found.sorted) : std::make_shared<const std::vector<std::int32_t>>();
+    m_found = std::make_shared<const std::vector<std::int32_t>>(filtered ? std::move(found.links)
+                                                                         : std::vector<std::int32_t>());
     m_shownSearch = m_search;
     m_searchRuns = false;
     m_firstSearchRuns = false;
     if (!same)
         endResetModel();
-}
-
-std::vector<std::int32_t> ArchiveListModel::FoundInNewOrder() const
-{
-    std::vector<bool> found(static_cast<std::size_t>(m_archive.Count()), false);
-    for (const std::int32_t link : *m_found)
-        found[static_cast<std::size_t>(link)] = true;
-    std::vector<std::int32_t> links;
-    links.reserve(m_found->size());
-    const auto keep = [&](std::int32_t link) {
-        if (found[static_cast<std::size_t>(link)])
-            links.push_back(link);
-    };
-    if (m_sortColumn >= 0) {
-        for (const std::int32_t link : *m_sorted)
-            keep(link);
-    } else {
-        for (std::int32_t link = m_archive.Count() - 1; link >= 0; --link)
-            keep(link);
-    }
-    return links;
-}
-
-std::vector<std::int32_t> ArchiveListModel::SortedLinks() const
-{
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    const ArchiveSnapshot::Reader reader = m_archive.Read();
-    if (m_sortColumn == HeadlineColumn)
-        return LinksByHeadline(
-            m_archive.Count(),
-            [&reader](std::int32_t link) -> std::string_view {
-                const std::optional<ArchiveRecord> record = reader.At(link);
-                return record ? record->headline : std::string_view();
-            },
-            ascending);
-    if (m_sortColumn == FirstSeenColumn)
-        return LinksByFirstSeen(
-            m_archive.Count(),
-            [&reader](std::int32_t link) {
-                const std::optional<ArchiveRecord> record = reader.At(link);
-                return record ? record->firstSeen : std::int64_t{0};
-            },
-            ascending);
-    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/archive_order.h"
 #include "model/archive_search.h"
 #include "model/archive_snapshot.h"
 #include "model/folded_search.h"
@@ -11,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The rows of the archive list: each link's headline and when it was first
@@ -22,9 +25,9 @@
 // the archive's own order costs no memory per link. While the archive is on
 // its way, the one row "Loading Archive..." stands in for it.
 //
-// A search of many links runs elsewhere, given to `searchElsewhere`; the
-// rows stay as they are until its result comes (TakeFound), and a later
-// keystroke, archive or sort types it over.
+// A search of many links, and any sort of many, runs elsewhere, given to
+// `searchElsewhere`; the rows stay as they are until its result comes
+// (TakeFound), and a later keystroke, archive or sort types it over.
 class ArchiveListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -69,8 +72,8 @@ public:
         std::optional<ArchiveSnapshot::Reader> m_reader;
         int m_untilCheck = 0;
     };
-    // The archive has not come yet, or the search of an archive just come
-    // has not found its links yet.
+    // The archive has not come yet, or the search or sort of an archive
+    // just come has not put its links in order yet.
     bool IsLoading() const { return m_loading || m_firstSearchRuns; }
     // Links in the archive, shown or not.
     int LinkCount() const { return IsLoading() ? 0 : m_archive.Count(); }
@@ -83,12 +86,13 @@ public:
     // Shows the links whose headline or address holds `text`, letters
     // compared by case folding; an empty text shows them all.
     void Search(const QString& text);
-    // A search run elsewhere has ended; only the last one asked for shows.
+    // A search or sort run elsewhere has ended; only the last one asked for
+    // shows.
     void TakeFound(ArchiveSearchResult found);
-    // Whether a search asked for has not yet shown.
+    // Whether a search or sort asked for has not yet shown.
     bool SearchRuns() const { return m_searchRuns; }
 
-    // Where searches of many links go; without, every search runs here.
+    // Where searches and sorts of many links go; without, all run here.
     void SearchElsewhereWith(SearchElsewhere searchElsewhere) { m_searchElsewhere = std::move(searchElsewhere); }
     // Called, once per archive, when its file turns out to have lost records
     // the list shows: cut behind the program's back. It may not change the
@@ -99,33 +103,37 @@ private:
     // The record a row shows.
     std::int32_t LinkOf(int row) const;
     Row RowFrom(const ArchiveSnapshot::Reader& reader, int row) const;
+    std::string_view ReadableOf(std::int32_t link, std::string_view stored) const;
     bool Filtered() const { return !m_shownSearch.IsEmpty(); }
-    // Runs the search asked for, among the links shown when it narrows
-    // their search, else among all: here, giving its result, or elsewhere.
-    std::optional<std::vector<std::int32_t>> RunSearch(bool narrows);
-    void ShowFound(std::vector<std::int32_t> links);
-    // The links found, in the order in force, after a new sort.
-    std::vector<std::int32_t> FoundInNewOrder() const;
-    std::vector<std::int32_t> SortedLinks() const;
+    ArchiveSort AskedSort() const;
+    // Brings the rows to the search and the sort asked for: at once where
+    // that needs no pass over the links, else by one, here or elsewhere.
+    void Refresh();
+    void Show(ArchiveSearchResult found);
     void TellLost() const;
 
     ArchiveSnapshot m_archive;
-    std::shared_ptr<const ReadableHeadlines> m_readable = std::make_shared<const ReadableHeadlines>();
+    // Made by the first search that needs them; until then, a row that does
+    // not read as stored makes its own form, kept while the archive is.
+    std::shared_ptr<LazyReadableHeadlines> m_readable;
+    mutable std::unordered_map<std::int32_t, std::string> m_rowForms;
     // The search asked for, and the one whose result the rows show.
     FoldedSearch m_search;
     FoldedSearch m_shownSearch;
     bool m_searchRuns = false;
     bool m_firstSearchRuns = false;
-    // The links the shown search found, in the order in force; without a
-    // search the rows are every link in that order and this is empty.
+    // The links the shown search found, in the sort shown; without a search
+    // the rows are every link in that sort and this is empty.
     std::shared_ptr<const std::vector<std::int32_t>> m_found = std::make_shared<const std::vector<std::int32_t>>();
-    // The column sorted by, -1 for the archive's order, and every link in
-    // that sort (empty in the archive's order), which a search picks from.
+    // The column asked to sort by, -1 for the archive's order; the sort the
+    // rows show, and every link in it (empty in the archive's order), which
+    // a search picks from.
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    ArchiveSort m_shownSort;
     std::shared_ptr<const std::vector<std::int32_t>> m_sorted = std::make_shared<const std::vector<std::int32_t>>();
     bool m_loading = false;
-    // Counts the searches asked for; one that no longer matches stops.
+    // Counts the passes asked for; one that no longer matches stops.
     std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
     SearchElsewhere m_searchElsewhere;
     std::function<void()> m_whenLost;

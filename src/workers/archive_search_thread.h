@@ -6,9 +6,10 @@
 
 #include <memory>
 
-// Runs the Archive tab's long searches, so that typing never waits for
-// one: each goes back to the window that asked, unless a later keystroke
-// has typed it over, in which case it stops where it is.
+// Runs the Archive tab's long searches and sorts, so that typing and
+// clicking never wait for one: each goes back to the window that asked,
+// unless a later keystroke, click or archive has typed it over, in which
+// case it stops where it is.
 class CArchiveSearchThread : public CWinThread {
 public:
     CArchiveSearchThread();

@@ -78,4 +78,36 @@ TEST(ArchiveOrderTest, ByFirstSeenSortsTimesOfEitherSignAndKeepsEqualOnesNewestF
     EXPECT_EQ(LinksByFirstSeen(8, firstSeenOf, false), (std::vector<std::int32_t>{5, 4, 0, 7, 2, 6, 3, 1}));
 }
 
+// A sort no longer wanted ends early: it reads no more texts once told,
+// whether while it reads the first sixteen bytes of each or in a later
+// round (the 26th time it asks, with 100,000 links).
+TEST(ArchiveOrderTest, ASortToldToStopEndsWithoutReadingTheRest)
+{
+    constexpr std::int32_t kCount = 100'000;
+    const struct {
+        int asksUntilStopped;
+        bool inTheFirstRound;  // else in the second, where the times are sorted
+    } cases[] = {{1, true}, {3, true}, {26, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asksUntilStopped);
+        int asks = 0;
+        const SortStopped stopped = [&asks, &c] { return ++asks >= c.asksUntilStopped; };
+        std::int32_t read = 0;
+        const std::vector<std::int32_t> byHeadline = LinksByHeadline(
+            kCount, [&read](std::int32_t) { ++read; return std::string_view("same headline, read again and again"); },
+            true, stopped);
+        EXPECT_TRUE(byHeadline.empty());
+        if (c.inTheFirstRound) {
+            EXPECT_LT(read, kCount) << "read on after it was told";
+        } else {
+            EXPECT_EQ(read, kCount) << "read a further round after it was told";
+        }
+        asks = 0;
+        read = 0;
+        const std::vector<std::int32_t> byFirstSeen =
+            LinksByFirstSeen(kCount, [&read](std::int32_t) { return std::int64_t{++read}; }, true, stopped);
+        EXPECT_EQ(byFirstSeen.empty(), c.inTheFirstRound);
+    }
+}
+
 }  // namespace

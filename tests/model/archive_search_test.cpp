@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 LinkItem Link(const std::string& url, const std::string& headline)
 {
     return LinkItem{url, headline, 0, 0, LINK_ARCHIVED, 0};
@@ -22,7 +24,7 @@ LinkItem Link(const std::string& url, const std::string& headline)
 ArchiveSearch SearchFor(const char* text, ArchiveSnapshot archive)
 {
     ArchiveSearch search;
-    search.readable = std::make_shared<const ReadableHeadlines>(archive);
+    search.readable = std::make_shared<LazyReadableHeadlines>(archive);
     search.archive = std::move(archive);
     search.search = FoldedSearch(QString::fromUtf8(text));
     return search;
@@ -78,6 +80,87 @@ TEST(ArchiveSearch, ASearchTypedOverStopsAndOneOverACutFileSaysSo)
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->lost);
     EXPECT_TRUE(found->links.empty());
+}
+
+// An archive file of `links`, mapped.
+ArchiveSnapshot MappedFileOf(TempDir& dir, const std::vector<LinkItem>& links)
+{
+    std::string bytes = Int32(static_cast<std::int32_t>(links.size()));
+    for (const LinkItem& link : links)
+        bytes += Record(link);
+    dir.Write("archive.tw", bytes);
+    MappedArchive mapped;
+    std::error_code error;
+    mapped.Map(dir.File("archive.tw"), error);
+    EXPECT_FALSE(error);
+    return ArchiveSnapshot(mapped.Shared(), nullptr);
+}
+
+// A text read from the file ends at its first zero byte, however the pass
+// reads it, and a search long enough to be shared out among processors,
+// with the readable headlines it makes so, finds what one pass would, in
+// the same order.
+TEST(ArchiveSearch, TextsInTheFileEndAtAZeroByteAndALongSearchFindsWhatOnePassWould)
+{
+    TempDir dir;
+    const std::vector<LinkItem> cut = {Link("http://n.test/a\0fear"s, "Storm"),
+                                       Link("http://n.test/b", "Calm\0fear"s)};
+    const ArchiveSnapshot cutFile = MappedFileOf(dir, cut);
+    for (const auto& [text, found] : {std::pair{"fear", std::vector<std::int32_t>{}},
+                                      std::pair{"calm", std::vector<std::int32_t>{1}},
+                                      std::pair{"n.test/a", std::vector<std::int32_t>{0}}}) {
+        const std::optional<ArchiveSearchResult> result = RunArchiveSearch(SearchFor(text, cutFile));
+        ASSERT_TRUE(result) << text;
+        EXPECT_EQ(result->links, found) << text;
+    }
+
+    // Every 1000th headline reads otherwise than stored.
+    std::vector<LinkItem> many;
+    std::vector<std::int32_t> holding7;
+    std::vector<std::int32_t> readingAmpersand;
+    for (std::int32_t n = 0; n < 250'000; ++n)
+        many.push_back(Link("http://n.test/" + std::to_string(n), n % 1000 == 0 ? "Fear &amp; Greed" : "Headline"));
+    for (std::int32_t n = static_cast<std::int32_t>(many.size()); n-- > 0;) {
+        if (std::to_string(n).find('7') != std::string::npos)
+            holding7.push_back(n);
+        if (n % 1000 == 0)
+            readingAmpersand.push_back(n);
+    }
+    for (const auto& [text, links] : {std::pair{"7", holding7}, std::pair{"fear & greed", readingAmpersand}}) {
+        const std::optional<ArchiveSearchResult> found = RunArchiveSearch(SearchFor(text, ArchiveSnapshot(many)));
+        ASSERT_TRUE(found) << text;
+        EXPECT_EQ(found->links, links) << text;
+    }
+}
+
+// The pass sorts where the sort is not known yet, searches in it, or puts
+// what a search found in another order in the new one.
+TEST(ArchiveSearch, SortsThenSearchesInTheSortOrPutsWhatWasFoundInIt)
+{
+    const ArchiveSort byHeadline{ArchiveSort::ByHeadline, true};
+    const struct {
+        const char* what;
+        const char* text;
+        ArchiveSort sort;
+        std::vector<std::int32_t> resorted;
+        std::vector<std::int32_t> found;
+        std::vector<std::int32_t> sorted;
+    } cases[] = {
+        {"sorted alone", "", byHeadline, {}, {}, {2, 0, 3, 1}},
+        {"sorted, then searched", "f", byHeadline, {}, {2, 0, 3}, {2, 0, 3, 1}},
+        {"found before, put in the sort", "f", byHeadline, {2, 0}, {2, 0}, {2, 0, 3, 1}},
+        {"found before, put in the archive's order", "f", {}, {0, 3, 2}, {3, 2, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        ArchiveSearch search = SearchFor(c.text, ArchiveSnapshot(kLinks));
+        search.sort = c.sort;
+        if (!c.resorted.empty())
+            search.resorted = std::make_shared<const std::vector<std::int32_t>>(c.resorted);
+        const std::optional<ArchiveSearchResult> result = RunArchiveSearch(search);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ(result->links, c.found) << c.what;
+        EXPECT_EQ(result->sorted ? *result->sorted : std::vector<std::int32_t>(), c.sorted) << c.what;
+    }
 }
 
 }  // namespace

@@ -92,3 +92,27 @@ TEST(FoldedSearchTest, ALongerTextNarrowsOnlyWhenItHoldsTheEarlierOne)
 }
 
 }  // namespace
+
+// A text as the archive file stores it reads up to its first zero byte: a
+// search finds in it just what it finds in that part.
+TEST(FoldedSearchTest, AStoredTextReadsUpToItsFirstZeroByte)
+{
+    using namespace std::string_literals;
+    const std::string stored[] = {
+        "harbour"s,          "harbour\0"s,        "har\0bour"s,          "\0harbour"s,
+        "x\0harbour"s,       "harbour\0harbour"s, "Stra\xc3\x9f" "e\0"s, "Stra\0\xc3\x9f" "e"s,
+        "\xe2\x84\xaa\0k"s,  "k\0\xe2\x84\xaa"s,  "Z\xc3\x9cRICH\0"s,    "Z\xc3\x9c\0RICH"s,
+        "\xc3\0\xa9"s,       std::string(40, 'a') + "\0harbour"s,        std::string(40, 'a') + "harbour\0"s,
+    };
+    const char* searched[] = {"", "h", "harbour", "bour", "strasse", "k", "z\xc3\xbcrich", "\xef\xbf\xbd", "a"};
+    for (const std::string& text : stored) {
+        const std::string readable = text.substr(0, text.find('\0'));
+        for (const char* search : searched) {
+            const FoldedSearch folded(QString::fromUtf8(search));
+            EXPECT_EQ(folded.FoundInStored(text), folded.FoundIn(readable))
+                << "'" << search << "' in '" << readable << "'";
+        }
+    }
+    EXPECT_TRUE(FoldedSearch(QStringLiteral("harbour")).FoundInStored("harbour\0x"s));
+    EXPECT_FALSE(FoldedSearch(QStringLiteral("bour")).FoundInStored("har\0bour"s));
+}

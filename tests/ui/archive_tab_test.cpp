@@ -215,27 +215,41 @@ TEST_F(ArchiveTabTest, TheCountGroupsDigitsAsTheLocaleDoesAndIsBlankWhileLoading
     });
 }
 
+// Also in an archive long enough that its search runs beside the window,
+// where a row reads as it reads before any search has made the forms.
 TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
 {
     harness.Run([&](MainWindowHarness& h) {
-        OpenArchive(h, Links({NewLink("http://n.test/amp", "Fear &amp; Greed"),
-                              NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i")}));
-        EXPECT_EQ(h.Rows(1019), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
-        const QAbstractItemModel& rows = *h.ArchiveList().model();
-        EXPECT_EQ(rows.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
-        const struct {
-            const char* text;
-            Rows rows;
-        } searches[] = {
-            {"fear & greed", {"Fear & Greed"}},
-            {"& i", {"gro.elpmaxeMac & i"}},
-            {"amp;", {}},
-            {"elpmaxemac", {"gro.elpmaxeMac & i"}},
-        };
-        for (const auto& search : searches) {
-            SCOPED_TRACE(search.text);
-            SearchField(h).setText(QString::fromUtf8(search.text));
-            EXPECT_EQ(h.Rows(1019), search.rows);
+        for (const int older : {0, 30'000}) {
+            SCOPED_TRACE(older);
+            h.SelectTab(0);
+            SearchField(h).clear();
+            std::vector<LinkItem> links = NumberedLinks(0, older);
+            links.push_back(NewLink("http://n.test/amp", "Fear &amp; Greed"));
+            links.push_back(NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i"));
+            OpenArchive(h, Links(links));
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.ArchiveList().model());
+            const Rows shown = h.Rows(1019);
+            ASSERT_EQ(shown.size(), links.size());
+            EXPECT_EQ(Rows(shown.begin(), shown.begin() + 2), (Rows{"gro.elpmaxeMac & i", "Fear & Greed"}));
+            EXPECT_EQ(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), "gro.elpmaxeMac & i");
+            EXPECT_EQ(model.RowAt(1).headlineAsRead, "Fear & Greed");
+            const struct {
+                const char* text;
+                Rows rows;
+            } searches[] = {
+                {"fear & greed", {"Fear & Greed"}},
+                {"& i", {"gro.elpmaxeMac & i"}},
+                {"amp;", {}},
+                {"elpmaxemac", {"gro.elpmaxeMac & i"}},
+            };
+            for (const auto& search : searches) {
+                SCOPED_TRACE(search.text);
+                SearchField(h).setText(QString::fromUtf8(search.text));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+                EXPECT_EQ(h.Rows(1019), search.rows);
+            }
+            EXPECT_EQ(model.RowAt(0).headlineAsRead, "gro.elpmaxeMac & i");
         }
     });
 }
@@ -604,6 +618,75 @@ TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearc
         // The First seen column's cells follow their rows.
         EXPECT_EQ(h.ArchiveList().model()->index(0, 1).data().toString(),
                   QLocale().toString(QDateTime::fromSecsSinceEpoch(50), QLocale::ShortFormat));
+    });
+}
+
+// A sort of a large archive runs off the window's thread while the list
+// stays as it was; a second click or a keystroke before it has shown types
+// it over, and a search in force keeps its links, in the new order.
+TEST_F(ArchiveTabTest, ALongSortRunsWhileTheListStaysAndShowsOnlyTheLastOrderAskedFor)
+{
+    constexpr int kLinks = 30'000;
+    const std::vector<LinkItem> links = NumberedLinks(0, kLinks);
+    const auto byHeadline = [&links](const std::string& text, bool ascending) {
+        Rows rows = HeadlinesHolding(links, text);
+        std::sort(rows.begin(), rows.end());
+        if (!ascending)
+            std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    const struct {
+        const char* what;
+        const char* searched;     // shown before the click
+        int clicks;               // the second before the first has shown
+        const char* typedDuring;  // before the sort has shown
+        const char* found;
+        bool ascending;
+    } cases[] = {
+        {"a second click", "", 2, nullptr, "", false},
+        {"a search in force", "77", 1, nullptr, "77", true},
+        {"a keystroke during the sort", "", 1, "777", "777", true},
+    };
+    harness.Run([&](MainWindowHarness& h) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            h.SelectTab(0);
+            SearchField(h).clear();
+            h.ArchiveList().header()->setSortIndicator(-1, Qt::DescendingOrder);
+            OpenArchive(h, Links(links));
+            auto& model = dynamic_cast<ArchiveListModel&>(*h.ArchiveList().model());
+            SearchField(h).setText(c.searched);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+            const Rows before = h.Rows(1019);
+            ASSERT_EQ(before, HeadlinesHolding(links, c.searched));
+            std::vector<QString> shownFirst;
+            const QMetaObject::Connection resets = QObject::connect(&model, &QAbstractItemModel::modelReset, [&] {
+                shownFirst.push_back(model.rowCount() > 0 ? model.index(0, 0).data().toString() : QString());
+            });
+
+            ClickHeading(h, 0);
+            EXPECT_TRUE(model.SearchRuns());
+            EXPECT_EQ(h.Rows(1019), before) << "the list waited for the sort";
+            if (c.clicks == 2)
+                ClickHeading(h, 0);
+            if (c.typedDuring)
+                SearchField(h).setText(c.typedDuring);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.SearchRuns(); }, 60'000));
+            h.Settle();
+            QObject::disconnect(resets);
+
+            const Rows expected = byHeadline(c.found, c.ascending);
+            EXPECT_EQ(h.Rows(1019), expected);
+            EXPECT_EQ(h.ArchiveList().header()->sortIndicatorSection(), 0);
+            ASSERT_FALSE(shownFirst.empty());
+            const QString typedOverFirst = byHeadline(c.searched, true).front();
+            if (typedOverFirst != expected.front()) {
+                EXPECT_EQ(std::count_if(shownFirst.begin(), shownFirst.end(),
+                                        [&](const QString& first) { return InsideIsolation(first) == typedOverFirst; }),
+                          0)
+                    << "the order typed over showed";
+            }
+        }
     });
 }
 
