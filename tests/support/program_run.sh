@@ -3,10 +3,11 @@
 # The process is one started by the calling shell itself, so that its exit
 # status can be collected.
 
-# program_copy DIR: DIR, made here, with a copy of the program in $binary.
+# program_copy DIR: DIR, made here, with a copy of the program in $binary
+# and of the HTTP client module beside it.
 program_copy() {
   mkdir -p "$1"
-  cp "$binary" "$1/"
+  cp "$binary" "$(dirname "$binary")/tidewick-http.so" "$1/"
 }
 
 # write_settings DIR [KEY=VALUE...]: a tw.bin in DIR with the nine settings
