@@ -33,9 +33,9 @@ write_settings() {
   printf '%s\r\n' "${lines[@]}" >"$dir/tw.bin"
 }
 
-# files_beside DIR: prints the names in DIR other than the program, tw.bin,
-# archive.tw and current.tw, one a line.
-files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw -e current.tw || true); }
+# files_beside DIR: prints the names in DIR other than the program, its HTTP
+# client module, tw.bin, archive.tw and current.tw, one a line.
+files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tidewick-http.so -e tw.bin -e archive.tw -e current.tw || true); }
 
 # start_program DIR [VARIABLE=VALUE...]: starts the copy of the program in
 # DIR from the root directory, with those variables set and its output
