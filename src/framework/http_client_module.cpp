@@ -15,7 +15,7 @@ namespace {
 const char* const kMissing = QT_TRANSLATE_NOOP("FailureReason", "download component missing");
 const char* const kUnusable = QT_TRANSLATE_NOOP("FailureReason", "download component unusable");
 
-bool IsThisBuilds(const HttpClientEntry& entry)
+bool IsOfThisBuild(const HttpClientEntry& entry)
 {
     return entry.abi == kHttpClientAbi && entry.requestSize == sizeof(HttpGetRequest)
         && entry.resultSize == sizeof(HttpGetResult) && entry.init != nullptr && entry.get != nullptr;
@@ -29,12 +29,14 @@ HttpClientModule Refused(const std::string& path, const std::string& problem)
 HttpClientModule Load(const std::string& path)
 {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        return Refused(path, dlerror());
+    if (handle == nullptr) {
+        const char* error = dlerror();
+        return Refused(path, error != nullptr ? error : "cannot be loaded");
+    }
     using EntryFunction = const HttpClientEntry* (*)();
     const auto entryFunction = reinterpret_cast<EntryFunction>(dlsym(handle, kHttpClientEntryName));
     const HttpClientEntry* entry = entryFunction != nullptr ? entryFunction() : nullptr;
-    if (entry == nullptr || !IsThisBuilds(*entry)) {
+    if (entry == nullptr || !IsOfThisBuild(*entry)) {
         dlclose(handle);
         return Refused(path, entryFunction == nullptr ? "not a download component" : "made for another build");
     }
