@@ -1,6 +1,7 @@
-# What `cmake --install` puts under the prefix: the program, its desktop
-# entry, its icon at every size a desktop asks for, its AppStream metainfo
-# and its manual page.
+# What `cmake --install` puts under the prefix: the program, its HTTP
+# client module in a library directory of its own, its desktop entry, its
+# icon at every size a desktop asks for, its AppStream metainfo and its
+# manual page.
 include(GNUInstallDirs)
 
 set(TIDEWICK_SCREENSHOT_BASE_URL ""
@@ -16,6 +17,8 @@ endif()
 set(packaging_dir "${CMAKE_BINARY_DIR}/packaging")
 
 install(TARGETS TidewickReporter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Found from the program's real path, never through the library path.
+install(TARGETS tidewick-http LIBRARY DESTINATION ${TIDEWICK_HTTP_MODULE_DIR})
 
 # Desktop entry and metainfo. Addresses go into XML escaped.
 function(tidewick_xml_escape out text)

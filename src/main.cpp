@@ -1,4 +1,5 @@
 #include "app/headline_app.h"
+#include "framework/heap_settings.h"
 
 namespace {
 CHeadlineApp theApp;
@@ -6,5 +7,6 @@ CHeadlineApp theApp;
 
 int main(int argc, char** argv)
 {
+    SetHeapForLongRun();
     return AfxWinMain(theApp, argc, argv);
 }

@@ -411,6 +411,14 @@
         <source>empty page</source>
         <translation>leere Seite</translation>
     </message>
+    <message>
+        <source>download component missing</source>
+        <translation>Download-Komponente fehlt</translation>
+    </message>
+    <message>
+        <source>download component unusable</source>
+        <translation>Download-Komponente unbrauchbar</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>

@@ -411,6 +411,14 @@
         <source>empty page</source>
         <translation>página vacía</translation>
     </message>
+    <message>
+        <source>download component missing</source>
+        <translation>falta el componente de descarga</translation>
+    </message>
+    <message>
+        <source>download component unusable</source>
+        <translation>componente de descarga inutilizable</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>

@@ -411,6 +411,14 @@
         <source>empty page</source>
         <translation>page vide</translation>
     </message>
+    <message>
+        <source>download component missing</source>
+        <translation>composant de téléchargement manquant</translation>
+    </message>
+    <message>
+        <source>download component unusable</source>
+        <translation>composant de téléchargement inutilisable</translation>
+    </message>
 </context>
 <context>
     <name>FilterListMenu</name>

@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -477,7 +478,29 @@ std::unique_ptr<ChildProcess> StartSampleSite(int port)
     return site;
 }
 
-void Measure(int port)
+// The groups of figures named on the command line, or all of them:
+// start-up, idle, archive, memory (1,000 current links), exit (a hanging
+// download).
+class Selection {
+public:
+    Selection(int argc, char** argv)
+    {
+        // Google Benchmark's flags start with "--".
+        for (int i = 1; i < argc; ++i)
+            if (!std::string_view(argv[i]).starts_with("--"))
+                m_groups.emplace_back(argv[i]);
+    }
+
+    bool Has(std::string_view group) const
+    {
+        return m_groups.empty() || std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end();
+    }
+
+private:
+    std::vector<std::string> m_groups;
+};
+
+void Measure(int port, const Selection& selection)
 {
     std::printf("making the front page, the archives and the rows...\n");
     std::fflush(stdout);
@@ -489,46 +512,53 @@ void Measure(int port)
 
     {
         const std::unique_ptr<ChildProcess> site = StartSampleSite(port);
-        figures.push_back(StartUp(launch));
-        Report(figures.back());
-        figures.push_back(IdleCpu(launch, screen));
-        Report(figures.back());
-
-        std::vector<double> program;
-        std::vector<double> peer;
-        for (int round = 0; round < kArchiveRounds; ++round) {
-            const ArchiveShown shown = ShowArchive(launch, screen, files, kLargeArchive);
-            program.push_back(shown.programMs);
-            peer.push_back(shown.peerMs);
+        if (selection.Has("start-up")) {
+            figures.push_back(StartUp(launch));
+            Report(figures.back());
         }
-        figures.push_back(FromRuns("Archive tab click to 1,000,000 links painted", "ms", program, peer,
-                                   Figure::Target::ProgramBelow, 1000));
-        Report(figures.back());
+        if (selection.Has("idle")) {
+            figures.push_back(IdleCpu(launch, screen));
+            Report(figures.back());
+        }
+        if (selection.Has("archive")) {
+            std::vector<double> program;
+            std::vector<double> peer;
+            for (int round = 0; round < kArchiveRounds; ++round) {
+                const ArchiveShown shown = ShowArchive(launch, screen, files, kLargeArchive);
+                program.push_back(shown.programMs);
+                peer.push_back(shown.peerMs);
+            }
+            figures.push_back(FromRuns("Archive tab click to 1,000,000 links painted", "ms", program, peer,
+                                       Figure::Target::ProgramBelow, 1000));
+            Report(figures.back());
 
-        figures.push_back(SignalToExitWithLargeArchive(launch, screen, files));
-        Report(figures.back());
+            figures.push_back(SignalToExitWithLargeArchive(launch, screen, files));
+            Report(figures.back());
 
-        const ArchiveShown shown = ShowArchive(launch, screen, files, kSmallArchive);
-        figures.push_back({.name = "resident memory, Archive tab of 100,000 links / rows",
-                           .unit = "MiB",
-                           .program = shown.programMiB,
-                           .peer = shown.peerMiB});
-        Report(figures.back());
+            const ArchiveShown shown = ShowArchive(launch, screen, files, kSmallArchive);
+            figures.push_back({.name = "resident memory, Archive tab of 100,000 links / rows",
+                               .unit = "MiB",
+                               .program = shown.programMiB,
+                               .peer = shown.peerMiB});
+            Report(figures.back());
 
-        for (const Figure& figure : ArchivePrivateMemory(launch, screen, files)) {
-            figures.push_back(figure);
-            Report(figure);
+            for (const Figure& figure : ArchivePrivateMemory(launch, screen, files)) {
+                figures.push_back(figure);
+                Report(figure);
+            }
         }
     }
-    {
+    if (selection.Has("memory")) {
         const FrontPageServer page(port, files.FrontPage());
         for (const Figure& figure : CurrentLinksMemory(launch, screen)) {
             figures.push_back(figure);
             Report(figure);
         }
     }
-    figures.push_back(SignalToExit(launch, port));
-    Report(figures.back());
+    if (selection.Has("exit")) {
+        figures.push_back(SignalToExit(launch, port));
+        Report(figures.back());
+    }
 
     std::printf("\n");
     PrintTable(figures);
@@ -538,13 +568,13 @@ void Measure(int port)
 
 // scripts/bench hands every benchmark Google Benchmark's flags; this one
 // has no use for them.
-int main()
+int main(int argc, char** argv)
 {
     // Output piped to a reader that stops early must not end the harness
     // before it has ended the processes it started.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        Measure(TIDEWICK_SITE_PORT);
+        Measure(TIDEWICK_SITE_PORT, Selection(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "program_bench: %s\n", error.what());
         return 1;

@@ -28,16 +28,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <system_error>
 
 namespace {
 
 constexpr char kLockFileName[] = "tw.lock";
-// glibc's starting value.
-constexpr int kMmapThreshold = 128 * 1024;
 
 // Beside the executable when it is kept portable, else (and always in a
 // packaged build) in the user's own directories, which are made here when
@@ -124,11 +120,6 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
 
 bool CHeadlineApp::InitInstance()
 {
-    // A fixed threshold: the large buffers of a save or a download go back
-    // to the system when freed. Left to move, it rises to the largest block
-    // freed, and from then on such buffers stay in their thread's heap for
-    // the rest of a run that sits in the tray all day.
-    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     // On Wayland the window gets its icon and name from the desktop entry of this id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(builtin::kAppId));
     const WindowStart start = WindowStartFrom(QCoreApplication::arguments());

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// Sets up the HTTP client library once for the whole process, from any
-// thread (this libcurl's set-up is thread-safe); later calls do nothing.
-// HttpGet calls it itself.
+// Loads the HTTP client module (framework/http_client_module.h) and sets up
+// its library once for the whole process, from any thread; later calls do
+// nothing. HttpGet calls it itself.
 void InitHttpClient();
 
 // Polled while a transfer runs; true ends it at once as a failure.
@@ -74,6 +74,12 @@ struct HttpGetResult {
     bool Succeeded() const { return outcome == HttpOutcome::Complete && status >= 200 && status <= 299; }
 };
 
+// Why an answer with `status` is not the page asked for: "HTTP 503".
+inline std::string StatusFailureReason(long status)
+{
+    return "HTTP " + std::to_string(status);
+}
+
 // A GET of one http or https address on the calling thread, with a fresh
 // connection and nothing cached or kept between calls. Redirects are
 // followed, to http and https only. No request headers are added beyond
@@ -82,4 +88,6 @@ struct HttpGetResult {
 // every compression the client library can decode). A compressed body is
 // decoded as it arrives: the sink, the result and the size cap all see the
 // decoded bytes, so a small compressed body cannot swell past the cap.
+// Without a usable HTTP client module every request fails at once, with the
+// reason why.
 HttpGetResult HttpGet(const HttpGetRequest& request);

@@ -44,11 +44,6 @@ std::string_view TransferFailureReason(CURLcode code)
     }
 }
 
-std::string StatusFailureReason(long status)
-{
-    return "HTTP " + std::to_string(status);
-}
-
 bool FailedAtProxy(CURLcode code, bool connected, long connectStatus)
 {
     if (connectStatus >= 300)

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <string>
 #include <string_view>
 
 // Why a transfer that libcurl ended with `code` failed, in a few plain words
@@ -17,6 +16,3 @@ std::string_view TransferFailureReason(CURLcode code);
 // `connectStatus` 300 or above (0 when it gave no such answer).
 // `connected` says whether any connection was made.
 bool FailedAtProxy(CURLcode code, bool connected, long connectStatus);
-
-// Why an answer with `status` is not the page asked for: "HTTP 503".
-std::string StatusFailureReason(long status);

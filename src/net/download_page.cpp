@@ -1,7 +1,5 @@
 #include "net/download_page.h"
 
-#include "framework/transfer_failure.h"
-
 #include <QtGlobal>
 
 #include <utility>

@@ -3,6 +3,7 @@
 #include "common/app_options.h"
 #include "common/globals.h"
 #include "common/messages.h"
+#include "framework/heap_settings.h"
 #include "framework/post.h"
 #include "model/link_messages.h"
 #include "net/download_page.h"
@@ -13,6 +14,11 @@
 #include <utility>
 
 namespace {
+
+// Idle steps, about a second each, from a check's end to the return of what
+// it freed: by then the foreground's pass and the window have taken its
+// links and let go of their copies.
+constexpr int kStepsUntilTrim = 3;
 
 HttpTimeouts WithDeadline(HttpTimeouts timeouts, std::chrono::milliseconds deadline)
 {
@@ -50,6 +56,8 @@ bool CBackgroundThread::OnIdle()
     TellWindowIfWoke(step.woke);
     if (step.check)
         Check();
+    else if (m_stepsUntilTrim > 0 && --m_stepsUntilTrim == 0)
+        ReturnFreedHeap();
     // A message ends the pause so that "check now" is answered at once; only
     // a whole second counts towards the interval.
     if (PauseUntilMessage(1000ms))
@@ -98,6 +106,7 @@ void CBackgroundThread::Check()
     m_checkNow.CheckEnded(m_sources.steadyClock());
     m_lastOutcome = *outcome;
     TellWindow<msg::CheckStatus>(std::move(outcome));
+    m_stepsUntilTrim = kStepsUntilTrim;
 }
 
 template <class M, class... Args>

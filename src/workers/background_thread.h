@@ -75,7 +75,9 @@ struct BackgroundSources {
 // start and end to the window as msg::CheckStatus, and the upgrade download
 // when the upgrade dialog asks for it with msg::StartUpgrade. A wake that
 // begins a burst of checks is passed on to the window. Its start step first
-// removes what older versions left of their upgrade downloads.
+// removes what older versions left of their upgrade downloads. A few
+// seconds after each check it gives the memory the check freed, in every
+// thread, back to the system.
 class CBackgroundThread : public CWinThread {
 public:
     CBackgroundThread() : CBackgroundThread(BackgroundSources{}) {}
@@ -109,5 +111,8 @@ private:
     // The last front page handed to the foreground, as the server named it;
     // kept in memory only.
     PageValidators m_frontPage;
+    // Counts down the idle steps after a check to the return of the memory
+    // it freed; 0: nothing to return.
+    int m_stepsUntilTrim = 0;
     MessageMap<CBackgroundThread> m_messages;
 };

@@ -19,7 +19,7 @@ unset DISPLAY WAYLAND_DISPLAY
 # that its files stay in this test's directory.
 build="$work/build"
 mkdir -p "$build/src" "$build/tools/sample-site"
-cp "$binary" "$build/src/"
+cp "$binary" "$(dirname "$binary")/tidewick-http.so" "$build/src/"
 ln -s "$site" "$build/tools/sample-site/"
 cp "$cache" "$build/"
 port=$(sed -n 's/^TIDEWICK_SAMPLE_SITE_PORT:STRING=//p' "$cache")

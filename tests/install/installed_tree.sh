@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what a desktop and a
-# software centre read there: the desktop entry and the metainfo validate,
+# Installs the build into a scratch prefix and checks that the program's
+# HTTP client module is in its private library directory, and what a desktop
+# and a software centre read there: the desktop entry and the metainfo validate,
 # the icon is there at every size the entry's theme lookup asks for, the
 # manual page renders without a warning, the entry and the metainfo speak
 # every shipped language, and the newest release in the metainfo and in the
@@ -18,6 +19,9 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 [ -x "$prefix/bin/TidewickReporter" ] || fail "no program in bin/"
+# The HTTP client module, where the program looks for it relative to bin/.
+modules=$(cd "$prefix" && find lib* -path '*/TidewickReporter/tidewick-http.so' -type f 2>/dev/null || true)
+[ "$(wc -w <<<"$modules")" = 1 ] || fail "not one HTTP client module in lib/: ${modules:-none}"
 
 desktop="$prefix/share/applications/$app_id.desktop"
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then

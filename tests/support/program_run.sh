@@ -3,10 +3,11 @@
 # The process is one started by the calling shell itself, so that its exit
 # status can be collected.
 
-# program_copy DIR: DIR, made here, with a copy of the program in $binary.
+# program_copy DIR: DIR, made here, with a copy of the program in $binary
+# and of the HTTP client module beside it.
 program_copy() {
   mkdir -p "$1"
-  cp "$binary" "$1/"
+  cp "$binary" "$(dirname "$binary")/tidewick-http.so" "$1/"
 }
 
 # write_settings DIR [KEY=VALUE...]: a tw.bin in DIR with the nine settings
@@ -32,9 +33,9 @@ write_settings() {
   printf '%s\r\n' "${lines[@]}" >"$dir/tw.bin"
 }
 
-# files_beside DIR: prints the names in DIR other than the program, tw.bin,
-# archive.tw and current.tw, one a line.
-files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tw.bin -e archive.tw -e current.tw || true); }
+# files_beside DIR: prints the names in DIR other than the program, its HTTP
+# client module, tw.bin, archive.tw and current.tw, one a line.
+files_beside() { (cd "$1" && ls -A | grep -v -x -e TidewickReporter -e tidewick-http.so -e tw.bin -e archive.tw -e current.tw || true); }
 
 # start_program DIR [VARIABLE=VALUE...]: starts the copy of the program in
 # DIR from the root directory, with those variables set and its output

@@ -1,4 +1,4 @@
-#include "framework/http_get.h"
+#include "framework/http_get_curl.h"
 
 #include "framework/environment_proxy.h"
 #include "framework/transfer_failure.h"
@@ -180,15 +180,15 @@ void NameFailingProxy(CURL* easy, CURLcode code, HttpGetResult& result)
 
 }  // namespace
 
-void InitHttpClient()
+void InitCurlHttpClient()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpGetResult HttpGet(const HttpGetRequest& request)
+HttpGetResult CurlHttpGet(const HttpGetRequest& request)
 {
-    InitHttpClient();
+    InitCurlHttpClient();
     HttpGetResult result;
     Transfer transfer{request, result};
 
