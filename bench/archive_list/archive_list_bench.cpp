@@ -404,7 +404,7 @@ void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool share
 void FirstSearchPainted(benchmark::State& state, MainWindowHarness& window)
 {
     const Keystroke& keystroke = KeystrokeOf(state);
-    QTreeView& list = ListWithAMillion(window);
+    FlatListView& list = ListWithAMillion(window);
     QLineEdit& field = *window.Window().findChild<QLineEdit*>(QStringLiteral("archiveSearch"));
     QWidget& row = *field.parentWidget();
     for (auto _ : state) {
