@@ -4,11 +4,11 @@
 #include "framework/widgets/tab_control.h"
 #include "support/qt_app.h"
 
-#include <gtest/gtest.h>
-
 #include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTest>
+
+#include <stdexcept>
 
 std::size_t MainWindowHarness::Run(std::vector<Step> steps)
 {
@@ -38,14 +38,16 @@ std::size_t MainWindowHarness::Run(std::vector<Step> steps)
 
 void MainWindowHarness::Activate(TrayActivation activation)
 {
-    ASSERT_TRUE(tray.receiver.activated) << "the window added no tray icon";
+    if (!tray.receiver.activated)
+        throw std::logic_error("the window added no tray icon");
     tray.receiver.activated(activation);
     Settle();
 }
 
 void MainWindowHarness::Choose(TrayCommand command)
 {
-    ASSERT_TRUE(tray.receiver.command) << "the window added no tray icon";
+    if (!tray.receiver.command)
+        throw std::logic_error("the window added no tray icon");
     tray.receiver.command(command);
     Settle();
 }
