@@ -3,14 +3,23 @@
 # tray.
 
 # start_x_session [WIDTHxHEIGHT]: the screen size defaults to 1280x1024.
+# Left to pick a free display (-displayfd alone), Xvfb goes by the sockets
+# it can open, and a network namespace of the test's own hides the abstract
+# ones of the servers beside it, so two could take the same number. Given a
+# number, Xvfb first takes that display's lock file in /tmp, which every
+# namespace sees, and ends at once when another server holds it: so the
+# numbers are tried in turn.
 start_x_session() {
-  local displayfile size=${1:-1280x1024}
+  local displayfile size=${1:-1280x1024} display
   displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
+  for display in $(seq 0 199); do
+    [ ! -e "/tmp/.X$display-lock" ] || continue
+    Xvfb ":$display" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 x_server_ready_or_ended "$displayfile"
     [ -s "$displayfile" ] && break
-    sleep 0.1
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
   [ -s "$displayfile" ] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(head -n1 "$displayfile")"
@@ -20,6 +29,10 @@ start_x_session() {
   unset DBUS_SESSION_BUS_ADDRESS
   start_window_manager
 }
+
+# x_server_ready_or_ended DISPLAYFILE: true once Xvfb has written its
+# display number, or has ended.
+x_server_ready_or_ended() { [ -s "$1" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
 
 # start_window_manager: openbox on $DISPLAY; returns once it names itself on
 # the root window (30 s at most). A window mapped while openbox is still
