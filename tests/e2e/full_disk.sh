@@ -6,15 +6,11 @@
 # the file. Filled again and ended by SIGTERM, the program writes a line per
 # file it could not save to standard error and ends with a non-zero status;
 # the archive still loads whole with everything written before.
-if [ -z "${TIDEWICK_OWN_MOUNTS:-}" ]; then
-  for unshare in "unshare -m" "unshare -r -m"; do
-    if $unshare mount -t tmpfs -o size=1m tmpfs /mnt 2>/dev/null; then
-      exec env TIDEWICK_OWN_MOUNTS=1 $unshare "$0" "$@"
-    fi
-  done
+. "$(dirname "$0")/../support/own_network.sh"
+enter_own_namespaces -m "$@" || {
   echo "skipped: this machine allows no file system of the test's own (unshare -m and mount were refused)"
   exit 77
-fi
+}
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary server dump port
 start_x_session

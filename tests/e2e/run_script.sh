@@ -9,7 +9,10 @@
 # - Ctrl-C, or closing the terminal (SIGHUP to its process group), ends the
 #   program the ordinary way (its settings are written) and every process
 #   the script started, so a second run right after works;
-# - with a display it opens the program there and takes no picture.
+# - with a display it opens the program there and takes no picture;
+# - either way, given no session bus, it gives the program one of its own
+#   that ends with the run (so none is started through X11 autolaunch,
+#   where dbus-x11 is installed, to outlive it).
 . "$(dirname "$0")/../support/e2e_preamble.sh"
 arguments binary site cache offer_upgrade=
 runner=""
@@ -73,6 +76,13 @@ end_run() {
 screenshot_line() { grep -qx "Screenshot: $build/screenshot.png" "$output"; }
 screenshot_or_end() { screenshot_line || ! kill -0 "$runner" 2>/dev/null; }
 program() { pgrep -s "$runner" -f '/TidewickReporter$'; }
+# on_own_session_bus WHAT: the program has a session bus, served by a bus
+# daemon the run started.
+on_own_session_bus() {
+  grep -qz '^DBUS_SESSION_BUS_ADDRESS=unix:' "/proc/$(program)/environ" ||
+    fail "$1: the program was given no session bus"
+  pgrep -s "$runner" -x dbus-daemon >/dev/null || fail "$1: no session bus of the run's own"
+}
 
 for run in INT "HUP $offer_upgrade"; do
   read -r signal args <<<"$run"
@@ -101,6 +111,7 @@ for run in INT "HUP $offer_upgrade"; do
     xdotool search --onlyvisible --name '^New Version Available$' >/dev/null || fail "$label: the offer is not on the screen"
   fi
   tray_icon "$(program)" >/dev/null || fail "$label: the icon is not in the tray"
+  on_own_session_bus "$label"
   sleep 2
   kill -0 "$runner" 2>/dev/null || fail "$label: the script ended after the picture"
   unset DISPLAY
@@ -113,6 +124,7 @@ rm -f "$build/screenshot.png"
 start_run
 if wait_until 30 program >/dev/null && main_window "$(program)" >/dev/null; then
   ! pgrep -s "$runner" -x Xvfb >/dev/null || fail "$label: the script started an X server of its own"
+  on_own_session_bus "$label"
   sleep 2
   [ ! -e "$build/screenshot.png" ] || fail "$label: the script took a picture"
   ! grep -q Screenshot "$output" || fail "$label: $(grep Screenshot "$output")"

@@ -9,8 +9,6 @@ arguments binary
 
 command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
 
-# The program checks the sample site's port like every other run, so this
-# test takes its turn with those that serve it.
 # A runtime directory of its own holds the compositor's socket.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"

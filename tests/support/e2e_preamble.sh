@@ -1,10 +1,13 @@
-# Sourced first by every end-to-end script: strict mode, $here (the
-# script's folder), $support (this one) with all the support functions, a
-# new directory in $work, and one cleanup on exit that ends what the script
-# started. A script names its arguments with `arguments`.
+# Sourced first by every end-to-end script: strict mode, a network of the
+# script's own (own_network.sh), $here (the script's folder), $support (this
+# one) with all the support functions, a new directory in $work, and one
+# cleanup on exit that ends what the script started. A script names its
+# arguments with `arguments`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$support/own_network.sh"
+enter_own_namespaces "$@"
 . "$support/x_session.sh"
 . "$support/program_run.sh"
 . "$support/window_input.sh"

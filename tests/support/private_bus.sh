@@ -9,7 +9,10 @@
 # session and runs the script again inside dbus-run-session, with its own
 # arguments, once for each CASE (once when none is given); that run calls
 # the function CHECKS with its case. A run that fails counts as a failed
-# check.
+# check. The runs have a runtime directory of the script's own: the
+# accessibility bus puts its socket there, named after the display, and the
+# user's one would be shared with the scripts that run beside this one,
+# whose buses could end with a display of the same number just gone.
 run_on_private_bus() {
   local checks=$1 bus_case
   shift
@@ -18,9 +21,10 @@ run_on_private_bus() {
     finish
   fi
   start_x_session
+  mkdir -m 0700 "$work/runtime"
   for bus_case in "${@:-all}"; do
     [ $# -eq 0 ] || echo "--- $bus_case"
-    TIDEWICK_E2E_BUS_CASE=$bus_case dbus-run-session -- "$0" "${script_arguments[@]}" ||
+    TIDEWICK_E2E_BUS_CASE=$bus_case XDG_RUNTIME_DIR="$work/runtime" dbus-run-session -- "$0" "${script_arguments[@]}" ||
       failures=$((failures + 1))
   done
   finish

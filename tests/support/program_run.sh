@@ -156,9 +156,12 @@ still_running() {
 # Window ids are printed as xdotool prints them (decimal).
 
 # main_window PID: prints the main window once it is on the screen (30 s at
-# most). Its id stays the same while it is hidden in the tray.
-main_window() {
-  timeout 30 xdotool search --sync --all --onlyvisible --pid "$1" --name '^TidewickReporter$' 2>/dev/null | head -n1 | grep .
+# most). Its id stays the same while it is hidden in the tray. Each look is
+# a search of its own: one that meets a window going away as it reads it
+# ends with an X error.
+main_window() { wait_until 30 main_window_now "$1"; }
+main_window_now() {
+  xdotool search --all --onlyvisible --pid "$1" --name '^TidewickReporter$' 2>/dev/null | head -n1 | grep .
 }
 
 # frame_geometry WINDOW: prints "x y width height" of the window with the

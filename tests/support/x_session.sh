@@ -3,23 +3,42 @@
 # tray.
 
 # start_x_session [WIDTHxHEIGHT]: the screen size defaults to 1280x1024.
+# Xvfb left to pick a free display (-displayfd) takes no lock and goes by
+# the sockets it can open, and a network namespace of the test's own hides
+# the abstract ones of the servers beside it, so scripts side by side would
+# share a display number and the socket in /tmp/.X11-unix. Given a number,
+# Xvfb takes that display's lock file in /tmp, which every namespace sees,
+# and ends at once when another server holds it: so the numbers are tried
+# in turn.
 start_x_session() {
-  local displayfile size=${1:-1280x1024}
-  displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$displayfile" ] && break
-    sleep 0.1
+  local size=${1:-1280x1024} display
+  for display in $(seq 0 199); do
+    [ ! -e "/tmp/.X$display-lock" ] || continue
+    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 x_server_ready_or_ended "$display"
+    if x_server_ready "$display"; then
+      export DISPLAY=":$display"
+      # A desktop session bus outside this display could offer the program
+      # a tray of its own; the program must find only the tray of this
+      # session.
+      unset DBUS_SESSION_BUS_ADDRESS
+      start_window_manager
+      return
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
-  [ -s "$displayfile" ] || { echo "Xvfb did not start"; return 1; }
-  export DISPLAY=":$(head -n1 "$displayfile")"
-  rm -f "$displayfile"
-  # A desktop session bus outside this display could offer the program a
-  # tray of its own; the program must find only the tray of this session.
-  unset DBUS_SESSION_BUS_ADDRESS
-  start_window_manager
+  echo "Xvfb did not start"
+  return 1
 }
+
+# x_server_ready DISPLAY: true once the Xvfb in $XVFB_PID holds the
+# display's lock and answers there.
+x_server_ready() {
+  [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$XVFB_PID" ] && xprop -display ":$1" -root >/dev/null 2>&1
+}
+x_server_ready_or_ended() { x_server_ready "$1" || ! kill -0 "$XVFB_PID" 2>/dev/null; }
 
 # start_window_manager: openbox on $DISPLAY; returns once it names itself on
 # the root window (30 s at most). A window mapped while openbox is still
