@@ -109,8 +109,14 @@ void ExportAndPlainWrite(benchmark::State& state, ExportFormat format)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_ExportCsv(benchmark::State& state) { ExportAndPlainWrite(state, ExportFormat::Csv); }
-void BM_ExportHtml(benchmark::State& state) { ExportAndPlainWrite(state, ExportFormat::Html); }
+void BM_ExportCsv(benchmark::State& state)
+{
+    ExportAndPlainWrite(state, ExportFormat::Csv);
+}
+void BM_ExportHtml(benchmark::State& state)
+{
+    ExportAndPlainWrite(state, ExportFormat::Html);
+}
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
@@ -127,8 +133,8 @@ int main(int argc, char** argv)
         std::printf("export of %d rows as %s (%.1f MB): %.0f ms (target under 3 s: %s), plain write of the same "
                     "bytes %.0f ms, in turns, ratio %.2f\n",
                     kMillion, format == ExportFormat::Csv ? "CSV" : "an HTML page",
-                    static_cast<double>(turns.bytes) / 1e6, turns.exported * 1e3,
-                    turns.exported < 3 ? "met" : "missed", turns.plain * 1e3, turns.exported / turns.plain);
+                    static_cast<double>(turns.bytes) / 1e6, turns.exported * 1e3, turns.exported < 3 ? "met" : "missed",
+                    turns.plain * 1e3, turns.exported / turns.plain);
     }
     benchmark::Shutdown();
     return 0;

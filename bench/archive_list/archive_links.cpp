@@ -14,25 +14,25 @@ constexpr std::size_t kShortestHeadline = 30;
 constexpr std::size_t kLongestHeadline = 90;
 
 constexpr std::array<std::string_view, 96> kWords = {
-    "government", "announces", "new",       "plan",      "for",       "city",      "council",    "votes",
-    "against",    "rail",      "project",   "after",     "long",      "debate",    "storm",      "leaves",
-    "thousands",  "without",   "power",     "in",        "coastal",   "towns",     "minister",   "says",
-    "budget",     "will",      "protect",   "schools",   "and",       "hospitals", "police",     "investigate",
-    "break-in",   "at",        "museum",    "local",     "team",      "wins",      "championship", "final",
-    "on",         "penalties", "prices",    "rise",      "faster",    "than",      "expected",   "as",
-    "energy",     "costs",     "climb",     "scientists", "discover", "ancient",   "shipwreck",  "off",
-    "the",        "coast",     "harbour",   "reopens",   "repairs",   "bridge",    "closed",     "to",
-    "traffic",    "until",     "spring",    "voters",    "head",      "polls",     "tight",      "race",
-    "mayor",      "of",        "festival",  "draws",     "record",    "crowds",    "despite",    "rain",
-    "talks",      "collapse",  "over",      "fishing",   "rights",    "report",    "warns",      "housing",
-    "shortage",   "could",     "worsen",    "airport",   "strike",    "cancels",   "flights",    "weekend",
+    "government", "announces", "new",      "plan",       "for",      "city",      "council",      "votes",
+    "against",    "rail",      "project",  "after",      "long",     "debate",    "storm",        "leaves",
+    "thousands",  "without",   "power",    "in",         "coastal",  "towns",     "minister",     "says",
+    "budget",     "will",      "protect",  "schools",    "and",      "hospitals", "police",       "investigate",
+    "break-in",   "at",        "museum",   "local",      "team",     "wins",      "championship", "final",
+    "on",         "penalties", "prices",   "rise",       "faster",   "than",      "expected",     "as",
+    "energy",     "costs",     "climb",    "scientists", "discover", "ancient",   "shipwreck",    "off",
+    "the",        "coast",     "harbour",  "reopens",    "repairs",  "bridge",    "closed",       "to",
+    "traffic",    "until",     "spring",   "voters",     "head",     "polls",     "tight",        "race",
+    "mayor",      "of",        "festival", "draws",      "record",   "crowds",    "despite",      "rain",
+    "talks",      "collapse",  "over",     "fishing",    "rights",   "report",    "warns",        "housing",
+    "shortage",   "could",     "worsen",   "airport",    "strike",   "cancels",   "flights",      "weekend",
 };
 
 // Names and words a news site prints with their accents, a few bytes each
 // beyond ASCII.
 constexpr std::array<std::string_view, 12> kAccentedWords = {
-    "Zürich", "São Paulo", "Kraków", "Malmö", "café", "Besançon",
-    "Reykjavík", "Gdańsk", "€40m", "–", "Düsseldorf", "naïve",
+    "Zürich",    "São Paulo", "Kraków", "Malmö", "café",       "Besançon",
+    "Reykjavík", "Gdańsk",    "€40m",   "–",     "Düsseldorf", "naïve",
 };
 
 constexpr std::array<std::string_view, 8> kSections = {
@@ -71,8 +71,8 @@ std::string Address(int number, const std::string& headline, std::int64_t firstS
     std::uniform_int_distribution<std::size_t> section(0, kSections.size() - 1);
     const year_month_day day{floor<days>(sys_seconds{seconds{firstSeen}})};
     char date[16];
-    std::snprintf(date, sizeof date, "%04d/%02u/%02u", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    std::snprintf(date, sizeof date, "%04d/%02u/%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
 
     std::string slug;
     int words = 0;
@@ -84,8 +84,8 @@ std::string Address(int number, const std::string& headline, std::int64_t firstS
         else if (std::isalnum(static_cast<unsigned char>(c)))
             slug += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return "http://news.test/" + std::string(kSections[section(rng)]) + "/" + date + "/" + std::to_string(number)
-           + "-" + slug + ".html";
+    return "http://news.test/" + std::string(kSections[section(rng)]) + "/" + date + "/" + std::to_string(number) + "-"
+           + slug + ".html";
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ QString Shown(const std::string& headline)
 
 void CountLinks(benchmark::State& state, int count)
 {
-    state.counters["per_link"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate
-                                                               | benchmark::Counter::kInvert);
+    state.counters["per_link"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The list shows the `count` oldest links of the archive, newest first.
@@ -183,8 +183,8 @@ void PageDown(benchmark::State& state, MainWindowHarness& window)
 void DoubleClick(QWidget& viewport)
 {
     const QPointF at(viewport.width() / 2.0, viewport.height() / 2.0);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport.mapToGlobal(at), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
     QCoreApplication::sendEvent(&viewport, &doubleClick);
 }
 
@@ -551,9 +551,8 @@ void QStringCompareSort(benchmark::State& state)
         state.PauseTiming();
         std::vector<const QString*> sorted = headlines;
         state.ResumeTiming();
-        std::sort(sorted.begin(), sorted.end(), [](const QString* a, const QString* b) {
-            return QString::compare(*a, *b, Qt::CaseInsensitive) < 0;
-        });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString* a, const QString* b) { return QString::compare(*a, *b, Qt::CaseInsensitive) < 0; });
         benchmark::DoNotOptimize(sorted.data());
     }
 }
@@ -613,9 +612,7 @@ void RegisterBenchmarks(MainWindowHarness& window)
     RegisterBenchmark("BM_SelectAllAndOpen", SelectAllAndOpen, std::ref(window))
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("BM_ResizeWindow", ResizeWindow, std::ref(window))
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("BM_ResizeWindow", ResizeWindow, std::ref(window))->UseRealTime()->Unit(benchmark::kMillisecond);
     auto* peer = RegisterBenchmark("BM_TreeWidgetInsertAtTop", TreeWidgetInsertAtTop, std::ref(window));
     for (const int count : kPeerCounts)
         peer->Arg(count);
@@ -740,12 +737,11 @@ void PrintSummary(const RatioReporter& reporter)
                            && found("BM_SearchPainted") == found("BM_QStringContainsScan");
         std::printf("%-10s %-10s %8.0f %7.1f ms %11.1f ms %17.1f ms %19.1f ms %11.1f ms%s\n", before.c_str(),
                     after.c_str(), found("BM_SearchFilter"), search * 1e3, painted * 1e3, shared * 1e3, scan * 1e3,
-                    memmemScan * 1e3,
-                    agree ? "" : "  (the scan found another number of links)");
+                    memmemScan * 1e3, agree ? "" : "  (the scan found another number of links)");
     }
     if (slowestPainted > 0)
-        std::printf("slowest keystroke painted: %.1f ms (%s); every search %s the scan's time\n",
-                    slowestPainted * 1e3, slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
+        std::printf("slowest keystroke painted: %.1f ms (%s); every search %s the scan's time\n", slowestPainted * 1e3,
+                    slowestPainted < 0.1 ? "under 100 ms: met" : "over 100 ms: missed",
                     searchWithinScan ? "within" : "NOT within");
     std::printf("(the list's search runs off the window's thread from 20,000 links: search+paint waits for it)\n");
     const double firstH = time("BM_FirstSearchPainted", 0);

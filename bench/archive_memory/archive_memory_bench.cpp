@@ -103,8 +103,11 @@ LinkItem LyingCountRecord(int n)
 {
     const std::string number = std::to_string(n);
     return LinkItem{Joined({"http://news.test/section/", number, "/story.htm"}),
-                    Joined({"Headline number ", number, " about something that happened today"}), 0, 1,
-                    LINK_ARCHIVE_PENDING, n};
+                    Joined({"Headline number ", number, " about something that happened today"}),
+                    0,
+                    1,
+                    LINK_ARCHIVE_PENDING,
+                    n};
 }
 
 struct Input {

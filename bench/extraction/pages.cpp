@@ -15,9 +15,20 @@ public:
     std::string Sentence(int low, int high)
     {
         static const std::vector<std::string_view> words = {
-            "council", "votes", "on", "new", "harbour", "plan", "after", "storm", "the", "mayor", "says",
-            "caf\xC3\xA9", "owners", "&amp;", "fishermen", "welcome", "rain", "record", "tide", "school",
-            "budget", "\xE2\x80\x9Cquiet\xE2\x80\x9D", "festival", "returns", "to", "Tidewick", "bay", "bridge",
+            "council",   "votes",
+            "on",        "new",
+            "harbour",   "plan",
+            "after",     "storm",
+            "the",       "mayor",
+            "says",      "caf\xC3\xA9",
+            "owners",    "&amp;",
+            "fishermen", "welcome",
+            "rain",      "record",
+            "tide",      "school",
+            "budget",    "\xE2\x80\x9Cquiet\xE2\x80\x9D",
+            "festival",  "returns",
+            "to",        "Tidewick",
+            "bay",       "bridge",
         };
         std::string text;
         const int count = Pick(low, high);
@@ -40,19 +51,22 @@ std::string Script(Words& words)
     return "<script type=\"text/javascript\">\n"
            "  var items = document.querySelectorAll('.story');\n"
            "  for (var i = 0; i < items.length; i++) { if (items[i].offsetTop < 400) items[i].className += ' seen'; }\n"
-           "  var banner = '<div class=\"banner\">" + words.Sentence(3, 6) + "</div>';\n"
-           "</script>\n";
+           "  var banner = '<div class=\"banner\">"
+           + words.Sentence(3, 6)
+           + "</div>';\n"
+             "</script>\n";
 }
 
 std::string Story(Words& words, int number)
 {
     const std::string id = std::to_string(number);
-    std::string story = "<div class=\"story\" id=\"s" + id + "\">\n  <h2 class=\"headline\"><a href=\"/2024/05/" + id +
-                        "/story.html\" data-id=\"" + id + "\">" + words.Sentence(4, 10) + "</a></h2>\n";
+    std::string story = "<div class=\"story\" id=\"s" + id + "\">\n  <h2 class=\"headline\"><a href=\"/2024/05/" + id
+                        + "/story.html\" data-id=\"" + id + "\">" + words.Sentence(4, 10) + "</a></h2>\n";
     if (words.Pick(0, 3) == 0)
-        story += "  <img src=\"/img/" + id + ".jpg\" alt=\"" + words.Sentence(2, 4) + "\" width=\"120\" height=\"80\">\n";
-    story += "  <p class=\"summary\">" + words.Sentence(10, 25) + " <b>" + words.Sentence(1, 3) + "</b> " +
-             words.Sentence(8, 20) + " <i>" + words.Sentence(1, 2) + "</i>.</p>\n";
+        story +=
+            "  <img src=\"/img/" + id + ".jpg\" alt=\"" + words.Sentence(2, 4) + "\" width=\"120\" height=\"80\">\n";
+    story += "  <p class=\"summary\">" + words.Sentence(10, 25) + " <b>" + words.Sentence(1, 3) + "</b> "
+             + words.Sentence(8, 20) + " <i>" + words.Sentence(1, 2) + "</i>.</p>\n";
     story += "  <span class=\"byline\">By " + words.Sentence(2, 2) + "</span>\n</div>\n";
     if (number % 7 == 0)
         story += "<!-- ad slot " + id + ": <div class=\"ad\"></div> -->\n";
@@ -72,7 +86,8 @@ std::string FrontPage(std::size_t bytes)
         page += ".c" + std::to_string(i) + " > a { color: #333; margin: 0 4px; }\n";
     page += "</style>\n" + Script(words) + "</head>\n<body>\n<div id=\"top\"><ul class=\"nav\">\n";
     for (int i = 0; i < 60; ++i)
-        page += "  <li><a href=\"/section/" + std::to_string(i) + "\" class=\"nav\">" + words.Sentence(1, 2) + "</a></li>\n";
+        page += "  <li><a href=\"/section/" + std::to_string(i) + "\" class=\"nav\">" + words.Sentence(1, 2)
+                + "</a></li>\n";
     page += "</ul></div>\n<div id=\"main\">\n";
     for (int number = 1; page.size() < bytes; ++number)
         page += Story(words, number);

@@ -73,8 +73,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = MergedEnvironment(environment);
     m_started = Clock::now();
-    const int error = ::posix_spawnp(&m_pid, arguments.front().c_str(), &actions, nullptr,
-                                    Pointers(arguments).data(), Pointers(variables).data());
+    const int error = ::posix_spawnp(&m_pid, arguments.front().c_str(), &actions, nullptr, Pointers(arguments).data(),
+                                     Pointers(variables).data());
     posix_spawn_file_actions_destroy(&actions);
     if (output == Output::Piped) {
         ::close(pipeFds[1]);

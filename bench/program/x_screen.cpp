@@ -26,7 +26,8 @@ std::optional<long> LongProperty(Display* display, Window window, const char* na
     unsigned char* data = nullptr;
     const Atom property = XInternAtom(display, name, False);
     if (XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success)
+                           &data)
+        != Success)
         return std::nullopt;
     std::optional<long> value;
     if (data != nullptr && count == 1 && format == 32)

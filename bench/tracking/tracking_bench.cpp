@@ -69,8 +69,14 @@ void Reconcile(benchmark::State& state)
     }
 }
 
-void BM_Reconcile_Indexed(benchmark::State& state) { Reconcile<LinkTracker>(state); }
-void BM_Reconcile_LinearScans(benchmark::State& state) { Reconcile<LiteralTracker>(state); }
+void BM_Reconcile_Indexed(benchmark::State& state)
+{
+    Reconcile<LinkTracker>(state);
+}
+void BM_Reconcile_LinearScans(benchmark::State& state)
+{
+    Reconcile<LiteralTracker>(state);
+}
 BENCHMARK(BM_Reconcile_Indexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reconcile_LinearScans)->Unit(benchmark::kMillisecond)->Iterations(3);
 

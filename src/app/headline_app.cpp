@@ -10,8 +10,8 @@
 #include "framework/file_locations.h"
 #include "framework/instance_lock.h"
 #include "framework/main_window_ref.h"
-#include "framework/post.h"
 #include "framework/message_box.h"
+#include "framework/post.h"
 #include "framework/program_dir.h"
 #include "framework/single_instance.h"
 #include "framework/system_bus_watch.h"
@@ -41,10 +41,10 @@ constexpr char kLockFileName[] = "tw.lock";
 // save failure.
 void PlaceFiles()
 {
-    g_fileLocations = ChooseFileLocations(
-        ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)}, "TidewickReporter",
-        CurrentBaseDirectoryEnvironment(),
-        builtin::kPackaged ? Placement::UserDirectories : Placement::PortableWhereWritable);
+    g_fileLocations =
+        ChooseFileLocations(ExecutableDirectory(), {kSettingsFileName, LoadString(IDS_ARCHIVE_FILE)},
+                            "TidewickReporter", CurrentBaseDirectoryEnvironment(),
+                            builtin::kPackaged ? Placement::UserDirectories : Placement::PortableWhereWritable);
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.settingsDir));
     static_cast<void>(CreatePrivateDirectories(g_fileLocations.archiveDir));
 }
@@ -54,8 +54,8 @@ bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
 {
     return RunPlainMessageBox(QMessageBox::Question, QStringLiteral("TidewickReporter"),
                               QString::fromStdString(TakeOverLockQuestion(host, lockPath)),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 // What the system bus says, passed on: a wake to the background worker,
@@ -64,15 +64,17 @@ bool AskToTakeOverLock(const std::string& host, const std::string& lockPath)
 SystemBusWatch::Listeners TellWorkerAndWindow()
 {
     return {
-        .woke = [] {
-            if (g_pBackgroundThread)
-                Post<msg::MachineWoke>(*g_pBackgroundThread);
-        },
-        .networkChanged = [](NetworkReach reach) {
-            if (g_pBackgroundThread)
-                Post<msg::NetworkChanged>(*g_pBackgroundThread, reach);
-            Post<msg::NetworkChanged>(g_pMainWnd, reach);
-        },
+        .woke =
+            [] {
+                if (g_pBackgroundThread)
+                    Post<msg::MachineWoke>(*g_pBackgroundThread);
+            },
+        .networkChanged =
+            [](NetworkReach reach) {
+                if (g_pBackgroundThread)
+                    Post<msg::NetworkChanged>(*g_pBackgroundThread, reach);
+                Post<msg::NetworkChanged>(g_pMainWnd, reach);
+            },
     };
 }
 
@@ -100,20 +102,20 @@ bool CHeadlineApp::MayRun(const InstanceLock& lock, WindowStart start)
         if (start == WindowStart::Minimized)
             return false;
         if (!SingleInstance::AskFirstToShow(g_fileLocations.settingsDir)) {
-            TellWhyNotStarted(Filled(QCoreApplication::translate("HeadlineApp",
-                                                                 "TidewickReporter is already running with the settings "
-                                                                 "in %1, but it did not answer the request to show its "
-                                                                 "window."),
-                                     {g_fileLocations.settingsDir}));
+            TellWhyNotStarted(Filled(
+                QCoreApplication::translate("HeadlineApp", "TidewickReporter is already running with the settings "
+                                                           "in %1, but it did not answer the request to show its "
+                                                           "window."),
+                {g_fileLocations.settingsDir}));
             m_exitCode = 1;
         }
         return false;
     case InstanceLock::Outcome::Failed:
         break;
     }
-    TellWhyNotStarted(Filled(
-        QCoreApplication::translate("HeadlineApp", "TidewickReporter cannot start: the lock file %1 %2."),
-        {lock.Path(), lock.Problem()}));
+    TellWhyNotStarted(
+        Filled(QCoreApplication::translate("HeadlineApp", "TidewickReporter cannot start: the lock file %1 %2."),
+               {lock.Path(), lock.Problem()}));
     m_exitCode = 1;
     return false;
 }

@@ -8,9 +8,12 @@ std::int64_t MinutesIn(std::int32_t time, std::int32_t units, TimeUnits largest)
     if (units > largest)
         return time;
     switch (units) {
-    case UNITS_HOURS: return std::int64_t{time} * 60;
-    case UNITS_DAYS: return std::int64_t{time} * 1440;
-    default: return time;
+    case UNITS_HOURS:
+        return std::int64_t{time} * 60;
+    case UNITS_DAYS:
+        return std::int64_t{time} * 1440;
+    default:
+        return time;
     }
 }
 

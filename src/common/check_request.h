@@ -9,7 +9,6 @@
 // fetched starts no second download.
 class CheckRequest : public Payload {
 public:
-    explicit CheckRequest(std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now())
-        : made(made) {}
+    explicit CheckRequest(std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now()) : made(made) {}
     std::chrono::steady_clock::time_point made;
 };

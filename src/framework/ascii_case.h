@@ -47,6 +47,6 @@ inline std::string AsciiUppered(std::string_view text)
 inline bool StartsWithAsciiNoCase(std::string_view text, std::string_view lowerPrefix)
 {
     return text.size() >= lowerPrefix.size()
-        && std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
-                      [](char expected, char actual) { return AsciiLower(actual) == expected; });
+           && std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
+                         [](char expected, char actual) { return AsciiLower(actual) == expected; });
 }

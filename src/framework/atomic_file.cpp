@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -292,8 +292,7 @@ std::error_code WriteFileAtomically(const std::string& path, const ContentsProdu
     });
 }
 
-std::error_code WriteFileAtomically(const std::string& path, std::string_view contents,
-                                    const WriteFunction& write)
+std::error_code WriteFileAtomically(const std::string& path, std::string_view contents, const WriteFunction& write)
 {
     return ReplaceFile(path, [contents, &write](int fd) { return WriteAll(fd, contents, write); });
 }

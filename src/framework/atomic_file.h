@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <sys/types.h>
+#include <system_error>
 
 // Writes to an open descriptor; returns bytes written or -1 with errno set.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;

@@ -117,9 +117,8 @@ void BusDaemonQuestion::Ask(const std::string& address, std::chrono::millisecond
     QLocalSocket* local = m_socket.get();
     if (socket->abstract)
         local->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    QObject::connect(local, &QLocalSocket::connected, &m_context, [local] {
-        local->write(kBeginAuthentication, sizeof kBeginAuthentication - 1);
-    });
+    QObject::connect(local, &QLocalSocket::connected, &m_context,
+                     [local] { local->write(kBeginAuthentication, sizeof kBeginAuthentication - 1); });
     QObject::connect(local, &QLocalSocket::readyRead, &m_context,
                      [this, question] { Finish(question, Answer::Answers); });
     // Refused, missing, or closed before a reply: no daemon answers there.

@@ -21,4 +21,3 @@ struct HttpClientEntry {
 // The module's one exported symbol, named with the number above.
 inline constexpr char kHttpClientEntryName[] = "tidewick_http_client_entry_1";
 extern "C" const HttpClientEntry* tidewick_http_client_entry_1();
-

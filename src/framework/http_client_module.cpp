@@ -18,7 +18,7 @@ const char* const kUnusable = QT_TRANSLATE_NOOP("FailureReason", "download compo
 bool IsOfThisBuild(const HttpClientEntry& entry)
 {
     return entry.abi == kHttpClientAbi && entry.requestSize == sizeof(HttpGetRequest)
-        && entry.resultSize == sizeof(HttpGetResult) && entry.init != nullptr && entry.get != nullptr;
+           && entry.resultSize == sizeof(HttpGetResult) && entry.init != nullptr && entry.get != nullptr;
 }
 
 HttpClientModule Refused(const std::string& path, const std::string& problem)

@@ -45,10 +45,10 @@ struct HttpGetRequest {
 };
 
 enum class HttpOutcome {
-    Complete,    // the body was read to its real end (a 304 has none)
-    Failed,      // no connection, a broken or stalled transfer, a bad address, the sink refused
-    Aborted,     // the abort check said so
-    TooLarge,    // the body passed the request's cap
+    Complete,  // the body was read to its real end (a 304 has none)
+    Failed,    // no connection, a broken or stalled transfer, a bad address, the sink refused
+    Aborted,   // the abort check said so
+    TooLarge,  // the body passed the request's cap
 };
 
 struct HttpGetResult {

@@ -95,23 +95,23 @@ bool Configure(CURL* easy, curl_slist* headers, Transfer& transfer)
     const auto stalledSeconds = static_cast<long>(request.timeouts.stalled.count());
     const auto deadlineMs = static_cast<long>(request.timeouts.deadline.count());
     return curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stalledSeconds) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, deadlineMs) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CheckAbort) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+           && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_USERAGENT, request.agent.c_str()) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stalledSeconds) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, deadlineMs) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CheckAbort) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
 }
 
 // Drives the one transfer on this thread. The multi interface is used only

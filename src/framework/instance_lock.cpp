@@ -2,7 +2,6 @@
 
 #include "framework/system_call.h"
 
-
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -77,7 +76,7 @@ bool SameFile(const std::string& path, int file)
     struct stat atPath {};
     struct stat open {};
     return ::lstat(path.c_str(), &atPath) == 0 && ::fstat(file, &open) == 0 && atPath.st_dev == open.st_dev
-        && atPath.st_ino == open.st_ino;
+           && atPath.st_ino == open.st_ino;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ enum class HolderLock { Held, Free, Unknown };
 // What an existing lock file says about its holder.
 struct LockJudgement {
     enum class Verdict {
-        Stale,           // nobody holds it: taken over without a word
-        HeldHere,        // a running program on this computer holds it
-        HeldOnOtherHost, // it names another computer, which may still run
+        Stale,            // nobody holds it: taken over without a word
+        HeldHere,         // a running program on this computer holds it
+        HeldOnOtherHost,  // it names another computer, which may still run
     };
     Verdict verdict;
     // The other computer's name, for HeldOnOtherHost.

@@ -103,7 +103,10 @@ inline constexpr bool kSendable = M::delivery != Delivery::Posted;
 // Whether `Args` are what message M carries: its payload, its parameter,
 // in that order.
 template <class M, class... Args>
-inline constexpr bool kCarries = requires(Args&&... args) { M::Pack(std::forward<Args>(args)...); };
+inline constexpr bool kCarries = requires(Args&&... args)
+{
+    M::Pack(std::forward<Args>(args)...);
+};
 
 // The framework's own messages.
 namespace msg {

@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include "framework/system_call.h"
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -57,7 +57,9 @@ private:
     std::function<void()> m_woke;
 };
 
-SystemBusWatch::SystemBusWatch(Listeners listeners) : m_listeners(std::move(listeners)) {}
+SystemBusWatch::SystemBusWatch(Listeners listeners) : m_listeners(std::move(listeners))
+{
+}
 
 SystemBusWatch::~SystemBusWatch() = default;
 
@@ -91,9 +93,9 @@ void SystemBusWatch::OnDaemonAnswer(BusDaemonQuestion::Answer answer)
 
 void SystemBusWatch::AskNetworkManager()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(kNetworkManager, QStringLiteral("/org/freedesktop/NetworkManager"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kNetworkManager, QStringLiteral("/org/freedesktop/NetworkManager"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kNetworkManager << QStringLiteral("State");
     // A NetworkManager that is not running stays so.
     get.setAutoStartService(false);
@@ -122,10 +124,9 @@ void SystemBusWatch::WatchNetwork()
     if (!QNetworkInformation::loadBackendByName(u"networkmanager"))
         return;
     QNetworkInformation* network = QNetworkInformation::instance();
-    QObject::connect(network, &QNetworkInformation::reachabilityChanged, &m_context,
-                     [this](QNetworkInformation::Reachability reachability) {
-                         m_listeners.networkChanged(ReachOf(reachability));
-                     });
+    QObject::connect(
+        network, &QNetworkInformation::reachabilityChanged, &m_context,
+        [this](QNetworkInformation::Reachability reachability) { m_listeners.networkChanged(ReachOf(reachability)); });
     m_listeners.networkChanged(ReachOf(network->reachability()));
 }
 

@@ -33,7 +33,8 @@ std::string Filled(const QString& text, std::initializer_list<std::string_view> 
     filled.reserve(pattern.size());
     for (std::size_t at = 0; at < pattern.size(); ++at) {
         const bool placeholder = pattern[at] == '%' && at + 1 < pattern.size() && pattern[at + 1] >= '1'
-            && pattern[at + 1] <= '9' && static_cast<std::size_t>(pattern[at + 1] - '1') < values.size();
+                                 && pattern[at + 1] <= '9'
+                                 && static_cast<std::size_t>(pattern[at + 1] - '1') < values.size();
         if (!placeholder) {
             filled += pattern[at];
             continue;

@@ -93,7 +93,12 @@ void CWinThread::Run()
             Message message = TakeNextMessage();
             if (message.id == WM_QUIT)
                 break;
-            WithinMemory([&] { DispatchMessage(std::move(message)); return true; }, true);
+            WithinMemory(
+                [&] {
+                    DispatchMessage(std::move(message));
+                    return true;
+                },
+                true);
             if (QueueEmpty())
                 idle = true;
         }

@@ -222,8 +222,8 @@ std::error_code StreamArchiveExport(ExportFormat format, std::size_t count, cons
     return sink(piece);
 }
 
-std::error_code ExportArchive(const std::string& path, ExportFormat format, std::size_t count,
-                              const ExportRowAt& rowAt, const ExportProgress& progress, const WriteFunction& write)
+std::error_code ExportArchive(const std::string& path, ExportFormat format, std::size_t count, const ExportRowAt& rowAt,
+                              const ExportProgress& progress, const WriteFunction& write)
 {
     return WriteFileAtomically(
         path, [&](const ContentsSink& sink) { return StreamArchiveExport(format, count, rowAt, sink, progress); },

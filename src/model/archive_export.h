@@ -38,9 +38,8 @@ std::error_code StreamArchiveExport(ExportFormat format, std::size_t count, cons
 // The same, written to `path` through WriteFileAtomically: an export that
 // fails or is stopped leaves whatever was at `path` as it was, and no
 // other file.
-std::error_code ExportArchive(const std::string& path, ExportFormat format, std::size_t count,
-                              const ExportRowAt& rowAt, const ExportProgress& progress = {},
-                              const WriteFunction& write = {});
+std::error_code ExportArchive(const std::string& path, ExportFormat format, std::size_t count, const ExportRowAt& rowAt,
+                              const ExportProgress& progress = {}, const WriteFunction& write = {});
 
 // "2027-01-03T10:15:00Z"; a year before 0 or after 9999 with its sign and
 // at least four digits, as ISO 8601 extends them.

@@ -63,7 +63,7 @@ bool ReadFlag(ArchiveStream& ar, std::uint8_t& flag)
 bool ReadRecord(ArchiveStream& ar, LinkItem& link)
 {
     return ReadString(ar, link.url) && ReadString(ar, link.headline) && ReadFlag(ar, link.isNew)
-        && ReadFlag(ar, link.gone) && ar.ReadInt32(link.state) && ar.ReadInt64(link.firstSeen);
+           && ReadFlag(ar, link.gone) && ar.ReadInt32(link.state) && ar.ReadInt64(link.firstSeen);
 }
 
 // Reads the file's values where they lie; each read checks that the value

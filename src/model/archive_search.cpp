@@ -60,8 +60,8 @@ struct Part {
 
 // Looks at candidates `from` to `to`: of `candidates`, or, where null,
 // links in the file's order, which the processor reads ahead best.
-void Search(const ArchiveSearch& search, const ReadableHeadlines* readable,
-            const std::vector<std::int32_t>* candidates, Part& part)
+void Search(const ArchiveSearch& search, const ReadableHeadlines* readable, const std::vector<std::int32_t>* candidates,
+            Part& part)
 {
     std::optional<ArchiveSnapshot::Reader> reader;
     for (std::size_t n = part.from; n < part.to; ++n) {
@@ -79,9 +79,8 @@ void Search(const ArchiveSearch& search, const ReadableHeadlines* readable,
             continue;
         }
         // The headline as it reads: "Fear & Greed" finds "Fear &amp; Greed".
-        const bool found = readable && readable->Has(link)
-                               ? search.search.FoundIn(readable->Of(link, {}))
-                               : Holds(search.search, texts->headline, texts->zeroEnds);
+        const bool found = readable && readable->Has(link) ? search.search.FoundIn(readable->Of(link, {}))
+                                                           : Holds(search.search, texts->headline, texts->zeroEnds);
         if (found || Holds(search.search, texts->url, texts->zeroEnds))
             part.found[part.count++] = link;
     }

@@ -10,8 +10,7 @@ namespace {
 std::string_view SchemeWithSlashesOf(std::string_view siteBase)
 {
     const auto separator = siteBase.find("://");
-    return separator == std::string_view::npos ? std::string_view("http://")
-                                               : siteBase.substr(0, separator + 3);
+    return separator == std::string_view::npos ? std::string_view("http://") : siteBase.substr(0, separator + 3);
 }
 
 }  // namespace

@@ -24,10 +24,9 @@ constexpr std::size_t kLongestName = 32;
 
 std::string_view FindNamed(std::string_view name)
 {
-    const auto it = std::lower_bound(std::begin(kNamedReferences), std::end(kNamedReferences), name,
-                                     [](const NamedReference& entry, std::string_view wanted) {
-                                         return entry.name < wanted;
-                                     });
+    const auto it =
+        std::lower_bound(std::begin(kNamedReferences), std::end(kNamedReferences), name,
+                         [](const NamedReference& entry, std::string_view wanted) { return entry.name < wanted; });
     return it != std::end(kNamedReferences) && it->name == name ? it->text : std::string_view();
 }
 
@@ -115,8 +114,7 @@ bool DecodeReferenceAt(std::string_view text, std::size_t& at, std::string& out)
 
 bool ShowsAsSpace(char32_t codePoint)
 {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-           codePoint == 0x2029;
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029;
 }
 
 bool OpensEmbedding(char32_t codePoint)
@@ -149,8 +147,8 @@ std::vector<bool> UnpairedBidiControls(const std::vector<char32_t>& text)
             else
                 drop[k] = true;
         } else if (codePoint == kPopDirectionalIsolate) {
-            const auto isolate = std::find_if(open.rbegin(), open.rend(),
-                                              [&text](std::size_t at) { return OpensIsolate(text[at]); });
+            const auto isolate =
+                std::find_if(open.rbegin(), open.rend(), [&text](std::size_t at) { return OpensIsolate(text[at]); });
             if (isolate == open.rend()) {
                 drop[k] = true;
                 continue;
@@ -209,8 +207,8 @@ bool ReadsAsStored(std::string_view stored)
         const unsigned char third = byteAt(at + 2);
         if (byte == 0xC2 && !(second >= 0x80 && second <= 0x9F))
             continue;
-        if (byte == 0xE2 && !(second == 0x80 && third >= 0xA8 && third <= 0xAE) &&
-            !(second == 0x81 && third >= 0xA6 && third <= 0xA9))
+        if (byte == 0xE2 && !(second == 0x80 && third >= 0xA8 && third <= 0xAE)
+            && !(second == 0x81 && third >= 0xA6 && third <= 0xA9))
             continue;
         return false;
     }

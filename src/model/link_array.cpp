@@ -96,8 +96,7 @@ std::size_t CLinkArray::CapacityFor(std::int64_t size) const
         return static_cast<std::size_t>(capacity);
     if (capacity == 0)
         return static_cast<std::size_t>(size);
-    const std::int64_t step =
-        std::clamp(static_cast<std::int64_t>(m_items.size()) / 8, kMinGrowStep, kMaxGrowStep);
+    const std::int64_t step = std::clamp(static_cast<std::int64_t>(m_items.size()) / 8, kMinGrowStep, kMaxGrowStep);
     return static_cast<std::size_t>(std::max(std::min(capacity + step, kMaxSize), size));
 }
 

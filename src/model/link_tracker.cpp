@@ -12,8 +12,7 @@ std::int64_t ArchiveAgeMinutes(std::int32_t archiveTime, std::int32_t archiveUni
     return MinutesIn(archiveTime, archiveUnits, UNITS_DAYS);
 }
 
-LinkTracker::LinkTracker(std::string siteBase, Clock clock)
-    : m_siteBase(std::move(siteBase)), m_clock(std::move(clock))
+LinkTracker::LinkTracker(std::string siteBase, Clock clock) : m_siteBase(std::move(siteBase)), m_clock(std::move(clock))
 {
 }
 
@@ -135,9 +134,9 @@ std::unique_ptr<CLinkArray> LinkTracker::ApplyFilters(const CFilterArray& filter
     // A headline filter names the headline as stored or as it reads: one
     // who typed "Fear & Greed" means "Fear &amp; Greed".
     const auto matches = [&](const LinkItem& link) {
-        return headlines.contains(link.headline) || urls.contains(link.url) ||
-               (!headlines.empty() && !ReadsAsStored(link.headline) &&
-                headlines.contains(ReadableHeadline(link.headline)));
+        return headlines.contains(link.headline) || urls.contains(link.url)
+               || (!headlines.empty() && !ReadsAsStored(link.headline)
+                   && headlines.contains(ReadableHeadline(link.headline)));
     };
 
     auto shown = std::make_unique<CLinkArray>();
@@ -205,9 +204,7 @@ void LinkTracker::AnnounceNew(PassSink& sink)
 
 void LinkTracker::PurgeArchivedGone()
 {
-    const auto archivedAndGone = [](const LinkItem& link) {
-        return link.gone != 0 && link.state == LINK_ARCHIVED;
-    };
+    const auto archivedAndGone = [](const LinkItem& link) { return link.gone != 0 && link.state == LINK_ARCHIVED; };
     if (std::any_of(m_currentLinks.begin(), m_currentLinks.end(), archivedAndGone))
         RemoveWhere(archivedAndGone);
 }

@@ -7,8 +7,8 @@
 #include "framework/atomic_file.h"
 #include "framework/failure_run.h"
 #include "framework/main_window_ref.h"
-#include "framework/post.h"
 #include "framework/message_box.h"
+#include "framework/post.h"
 #include "framework/translations.h"
 #include "model/settings_file.h"
 
@@ -139,6 +139,6 @@ void TellIfSettingsUnreadable()
                                               "runs, and the options set in this run are written there once it is "
                                               "back"))));
     if (g_settingsUnreadable)
-        Post<msg::FileUnreadable>(g_pMainWnd, std::make_unique<StringPayload>(
-                                                  UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));
+        Post<msg::FileUnreadable>(
+            g_pMainWnd, std::make_unique<StringPayload>(UnreadableFileText(SettingsFilePath(), g_settingsUnreadable)));
 }

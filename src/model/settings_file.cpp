@@ -63,10 +63,14 @@ std::int32_t Units(std::string_view value)
 std::int32_t Read(SettingValue kind, std::string_view value)
 {
     switch (kind) {
-    case SettingValue::Flag: return Flag(value);
-    case SettingValue::Number: return DecimalNumber(value);
-    case SettingValue::Units: return Units(value);
-    case SettingValue::WindowPosition: return DecimalNumber(value.substr(0, kWindowPositionChars));
+    case SettingValue::Flag:
+        return Flag(value);
+    case SettingValue::Number:
+        return DecimalNumber(value);
+    case SettingValue::Units:
+        return Units(value);
+    case SettingValue::WindowPosition:
+        return DecimalNumber(value.substr(0, kWindowPositionChars));
     }
     return 0;
 }
@@ -165,8 +169,7 @@ std::string FormatSettings(const CAppOptions& options)
     return text;
 }
 
-std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
-                                 const SettingsReadFunction& read)
+std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options, const SettingsReadFunction& read)
 {
     std::error_code opened;
     const int fd = OpenForLoading(path, opened);
@@ -179,9 +182,8 @@ std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
         std::vector<char> chunk(kReadChunk);
         std::string unfinished;  // bytes after the last line end seen so far
         for (;;) {
-            const ssize_t got = RetryOnInterrupt([&] {
-                return read ? read(fd, chunk.data(), chunk.size()) : ::read(fd, chunk.data(), chunk.size());
-            });
+            const ssize_t got = RetryOnInterrupt(
+                [&] { return read ? read(fd, chunk.data(), chunk.size()) : ::read(fd, chunk.data(), chunk.size()); });
             if (got < 0) {
                 error = LastError();
                 break;
@@ -203,8 +205,7 @@ std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
     return error;
 }
 
-std::error_code SaveSettingsFile(const std::string& path, const CAppOptions& options,
-                                 const WriteFunction& write)
+std::error_code SaveSettingsFile(const std::string& path, const CAppOptions& options, const WriteFunction& write)
 {
     try {
         return WriteFileAtomically(path, FormatSettings(options), write);

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <sys/types.h>
+#include <system_error>
 
 // The settings file: Key=value lines holding the nine persisted options and
 // the content filters. These functions never show anything; the caller holds
@@ -68,10 +68,8 @@ std::string FormatSettings(const CAppOptions& options);
 // gives no_such_file_or_directory. An existing file is never shortened. On a
 // read error the complete lines read so far stay applied and the error is
 // returned.
-std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options,
-                                 const SettingsReadFunction& read = {});
+std::error_code LoadSettingsFile(const std::string& path, CAppOptions& options, const SettingsReadFunction& read = {});
 
 // Replaces the file at `path` with FormatSettings(options); a failed save
 // leaves the previous file whole.
-std::error_code SaveSettingsFile(const std::string& path, const CAppOptions& options,
-                                 const WriteFunction& write = {});
+std::error_code SaveSettingsFile(const std::string& path, const CAppOptions& options, const WriteFunction& write = {});

@@ -45,10 +45,10 @@ struct Tag {
 
 struct AnchorSpan {
     std::string url;
-    std::size_t start = 0;         // just after the anchor tag
-    std::int64_t end = kUnknown;   // where its text stops (exclusive)
-    std::int64_t first = -1;       // its text's first non-space kept byte, as an index into the kept bytes
-    std::int64_t last = -1;        // its text's last non-space kept byte
+    std::size_t start = 0;        // just after the anchor tag
+    std::int64_t end = kUnknown;  // where its text stops (exclusive)
+    std::int64_t first = -1;      // its text's first non-space kept byte, as an index into the kept bytes
+    std::int64_t last = -1;       // its text's last non-space kept byte
 };
 
 // Tags and the text between them are often only a few bytes long, where a
@@ -244,8 +244,8 @@ private:
     // before the next anchor's text can change their headlines any more.
     bool AllOpenAnchorsFull(std::size_t started)
     {
-        return started > 0 && m_firstWaiting == started &&
-               m_lastNonSpace >= Anchor(started - 1).first + static_cast<std::int64_t>(kMaxHeadlineBytes);
+        return started > 0 && m_firstWaiting == started
+               && m_lastNonSpace >= Anchor(started - 1).first + static_cast<std::int64_t>(kMaxHeadlineBytes);
     }
 
     void Gather(std::size_t to, std::size_t started)
@@ -333,7 +333,8 @@ void ExtractLinks(const std::string& page, CLinkArray& links)
         link.url = std::move(anchor.url);
         if (anchor.first >= 0 && anchor.last >= anchor.first) {
             const auto length = static_cast<std::size_t>(anchor.last - anchor.first + 1);
-            link.headline = CutHeadline(std::string(kept.substr(static_cast<std::size_t>(anchor.first), std::min(length, kMaxHeadlineBytes + 1))));
+            link.headline = CutHeadline(std::string(
+                kept.substr(static_cast<std::size_t>(anchor.first), std::min(length, kMaxHeadlineBytes + 1))));
         }
     }
 }

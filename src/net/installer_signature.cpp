@@ -64,7 +64,8 @@ std::optional<Bytes> DecodeBase64(std::string_view text, std::size_t size)
 std::optional<PublicKey> ParsePublicKey(std::string_view line)
 {
     const auto decoded = DecodeBase64(Trimmed(line), kAlgorithmSize + kKeyIdSize + crypto_sign_PUBLICKEYBYTES);
-    if (!decoded || std::string_view(reinterpret_cast<const char*>(decoded->data()), kAlgorithmSize) != kLegacyAlgorithm)
+    if (!decoded
+        || std::string_view(reinterpret_cast<const char*>(decoded->data()), kAlgorithmSize) != kLegacyAlgorithm)
         return std::nullopt;
     PublicKey key;
     auto at = decoded->begin() + kAlgorithmSize;

@@ -6,14 +6,14 @@
 // Why a file's minisign signature was accepted or not.
 enum class SignatureCheck {
     Valid,
-    NoPublicKey,        // the key is empty or not a minisign public key
-    MalformedSignature, // the signature text is not a minisign signature
-    OtherKey,           // signed by a key with another key id
-    BadSignature,       // the signature does not match the file
-    BadTrustedComment,  // the trusted comment was altered after signing
-    WrongTrustedComment,// a genuine trusted comment, but not the expected one
-    Unreadable,         // the file could not be read
-    LegacyTooLarge,     // the legacy form for a file over the legacy limit
+    NoPublicKey,          // the key is empty or not a minisign public key
+    MalformedSignature,   // the signature text is not a minisign signature
+    OtherKey,             // signed by a key with another key id
+    BadSignature,         // the signature does not match the file
+    BadTrustedComment,    // the trusted comment was altered after signing
+    WrongTrustedComment,  // a genuine trusted comment, but not the expected one
+    Unreadable,           // the file could not be read
+    LegacyTooLarge,       // the legacy form for a file over the legacy limit
 };
 
 // The largest file the legacy form is accepted for: it signs the file

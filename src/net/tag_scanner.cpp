@@ -6,8 +6,7 @@ constexpr std::int64_t kNone = -1;
 
 }  // namespace
 
-CTagScanner::CTagScanner(std::string_view text, std::int64_t position)
-    : m_text(text), m_position(position)
+CTagScanner::CTagScanner(std::string_view text, std::int64_t position) : m_text(text), m_position(position)
 {
 }
 

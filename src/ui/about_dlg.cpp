@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QWidget>
 
-CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate()) {}
+CAboutDlg::CAboutDlg() : CDialog(AboutDialogTemplate())
+{
+}
 
 void CAboutDlg::DoDataExchange(bool saveAndValidate)
 {

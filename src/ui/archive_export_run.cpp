@@ -18,10 +18,9 @@ constexpr std::size_t kRowsWithProgress = 100'000;
 
 std::unique_ptr<QProgressDialog> ProgressOver(QWidget& window, std::size_t count)
 {
-    auto progress = std::make_unique<QProgressDialog>(QCoreApplication::translate("ArchiveExportRun",
-                                                                                  "Exporting the archive…"),
-                                                      QCoreApplication::translate("ArchiveExportRun", "Cancel"), 0,
-                                                      static_cast<int>(count), &window);
+    auto progress = std::make_unique<QProgressDialog>(
+        QCoreApplication::translate("ArchiveExportRun", "Exporting the archive…"),
+        QCoreApplication::translate("ArchiveExportRun", "Cancel"), 0, static_cast<int>(count), &window);
     progress->setWindowTitle(QCoreApplication::translate("ArchiveExportRun", "Export Archive"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);

@@ -27,7 +27,9 @@ constexpr int kRowsPerCheck = 4096;
 
 }  // namespace
 
-ArchiveListModel::ArchiveListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ArchiveListModel::ArchiveListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 int ArchiveListModel::rowCount(const QModelIndex& parent) const
 {
@@ -263,9 +265,9 @@ void ArchiveListModel::Show(ArchiveSearchResult found)
         TellLost();
     const ArchiveSort sort = AskedSort();
     const bool filtered = !m_search.IsEmpty();
-    const bool same = !m_firstSearchRuns && filtered && sort == m_shownSort
-                      && (Filtered() ? found.links == *m_found
-                                     : static_cast<int>(found.links.size()) == m_archive.Count());
+    const bool same =
+        !m_firstSearchRuns && filtered && sort == m_shownSort
+        && (Filtered() ? found.links == *m_found : static_cast<int>(found.links.size()) == m_archive.Count());
     if (!same) {
         beginResetModel();
         // No row's texts are held past a reset: forms made by rows go once

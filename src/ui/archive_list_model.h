@@ -39,7 +39,7 @@ public:
         std::string_view headline;        // byte for byte, as the archive worker finds it again
         std::string_view headlineAsRead;  // references decoded, controls as spaces
         std::string_view address;
-        std::int64_t firstSeen = 0;       // seconds since 1970
+        std::int64_t firstSeen = 0;  // seconds since 1970
     };
 
     using SearchElsewhere = std::function<void(std::unique_ptr<ArchiveSearch>)>;

@@ -2,10 +2,10 @@
 
 #include "common/messages.h"
 #include "framework/post.h"
-#include "model/link_messages.h"
 #include "framework/widgets/cut_row_tooltips.h"
 #include "framework/widgets/flat_list_view.h"
 #include "framework/widgets/list_activation.h"
+#include "model/link_messages.h"
 #include "ui/archive_export_run.h"
 #include "ui/archive_search_row.h"
 #include "ui/export_choice.h"
@@ -108,12 +108,13 @@ void ArchiveView::SetUpList()
 // "Export Archive…".
 void ArchiveView::SetUpRowMenu()
 {
-    RowMenu& menu = RowMenu::InstallOn(m_list, {.open = [this](int row) { Open(row); },
-                                                .rowAt = [this](int row) {
-                                                    const ArchiveListModel::Row shown = m_rows.RowAt(row);
-                                                    return CopiedRow{std::string(shown.headlineAsRead),
-                                                                     std::string(shown.address)};
-                                                }});
+    RowMenu& menu = RowMenu::InstallOn(
+        m_list, {.open = [this](int row) { Open(row); },
+                 .rowAt =
+                     [this](int row) {
+                         const ArchiveListModel::Row shown = m_rows.RowAt(row);
+                         return CopiedRow{std::string(shown.headlineAsRead), std::string(shown.address)};
+                     }});
     menu.Menu().addSeparator();
     QAction* exportRows = menu.Menu().addAction(QCoreApplication::translate("ArchiveView", "Export Archive…"));
     QObject::connect(exportRows, &QAction::triggered, &m_list, [this] { Export(); });
@@ -201,11 +202,10 @@ void ArchiveView::Export()
         return;
     m_exporting = true;
     auto reader = std::make_shared<ArchiveListModel::RowReader>(m_rows);
-    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()),
-                     [reader](std::size_t row) {
-                         const ArchiveListModel::Row shown = reader->At(static_cast<int>(row));
-                         return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
-                     });
+    RunArchiveExport(*m_list.window(), *choice, static_cast<std::size_t>(m_rows.rowCount()), [reader](std::size_t row) {
+        const ArchiveListModel::Row shown = reader->At(static_cast<int>(row));
+        return ExportRow{shown.headlineAsRead, shown.address, shown.firstSeen};
+    });
     m_exporting = false;
     if (m_foundWhileExporting) {
         ArchiveSearchResult found = std::move(*m_foundWhileExporting);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-CheckStatus::CheckStatus(QString host, const QLocale& locale) : m_host(std::move(host)), m_locale(locale) {}
+CheckStatus::CheckStatus(QString host, const QLocale& locale) : m_host(std::move(host)), m_locale(locale)
+{
+}
 
 void CheckStatus::Take(const CheckOutcome& outcome)
 {

@@ -13,17 +13,17 @@
 
 void OpenCurrentLink(const LinkItem& link, HWND window, const Mailbox& foreground)
 {
-    ShellOpen(link.url, [window, foreground, link, archiveOnOpen = AppOptions.ArchiveImediate == 1](
-                            const OpenOutcome& outcome) {
-        if (!outcome.opened) {
-            if (IsWindow(window))
-                AfxMessageBox(OpenFailureText(link.url, outcome.reason));
-            return;
-        }
-        if (archiveOnOpen) {
-            auto opened = std::make_unique<CLinkArray>();
-            opened->Add(link);
-            Post<msg::LinkOpened>(foreground, std::move(opened));
-        }
-    });
+    ShellOpen(link.url,
+              [window, foreground, link, archiveOnOpen = AppOptions.ArchiveImediate == 1](const OpenOutcome& outcome) {
+                  if (!outcome.opened) {
+                      if (IsWindow(window))
+                          AfxMessageBox(OpenFailureText(link.url, outcome.reason));
+                      return;
+                  }
+                  if (archiveOnOpen) {
+                      auto opened = std::make_unique<CLinkArray>();
+                      opened->Add(link);
+                      Post<msg::LinkOpened>(foreground, std::move(opened));
+                  }
+              });
 }

@@ -28,7 +28,8 @@ struct LinkKeyHash {
     std::size_t operator()(const LinkKey& key) const
     {
         const std::size_t urlHash = std::hash<std::string>{}(key.url);
-        return urlHash ^ (std::hash<std::string>{}(key.headline) + 0x9e3779b97f4a7c15ULL + (urlHash << 6) + (urlHash >> 2));
+        return urlHash
+               ^ (std::hash<std::string>{}(key.headline) + 0x9e3779b97f4a7c15ULL + (urlHash << 6) + (urlHash >> 2));
     }
 };
 
@@ -41,12 +42,8 @@ QString FromUtf8(const std::string& text)
 
 CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, Mailbox foreground,
                                  UnseenChanged unseenChanged)
-    : m_list(list),
-      m_window(handle),
-      m_foreground(std::move(foreground)),
-      m_unseenChanged(std::move(unseenChanged)),
-      m_rows(QCoreApplication::translate("CurrentListView", "Current Links")),
-      m_seen(window, [this] {
+    : m_list(list), m_window(handle), m_foreground(std::move(foreground)), m_unseenChanged(std::move(unseenChanged)),
+      m_rows(QCoreApplication::translate("CurrentListView", "Current Links")), m_seen(window, [this] {
           m_rows.MarkAllSeen();
           TellUnseen();
       })
@@ -65,9 +62,10 @@ CurrentListView::CurrentListView(QTreeView& list, QWidget& window, HWND handle, 
                                         if (const LinkItem* link = LinkOfRow(row))
                                             Open(*link);
                                     },
-                                .rowAt = [this](int row) {
-                                    return CopiedRow{ReadableHeadline(m_rows.Text(row)), m_rows.Address(row)};
-                                }});
+                                .rowAt =
+                                    [this](int row) {
+                                        return CopiedRow{ReadableHeadline(m_rows.Text(row)), m_rows.Address(row)};
+                                    }});
 }
 
 void CurrentListView::Take(const CLinkArray& links)

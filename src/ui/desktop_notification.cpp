@@ -47,7 +47,9 @@ QString NoticeBody(const QString& text, bool serviceReadsMarkup)
     return serviceReadsMarkup ? text.toHtmlEscaped() : text;
 }
 
-DesktopNotifier::DesktopNotifier(std::function<void()> restore) : m_restore(std::move(restore)) {}
+DesktopNotifier::DesktopNotifier(std::function<void()> restore) : m_restore(std::move(restore))
+{
+}
 
 DesktopNotifier::~DesktopNotifier() = default;
 
@@ -71,9 +73,9 @@ void DesktopNotifier::Listen()
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     m_listening = bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                              SLOT(OnActionInvoked(uint, QString, QDBusMessage))) &&
-                  bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                              SLOT(OnNotificationClosed(uint, uint, QDBusMessage)));
+                              SLOT(OnActionInvoked(uint, QString, QDBusMessage)))
+                  && bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                                 SLOT(OnNotificationClosed(uint, uint, QDBusMessage)));
     m_ownerWatch = std::make_unique<QDBusServiceWatcher>(kService, bus, QDBusServiceWatcher::WatchForOwnerChange);
     connect(m_ownerWatch.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
             &DesktopNotifier::OnServiceOwnerChanged);
@@ -98,9 +100,9 @@ void DesktopNotifier::AskForCapabilities()
 {
     if (m_askingForCapabilities)
         return;
-    m_askingForCapabilities = QDBusConnection::sessionBus().callWithCallback(
-        Call(QStringLiteral("GetCapabilities")), this, SLOT(OnCapabilities(QDBusMessage)),
-        SLOT(OnCapabilitiesFailed(QDBusError)));
+    m_askingForCapabilities = QDBusConnection::sessionBus().callWithCallback(Call(QStringLiteral("GetCapabilities")),
+                                                                             this, SLOT(OnCapabilities(QDBusMessage)),
+                                                                             SLOT(OnCapabilitiesFailed(QDBusError)));
     if (!m_askingForCapabilities)
         m_waiting.clear();
 }

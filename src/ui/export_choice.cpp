@@ -53,9 +53,8 @@ std::optional<ExportChoice> ChooseExportFile(QWidget& window)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kCsvFilter, HtmlFilter()});
     dialog.setDefaultSuffix(SuffixOf(ExportFormat::Csv));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(SuffixOf(FormatOfFilter(filter)));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(FormatOfFilter(filter))); });
     int result;
     {
         const ModalRun run(0, [&dialog] { dialog.reject(); });

@@ -53,11 +53,8 @@ QList<QRect> AvailableScreens()
 }  // namespace
 
 CHeadlineDlg::CHeadlineDlg(WorkerMailboxes workers, std::unique_ptr<SystemTray> tray, WindowStart start)
-    : CDialog(HeadlineDialogTemplate()),
-      m_hIcon(ProgramIcon()),
-      m_workers(std::move(workers)),
-      m_tray(tray ? std::move(tray) : MakeSystemTray(ThemedProgramIcon())),
-      m_start(start)
+    : CDialog(HeadlineDialogTemplate()), m_hIcon(ProgramIcon()), m_workers(std::move(workers)),
+      m_tray(tray ? std::move(tray) : MakeSystemTray(ThemedProgramIcon())), m_start(start)
 {
     m_messages.On<msg::ShowCurrent>(&CHeadlineDlg::OnShowCurrent);
     m_messages.On<msg::RestoreCurrent>(&CHeadlineDlg::OnRestoreCurrent);
@@ -130,8 +127,8 @@ void CHeadlineDlg::ShowAtStart()
 // will do next, also in the tray icon's tip (StatusLine).
 void CHeadlineDlg::SetUpStatusLine()
 {
-    m_statusLine =
-        std::make_unique<StatusLine>(*Window(), m_currentList->Rows(), *m_tray, QString::fromStdString(HostOf(FrontPageUrl())));
+    m_statusLine = std::make_unique<StatusLine>(*Window(), m_currentList->Rows(), *m_tray,
+                                                QString::fromStdString(HostOf(FrontPageUrl())));
     // F5 checks at once, as in every program that shows what it fetched.
     auto* checkNow = new QShortcut(QKeySequence::Refresh, Window());
     QObject::connect(checkNow, &QShortcut::activated, Window(), [this] { CheckNow(); });
@@ -184,9 +181,9 @@ void CHeadlineDlg::OnSize()
         return;
     QStatusBar& statusBar = m_statusLine->Bar();
     ArchiveSearchRow& searchRow = m_archive->SearchRow();
-    const MainWindowLayout layout = LayOutMainWindow(Window()->size(), statusBar.sizeHint().height(),
-                                                     m_TabLists->Bar()->sizeHint().height(),
-                                                     searchRow.sizeHint().height());
+    const MainWindowLayout layout =
+        LayOutMainWindow(Window()->size(), statusBar.sizeHint().height(), m_TabLists->Bar()->sizeHint().height(),
+                         searchRow.sizeHint().height());
     statusBar.setGeometry(layout.statusLine);
     m_TabLists->setGeometry(layout.tabs);
     m_ListCurrent->setGeometry(layout.currentList);

@@ -23,7 +23,7 @@ HeadlineNotice MakeHeadlineNotice(const CLinkArray& newLinks)
     notice.balloonText = IsolatedForBidi(CutAtCharBoundary(first, kBalloonTextBytes));
     notice.serviceText = IsolatedForBidi(first);
     if (const std::int32_t more = newLinks.GetSize() - 1; more > 0)
-        notice.serviceText
-            += "\n" + QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more).toStdString();
+        notice.serviceText +=
+            "\n" + QCoreApplication::translate("HeadlineNotice", "and %n more", nullptr, more).toStdString();
     return notice;
 }

@@ -22,7 +22,9 @@ constexpr double kTextContrast = 4.5;
 
 }  // namespace
 
-CLinkStatic::CLinkStatic() : m_strURL(kDefaultUrl) {}
+CLinkStatic::CLinkStatic() : m_strURL(kDefaultUrl)
+{
+}
 
 void CLinkStatic::SetURL(const std::string& url)
 {

@@ -31,10 +31,10 @@ void SwitchStartAtLogin()
         return;
     if (AutostartEntryOn(path)) {
         if (const std::error_code error = RemoveAutostartEntry(path))
-            AfxMessageBox(Filled(QCoreApplication::translate("LoginStart",
-                                                             "Cannot stop TidewickReporter from starting at login: "
-                                                             "cannot remove %1: %2."),
-                                 {path, error.message()}));
+            AfxMessageBox(
+                Filled(QCoreApplication::translate("LoginStart", "Cannot stop TidewickReporter from starting at login: "
+                                                                 "cannot remove %1: %2."),
+                       {path, error.message()}));
         return;
     }
     // The program that wrote the entry is the one the session starts, a
@@ -47,11 +47,11 @@ void SwitchStartAtLogin()
         .command = {program, kMinimizedArgument},
     });
     if (program.empty() || !text) {
-        AfxMessageBox(Filled(QCoreApplication::translate(
-                                 "LoginStart",
-                                 "Cannot start TidewickReporter at login: its path %1 cannot be written in an "
-                                 "autostart entry."),
-                             {program}));
+        AfxMessageBox(Filled(
+            QCoreApplication::translate("LoginStart",
+                                        "Cannot start TidewickReporter at login: its path %1 cannot be written in an "
+                                        "autostart entry."),
+            {program}));
         return;
     }
     if (const std::error_code error = WriteAutostartEntry(path, *text))

@@ -16,8 +16,7 @@ WindowStart WindowStartFrom(const QStringList& arguments)
     return arguments.indexOf(QLatin1String(kMinimizedArgument), 1) > 0 ? WindowStart::Minimized : WindowStart::Shown;
 }
 
-MinimizedStart::MinimizedStart(QWidget& window, const SystemTray& tray, bool toTray,
-                               std::chrono::milliseconds trayWait)
+MinimizedStart::MinimizedStart(QWidget& window, const SystemTray& tray, bool toTray, std::chrono::milliseconds trayWait)
     : m_window(window), m_tray(tray), m_toTray(toTray), m_trayDeadline(trayWait)
 {
     if (Settle())

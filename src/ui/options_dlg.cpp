@@ -92,7 +92,9 @@ QString PlaceholderFor(int filterType)
 
 }  // namespace
 
-COptionsDlg::COptionsDlg() : CDialog(OptionsDialogTemplate()) {}
+COptionsDlg::COptionsDlg() : CDialog(OptionsDialogTemplate())
+{
+}
 
 void COptionsDlg::DoDataExchange(bool saveAndValidate)
 {
@@ -130,9 +132,8 @@ bool COptionsDlg::OnInitDialog()
 
     m_filterType->setCurrentIndex(FILTER_HEADLINE);
     m_filterValue->setText(EnterHeadline());
-    EventHook::Install(*m_filterValue, [edit = m_filterValue](QEvent& event) {
-        return KeepSelectionOnFocusOut(*edit, event);
-    });
+    EventHook::Install(*m_filterValue,
+                       [edit = m_filterValue](QEvent& event) { return KeepSelectionOnFocusOut(*edit, event); });
     SetUpPrompt();
     UpdateData(false);
     NameBoxes();
@@ -186,9 +187,10 @@ bool COptionsDlg::ShowsPrompt() const
 void COptionsDlg::SetUpKeyboard()
 {
     const int readingOrder[] = {
-        IDC_REFRESH_TIME,  IDC_REFRESH_UNITS,     IDC_MIN_TO_TRAY, IDC_AUTO_ARCHIVE, IDC_ARCHIVE_TIME,
-        IDC_ARCHIVE_UNITS, IDC_ARCHIVE_IMMEDIATE, IDC_FILTER_TYPE, IDC_FILTER_VALUE, IDC_ADD_FILTER,
-        IDC_FILTER_LIST,   IDOK,                  IDCANCEL,
+        IDC_REFRESH_TIME, IDC_REFRESH_UNITS, IDC_MIN_TO_TRAY,       IDC_AUTO_ARCHIVE,
+        IDC_ARCHIVE_TIME, IDC_ARCHIVE_UNITS, IDC_ARCHIVE_IMMEDIATE, IDC_FILTER_TYPE,
+        IDC_FILTER_VALUE, IDC_ADD_FILTER,    IDC_FILTER_LIST,       IDOK,
+        IDCANCEL,
     };
     for (std::size_t i = 1; i < std::size(readingOrder); ++i)
         QWidget::setTabOrder(GetDlgItem(readingOrder[i - 1]), GetDlgItem(readingOrder[i]));

@@ -27,7 +27,8 @@ bool SeenWatch::eventFilter(QObject*, QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
         // Asked once the window has taken its new state.
-        QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Follow(); }, Qt::QueuedConnection);
         break;
     default:
         break;

@@ -24,10 +24,7 @@ constexpr std::int64_t kLongestWaitSeconds = 3600;
 }  // namespace
 
 StatusLine::StatusLine(QWidget& window, const QAbstractItemModel& currentRows, SystemTray& tray, QString host)
-    : m_bar(new QStatusBar(&window)),
-      m_text(new ElidedLabel(m_bar)),
-      m_rows(currentRows),
-      m_tray(tray),
+    : m_bar(new QStatusBar(&window)), m_text(new ElidedLabel(m_bar)), m_rows(currentRows), m_tray(tray),
       m_status(std::move(host), QLocale())
 {
     m_bar->setObjectName(QStringLiteral("statusLine"));

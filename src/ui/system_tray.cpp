@@ -92,8 +92,8 @@ private:
             QTimer::singleShot(kWatcherAskAgainMilliseconds, &m_context, [this] { Send(); });
             return;
         }
-        const bool hostRegistered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-                                    reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+        const bool hostRegistered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                                    && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
         Answer(hostRegistered ? TrayProtocol::StatusNotifierItem : TrayProtocol::XEmbed);
     }
 

@@ -8,17 +8,20 @@
 WorkerMailboxes WorkerMailboxes::Running()
 {
     return {
-        .foreground = [](Message message) {
-            if (g_pForegroundThread)
-                g_pForegroundThread->PostThreadMessage(std::move(message));
-        },
-        .archive = [](Message message) {
-            if (g_pArchiveThread)
-                g_pArchiveThread->PostThreadMessage(std::move(message));
-        },
-        .background = [](Message message) {
-            if (g_pBackgroundThread)
-                g_pBackgroundThread->PostThreadMessage(std::move(message));
-        },
+        .foreground =
+            [](Message message) {
+                if (g_pForegroundThread)
+                    g_pForegroundThread->PostThreadMessage(std::move(message));
+            },
+        .archive =
+            [](Message message) {
+                if (g_pArchiveThread)
+                    g_pArchiveThread->PostThreadMessage(std::move(message));
+            },
+        .background =
+            [](Message message) {
+                if (g_pBackgroundThread)
+                    g_pBackgroundThread->PostThreadMessage(std::move(message));
+            },
     };
 }

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <new>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -219,7 +219,7 @@ bool CMyArchiveFile::StillTheFileInStep() const
 {
     const std::optional<struct stat> now = RegularFileNow();
     return m_inode != 0 && now && HoldsWhatWasWritten(*now) && now->st_mtim.tv_sec == m_modified.tv_sec
-        && now->st_mtim.tv_nsec == m_modified.tv_nsec;
+           && now->st_mtim.tv_nsec == m_modified.tv_nsec;
 }
 
 bool CMyArchiveFile::ReplacedOrCut() const

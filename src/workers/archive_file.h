@@ -68,8 +68,8 @@ private:
 // Replaces the file at `path` with the whole archive, streamed to disk; a
 // failed save leaves the previous file as it was. `recordsEnd`, when given,
 // receives the size of the new file.
-std::error_code SaveArchiveFile(const std::string& path, const ArchiveRecords& records,
-                                const WriteFunction& write = {}, std::uint64_t* recordsEnd = nullptr);
+std::error_code SaveArchiveFile(const std::string& path, const ArchiveRecords& records, const WriteFunction& write = {},
+                                std::uint64_t* recordsEnd = nullptr);
 std::error_code SaveArchiveFile(const std::string& path, CMyArchive& archive, const WriteFunction& write = {},
                                 std::uint64_t* recordsEnd = nullptr);
 
@@ -159,9 +159,9 @@ private:
     bool HoldsWhatWasWritten(const struct stat& now) const;
 
     enum class DiskState {
-        InStep,      // holds the first m_savedCount records, ending at m_end
-        Unknown,     // not known to match: the next write is a rewrite
-        Damaged,     // as Unknown, and the original is to be kept first
+        InStep,         // holds the first m_savedCount records, ending at m_end
+        Unknown,        // not known to match: the next write is a rewrite
+        Damaged,        // as Unknown, and the original is to be kept first
         Unreadable,     // never written in this run
         TargetMissing,  // never written until m_path is there
     };

@@ -21,12 +21,12 @@
 namespace {
 
 // Looked up when told, in the language the program runs in.
-constexpr char kArchiveKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
-                                                        "Nothing archived is lost while the program runs: it tries "
-                                                        "again with the next links and when it ends.");
-constexpr char kCurrentKeptAnyway[] = QT_TRANSLATE_NOOP("ArchiveThread",
-                                                        "No headline is lost while the program runs: it tries again "
-                                                        "after the next change and when it ends.");
+constexpr char kArchiveKeptAnyway[] =
+    QT_TRANSLATE_NOOP("ArchiveThread", "Nothing archived is lost while the program runs: it tries "
+                                       "again with the next links and when it ends.");
+constexpr char kCurrentKeptAnyway[] =
+    QT_TRANSLATE_NOOP("ArchiveThread", "No headline is lost while the program runs: it tries again "
+                                       "after the next change and when it ends.");
 
 }  // namespace
 
@@ -57,12 +57,12 @@ void CArchiveThread::LoadArchive()
     // A file just made, or found empty, gets its count at once: a kill
     // before the first batch must not leave a file that is no archive.
     if (loaded.outcome == ArchiveLoad::Outcome::Empty)
-        TellIfWriteFailed(m_archiveWrites, m_file.Path(), m_file.Update(m_archive, m_write),
-                          kArchiveKeptAnyway);
-    for (const auto& [path, load] : {std::pair{m_file.Path(), loaded},
-                                     std::pair{m_currentLinks.Path(), m_currentLinks.Loaded()}}) {
+        TellIfWriteFailed(m_archiveWrites, m_file.Path(), m_file.Update(m_archive, m_write), kArchiveKeptAnyway);
+    for (const auto& [path, load] :
+         {std::pair{m_file.Path(), loaded}, std::pair{m_currentLinks.Path(), m_currentLinks.Loaded()}}) {
         if (load.outcome == ArchiveLoad::Outcome::Unreadable)
-            PostToMainWindow<msg::FileUnreadable>(*this, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
+            PostToMainWindow<msg::FileUnreadable>(
+                *this, std::make_unique<StringPayload>(UnreadableFileText(path, load.error)));
     }
     // Told once here; the writes that fail until the target is back say
     // nothing more.
@@ -84,7 +84,8 @@ void CArchiveThread::LoadArchive()
 
 void CArchiveThread::TellTargetMissing(const std::string& link, const std::string& target, const char* written)
 {
-    PostToMainWindow<msg::FileUnreadable>(*this, std::make_unique<StringPayload>(MissingTargetText(link, target, written)));
+    PostToMainWindow<msg::FileUnreadable>(*this,
+                                          std::make_unique<StringPayload>(MissingTargetText(link, target, written)));
 }
 
 // The window has gone: the one place left to tell is standard error. The
@@ -99,7 +100,8 @@ int CArchiveThread::SaveArchive()
         if (file.TargetMissing() && error == std::errc::no_such_file_or_directory)
             std::fputs(MissingTargetAtEndText(file.Link(), file.Path()).c_str(), stderr);
         else
-            std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", file.Path().c_str(), error.message().c_str());
+            std::fprintf(stderr, "TidewickReporter: cannot save %s: %s\n", file.Path().c_str(),
+                         error.message().c_str());
         exitCode = 1;
     };
     if (const std::error_code error = m_file.Save(m_archive, m_write)) {
@@ -116,9 +118,10 @@ void CArchiveThread::TellIfWriteFailed(FailureRun& writes, const std::string& pa
 {
     writes.Take(bool(error), [&] {
         const std::string kept = QCoreApplication::translate("ArchiveThread", consequence).toStdString();
-        PostToMainWindow<msg::SaveFailed>(*this, std::make_unique<StringPayload>(Filled(
-                                              QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
-                                              {path, error.message(), kept})));
+        PostToMainWindow<msg::SaveFailed>(
+            *this, std::make_unique<StringPayload>(
+                       Filled(QCoreApplication::translate("ArchiveThread", "Cannot save %1: %2.\n%3"),
+                              {path, error.message(), kept})));
         // A window that has gone cannot be told later either.
         return true;
     });
@@ -149,8 +152,7 @@ void CArchiveThread::KeepCurrentIfArchiveWhole()
 {
     if (!m_currentLinks.Holds() || !m_file.HoldsAll(m_archive))
         return;
-    TellIfWriteFailed(m_currentWrites, m_currentLinks.Path(), m_currentLinks.WriteHeld(m_write),
-                      kCurrentKeptAnyway);
+    TellIfWriteFailed(m_currentWrites, m_currentLinks.Path(), m_currentLinks.WriteHeld(m_write), kCurrentKeptAnyway);
 }
 
 void CArchiveThread::OnGetArchive()

@@ -63,8 +63,8 @@ bool CheckSchedule::LookAtClocks()
     if (slept < kShortestSleep)
         return false;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(slept).count();
-    m_refresh.CountAsleep(static_cast<std::uint32_t>(
-        std::min<std::int64_t>(seconds, std::numeric_limits<std::uint32_t>::max())));
+    m_refresh.CountAsleep(
+        static_cast<std::uint32_t>(std::min<std::int64_t>(seconds, std::numeric_limits<std::uint32_t>::max())));
     return MachineWoke();
 }
 

@@ -34,4 +34,3 @@ public:
 private:
     std::uint32_t m_count;
 };
-

@@ -47,9 +47,9 @@ void CUpgradeDownload::Run()
     long status = 0;
     switch (Download(status)) {
     case Downloaded::OtherStatus:
-        return SendText(Filled(QCoreApplication::translate("UpgradeDownload", "Download Failed : %1"),
-                               {std::to_string(status)}),
-                        true);
+        return SendText(
+            Filled(QCoreApplication::translate("UpgradeDownload", "Download Failed : %1"), {std::to_string(status)}),
+            true);
     case Downloaded::Failed:
         return Fail();
     case Downloaded::Complete:
@@ -115,10 +115,10 @@ void CUpgradeDownload::ReportReads(std::int64_t before, std::int64_t after, bool
         return;
     // Posted: the download never waits for the dialog, and a dialog that
     // has gone drops the text.
-    Post<msg::UpgradeStatus>(m_dialog, std::make_unique<StringPayload>(
-                                           Filled(QCoreApplication::translate("UpgradeDownload",
-                                                                              "Downloading Upgrade %1 KB"),
-                                                  {std::to_string(*m_unshownRead)})),
+    Post<msg::UpgradeStatus>(m_dialog,
+                             std::make_unique<StringPayload>(
+                                 Filled(QCoreApplication::translate("UpgradeDownload", "Downloading Upgrade %1 KB"),
+                                        {std::to_string(*m_unshownRead)})),
                              false);
     m_unshownRead.reset();
 }
@@ -139,9 +139,9 @@ bool CUpgradeDownload::SignatureIsValid() const
     request.timeouts.deadline = m_source.signatureDeadline;
     const HttpGetResult signature = HttpGet(request);
     return signature.Succeeded()
-        && VerifyFileSignature(m_file->Descriptor(), signature.body, m_source.publicKey,
-                               kTrustedCommentPrefix + m_source.latestVersion)
-               == SignatureCheck::Valid;
+           && VerifyFileSignature(m_file->Descriptor(), signature.body, m_source.publicKey,
+                                  kTrustedCommentPrefix + m_source.latestVersion)
+                  == SignatureCheck::Valid;
 }
 
 HttpGetRequest CUpgradeDownload::Request(std::string url, std::size_t maxBody) const

@@ -23,9 +23,8 @@ bool IsLeftoverName(std::string_view name)
     if (!name.starts_with(prefix) || name.size() != prefix.size() + kUniqueLength)
         return false;
     name.remove_prefix(prefix.size());
-    return std::ranges::all_of(name, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+    return std::ranges::all_of(
+        name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 struct DirCloser {

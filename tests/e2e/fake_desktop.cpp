@@ -41,9 +41,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
@@ -188,9 +188,8 @@ private:
 
 namespace {
 
-constexpr QDBusConnection::RegisterOptions kExportAll = QDBusConnection::ExportAllSlots |
-                                                         QDBusConnection::ExportAllSignals |
-                                                         QDBusConnection::ExportAllProperties;
+constexpr QDBusConnection::RegisterOptions kExportAll =
+    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
 
 int Serve(const QStringList& options)
 {
@@ -204,16 +203,16 @@ int Serve(const QStringList& options)
     DesktopControl control(notifications);
     if (options.contains(QStringLiteral("--tray"))) {
         const QString host = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
-        if (!bus.registerObject(kWatcherPath, &watcher, kExportAll) || !bus.registerService(kWatcherService) ||
-            !bus.registerService(host)) {
+        if (!bus.registerObject(kWatcherPath, &watcher, kExportAll) || !bus.registerService(kWatcherService)
+            || !bus.registerService(host)) {
             std::fprintf(stderr, "fake_desktop: cannot offer the tray\n");
             return 1;
         }
     }
     if (options.contains(QStringLiteral("--notifications"))) {
-        if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, kExportAll) ||
-            !bus.registerObject(kControlPath, &control, QDBusConnection::ExportAllSlots) ||
-            !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, kExportAll)
+            || !bus.registerObject(kControlPath, &control, QDBusConnection::ExportAllSlots)
+            || !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
             std::fprintf(stderr, "fake_desktop: cannot offer notifications\n");
             return 1;
         }
@@ -230,7 +229,8 @@ QDBusMessage Call(const QString& service, const QString& path, const QString& in
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
 }
 
-QDBusMessage CallItem(const QString& item, const QString& interface, const QString& method, const QVariantList& arguments)
+QDBusMessage CallItem(const QString& item, const QString& interface, const QString& method,
+                      const QVariantList& arguments)
 {
     return Call(item, QStringLiteral("/StatusNotifierItem"), interface, method, arguments);
 }
@@ -252,8 +252,9 @@ QVariant ItemProperty(const QString& item, const QString& name)
 
 QStringList RegisteredItems()
 {
-    const QDBusMessage items = Call(kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                    QStringLiteral("Get"), {kWatcherService, QStringLiteral("RegisteredStatusNotifierItems")});
+    const QDBusMessage items =
+        Call(kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {kWatcherService, QStringLiteral("RegisteredStatusNotifierItems")});
     if (items.type() != QDBusMessage::ReplyMessage)
         std::fprintf(stderr, "fake_desktop: no watcher: %s\n", qPrintable(items.errorMessage()));
     return ReplyValue(items).toStringList();
@@ -316,9 +317,9 @@ std::pair<QString, QList<MenuEntry>> ItemMenu(const QString& item)
     // Hosts say so before they show a menu, so that its program can bring
     // its entries up to date; the answer only says whether it did.
     Call(item, menuPath, kMenuInterface, QStringLiteral("AboutToShow"), {0});
-    const QDBusMessage layout =
-        Call(item, menuPath, kMenuInterface, QStringLiteral("GetLayout"),
-             {0, -1, QStringList{QStringLiteral("label"), QStringLiteral("toggle-type"), QStringLiteral("toggle-state")}});
+    const QDBusMessage layout = Call(
+        item, menuPath, kMenuInterface, QStringLiteral("GetLayout"),
+        {0, -1, QStringList{QStringLiteral("label"), QStringLiteral("toggle-type"), QStringLiteral("toggle-state")}});
     if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2) {
         std::fprintf(stderr, "fake_desktop: %s has no menu at '%s': %s\n", qPrintable(item), qPrintable(path),
                      qPrintable(layout.errorMessage()));
@@ -354,10 +355,12 @@ int Click(const QString& label)
     for (const MenuEntry& entry : entries) {
         if (entry.label != label)
             continue;
-        const QDBusMessage reply = Call(items.constFirst(), path, kMenuInterface, QStringLiteral("Event"),
-                                        {entry.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        const QDBusMessage reply =
+            Call(items.constFirst(), path, kMenuInterface, QStringLiteral("Event"),
+                 {entry.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
         if (reply.type() != QDBusMessage::ReplyMessage) {
-            std::fprintf(stderr, "fake_desktop: the menu did not take the click: %s\n", qPrintable(reply.errorMessage()));
+            std::fprintf(stderr, "fake_desktop: the menu did not take the click: %s\n",
+                         qPrintable(reply.errorMessage()));
             return 1;
         }
         PrintLine({QStringLiteral("clicked"), QString::number(entry.id), entry.label});
@@ -446,9 +449,9 @@ int ClickNotice(const QString& which, const QString& action)
 
 int ForgeNotice(const QString& id, const QString& action)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                     QStringLiteral("org.freedesktop.Notifications"),
-                                                     QStringLiteral("ActionInvoked"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                   QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
     signal << id.toUInt() << action;
     return QDBusConnection::sessionBus().send(signal) ? 0 : 1;
 }
@@ -476,8 +479,10 @@ int main(int argc, char* argv[])
         return ClickNotice(arguments.constFirst(), arguments.value(1, QStringLiteral("default")));
     if (command == QLatin1String("forge-notice") && arguments.size() == 2)
         return ForgeNotice(arguments.at(0), arguments.at(1));
-    std::fprintf(stderr, "usage: fake_desktop serve [--tray] [--notifications [--body-markup]] | activate | menu | click LABEL | "
-                         "tooltip | icon | click-notice last|other|ID [ACTION] | forge-notice ID ACTION\n");
+    std::fprintf(
+        stderr,
+        "usage: fake_desktop serve [--tray] [--notifications [--body-markup]] | activate | menu | click LABEL | "
+        "tooltip | icon | click-notice last|other|ID [ACTION] | forge-notice ID ACTION\n");
     return 2;
 }
 

@@ -60,8 +60,9 @@ public:
     void SetState(uint state)
     {
         m_state = state;
-        QDBusMessage changed = QDBusMessage::createSignal(kNetworkManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("PropertiesChanged"));
+        QDBusMessage changed =
+            QDBusMessage::createSignal(kNetworkManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("PropertiesChanged"));
         changed << kNetworkManager
                 << QVariantMap{{QStringLiteral("State"), m_state}, {QStringLiteral("Connectivity"), Connectivity()}}
                 << QStringList{};
@@ -86,7 +87,8 @@ public slots:
     void SleepAndWake()
     {
         for (const bool start : {true, false}) {
-            QDBusMessage sleep = QDBusMessage::createSignal(kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"));
+            QDBusMessage sleep =
+                QDBusMessage::createSignal(kLogindPath, kLogindManager, QStringLiteral("PrepareForSleep"));
             sleep << start;
             QDBusConnection::systemBus().send(sleep);
         }
@@ -108,8 +110,9 @@ int Serve(QStringList options)
     const qsizetype network = options.indexOf(QStringLiteral("--network"));
     NetworkManager networkManager(network >= 0 && network + 1 < options.size() ? options.at(network + 1).toUInt() : 0);
     SystemControl control(networkManager);
-    if (network >= 0 && (!bus.registerObject(kNetworkManagerPath, &networkManager, QDBusConnection::ExportAllProperties) ||
-                         !bus.registerService(kNetworkManager))) {
+    if (network >= 0
+        && (!bus.registerObject(kNetworkManagerPath, &networkManager, QDBusConnection::ExportAllProperties)
+            || !bus.registerService(kNetworkManager))) {
         std::fprintf(stderr, "fake_system: cannot offer NetworkManager\n");
         return 1;
     }
@@ -117,7 +120,8 @@ int Serve(QStringList options)
         std::fprintf(stderr, "fake_system: cannot offer logind\n");
         return 1;
     }
-    if (!bus.registerObject(kControlPath, &control, QDBusConnection::ExportAllSlots) || !bus.registerService(kControl)) {
+    if (!bus.registerObject(kControlPath, &control, QDBusConnection::ExportAllSlots)
+        || !bus.registerService(kControl)) {
         std::fprintf(stderr, "fake_system: cannot take its control name\n");
         return 1;
     }

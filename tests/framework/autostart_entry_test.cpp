@@ -60,8 +60,12 @@ TEST(AutostartEntry, ExecQuotesWhatTheSyntaxReservesDoublesPercentSignsAndEscape
         {{"/caf\xc3\xa9/T"}, "/caf\xc3\xa9/T"},
         {{"/T", ""}, R"(/T "")"},
         // No line of a desktop entry holds these.
-        {{"/a\x01" "b"}, std::nullopt},
-        {{"/a\x7f" "b"}, std::nullopt},
+        {{"/a\x01"
+          "b"},
+         std::nullopt},
+        {{"/a\x7f"
+          "b"},
+         std::nullopt},
         {{"/T", "\x1b[0m"}, std::nullopt},
         {{"/caf\xe9/T"}, std::nullopt},
         {{"/\xc3"}, std::nullopt},

@@ -68,9 +68,9 @@ TEST(BusDaemonQuestionTest, ADaemonAnswersAStoppedOneIsSilentAndWithoutOneNothin
     const TempDir dir;
     const std::string address = "unix:path=" + dir.File("bus");
     QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address"),
-                                                 QStringLiteral("--address=") + QString::fromStdString(address)});
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                  QStringLiteral("--address=") + QString::fromStdString(address)});
     ASSERT_TRUE(daemon.waitForReadyRead(10'000)) << "dbus-daemon did not start";
 
     EXPECT_EQ(AnswerFor(address, 5s), BusDaemonQuestion::Answer::Answers);

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <ostream>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,16 +56,24 @@ TEST(FileLocations, PortableBesideTheExecutableElseInTheUsersBaseDirectories)
          set,
          {.settingsDir = "/etc/u/config/Tw/", .archiveDir = "/srv/u/data/Tw/", .downloadDir = "/var/u/cache/Tw/"}},
         {"base variables unset", ProgramDir::ReadOnly, unset, underHome},
-        {"base variables empty", ProgramDir::ReadOnly,
-         {.xdgConfigHome = "", .xdgDataHome = "", .xdgCacheHome = "", .home = home}, underHome},
-        {"relative base variables are ignored", ProgramDir::ReadOnly,
-         {.xdgConfigHome = "config", .xdgDataHome = "./data", .xdgCacheHome = "~/.cache", .home = home}, underHome},
-        {"one variable set", ProgramDir::ReadOnly, {.xdgDataHome = "/srv/u/data", .home = home},
+        {"base variables empty",
+         ProgramDir::ReadOnly,
+         {.xdgConfigHome = "", .xdgDataHome = "", .xdgCacheHome = "", .home = home},
+         underHome},
+        {"relative base variables are ignored",
+         ProgramDir::ReadOnly,
+         {.xdgConfigHome = "config", .xdgDataHome = "./data", .xdgCacheHome = "~/.cache", .home = home},
+         underHome},
+        {"one variable set",
+         ProgramDir::ReadOnly,
+         {.xdgDataHome = "/srv/u/data", .home = home},
          {.settingsDir = underHome.settingsDir, .archiveDir = "/srv/u/data/Tw/", .downloadDir = underHome.downloadDir}},
         {"no usable home: beside the executable", ProgramDir::ReadOnly, {.home = "relative/home"}, {}},
         // A packaged program's directory is the system's, whoever may write to it.
         {"packaged, in a writable directory", ProgramDir::Writable, unset, underHome, Placement::UserDirectories},
-        {"packaged, holding the settings", ProgramDir::ReadOnlyWithSettings, set,
+        {"packaged, holding the settings",
+         ProgramDir::ReadOnlyWithSettings,
+         set,
          {.settingsDir = "/etc/u/config/Tw/", .archiveDir = "/srv/u/data/Tw/", .downloadDir = "/var/u/cache/Tw/"},
          Placement::UserDirectories},
     };

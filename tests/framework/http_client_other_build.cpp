@@ -5,7 +5,9 @@
 
 namespace {
 
-void Init() {}
+void Init()
+{
+}
 
 HttpGetResult Get(const HttpGetRequest&)
 {

@@ -92,18 +92,12 @@ TEST(TransferFailureReasonTest, NamesWhatWentWrongInPlainWords)
         CURLcode code;
         std::string_view reason;
     } cases[] = {
-        {CURLE_COULDNT_RESOLVE_HOST, "host not found"},
-        {CURLE_COULDNT_RESOLVE_PROXY, "proxy not found"},
-        {CURLE_COULDNT_CONNECT, "connection refused"},
-        {CURLE_OPERATION_TIMEDOUT, "timed out"},
-        {CURLE_SSL_CONNECT_ERROR, "TLS error"},
-        {CURLE_PEER_FAILED_VERIFICATION, "TLS error"},
-        {CURLE_SSL_CACERT_BADFILE, "TLS error"},
-        {CURLE_SSL_PINNEDPUBKEYNOTMATCH, "TLS error"},
-        {CURLE_GOT_NOTHING, "connection lost"},
-        {CURLE_PARTIAL_FILE, "connection lost"},
-        {CURLE_TOO_MANY_REDIRECTS, "too many redirects"},
-        {CURLE_UNSUPPORTED_PROTOCOL, "network error"},
+        {CURLE_COULDNT_RESOLVE_HOST, "host not found"},   {CURLE_COULDNT_RESOLVE_PROXY, "proxy not found"},
+        {CURLE_COULDNT_CONNECT, "connection refused"},    {CURLE_OPERATION_TIMEDOUT, "timed out"},
+        {CURLE_SSL_CONNECT_ERROR, "TLS error"},           {CURLE_PEER_FAILED_VERIFICATION, "TLS error"},
+        {CURLE_SSL_CACERT_BADFILE, "TLS error"},          {CURLE_SSL_PINNEDPUBKEYNOTMATCH, "TLS error"},
+        {CURLE_GOT_NOTHING, "connection lost"},           {CURLE_PARTIAL_FILE, "connection lost"},
+        {CURLE_TOO_MANY_REDIRECTS, "too many redirects"}, {CURLE_UNSUPPORTED_PROTOCOL, "network error"},
         {CURLE_OUT_OF_MEMORY, "network error"},
     };
     for (const auto& c : cases) {

@@ -64,15 +64,15 @@ TEST(InstanceLockTest, TakesOverWhatNobodyHoldsAsksForAnotherComputerAndFailsAlo
         std::string problem;
     } cases[] = {
         {"no lock", [](const std::string&) {}, false, Outcome::Taken, "", ""},
-        {"an empty lock", [](const std::string& dir) { WriteFile(dir + "tw.lock", ""); }, false,
-         Outcome::Taken, "", ""},
+        {"an empty lock", [](const std::string& dir) { WriteFile(dir + "tw.lock", ""); }, false, Outcome::Taken, "",
+         ""},
         {"junk", [](const std::string& dir) { WriteFile(dir + "tw.lock", "\x01\xff\nnot a lock"); }, false,
          Outcome::Taken, "", ""},
         {"a dangling symbolic link", [](const std::string& dir) { fs::create_symlink(dir + "gone", dir + "tw.lock"); },
          false, Outcome::Taken, "", ""},
         {"a dead process on this computer",
-         [&](const std::string& dir) { WriteFile(dir + "tw.lock", LockContent(dead, kHost)); }, false,
-         Outcome::Taken, "", ""},
+         [&](const std::string& dir) { WriteFile(dir + "tw.lock", LockContent(dead, kHost)); }, false, Outcome::Taken,
+         "", ""},
         {"a live process that does not hold it (a reused id)",
          [](const std::string& dir) { WriteFile(dir + "tw.lock", LockContent(::getpid(), kHost)); }, false,
          Outcome::Taken, "", ""},
@@ -91,8 +91,8 @@ TEST(InstanceLockTest, TakesOverWhatNobodyHoldsAsksForAnotherComputerAndFailsAlo
          "", "cannot be made: Is a directory"},
         {"no rights",
          [](const std::string& dir) {
-             fs::permissions(dir, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write
-                                                     | fs::perms::others_write));
+             fs::permissions(dir, fs::perms::all
+                                      & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
          },
          true, Outcome::Failed, "", "cannot be made: Permission denied"},
     };

@@ -50,10 +50,12 @@ TEST(MappedFile, GivesOnlyBytesTheFileStillHolds)
          "0123456789abc", APage},
         {"room mapped, past the end", nullptr, 11, "", APage},
         {"removed", [](const TempDir& dir) { std::filesystem::remove(dir.File("file")); }, 10, bytes},
-        {"replaced", [](const TempDir& dir) {
+        {"replaced",
+         [](const TempDir& dir) {
              dir.Write("other", "another file");
              std::filesystem::rename(dir.File("other"), dir.File("file"));
-         }, 10, bytes},
+         },
+         10, bytes},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -22,7 +22,10 @@ TEST(ChooseQtPlatform, X11WhereTheSessionOffersItBesideWaylandAndTheUserChoseNot
         {"no display at all", {"", "", "", ""}, plain, ""},
         {"the user's environment", {"wayland", "wayland-0", ":0", "wayland"}, plain, ""},
         {"the user's argument", {"", "wayland-0", ":0", "wayland"}, {"TidewickReporter", "-platform", "wayland"}, ""},
-        {"the argument with two dashes", {"", "wayland-0", ":0", ""}, {"TidewickReporter", "--platform", "wayland"}, ""},
+        {"the argument with two dashes",
+         {"", "wayland-0", ":0", ""},
+         {"TidewickReporter", "--platform", "wayland"},
+         ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseQtPlatform(c.session, c.arguments), c.expected) << c.name;

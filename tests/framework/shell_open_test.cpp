@@ -74,7 +74,6 @@ TEST(ShellOpen, HandsTheAddressToTheHandlerOnlyWhenItIsOpenable)
     EXPECT_EQ(handed, (std::vector<std::string>{"http://maker.test", "https://news.test/"}));
 }
 
-
 // Stand-in openers: what each does with the address it is given.
 struct OpenerCase {
     const char* name;

@@ -10,8 +10,8 @@
 #include <QSocketNotifier>
 
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -44,7 +44,7 @@ bool AskedWhileServing(const std::string& settingsDir)
 sockaddr_un SocketAddress(const std::string& settingsDir)
 {
     const std::string path = SingleInstance::ServerName(settingsDir).toStdString();
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof address.sun_path));
     return address;
@@ -93,7 +93,7 @@ public:
     LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
 
 private:
-    rlimit m_old {};
+    rlimit m_old{};
 };
 
 // Every descriptor this process may open is taken for the life of the
@@ -164,7 +164,8 @@ TEST(SingleInstance, HoldsEightConnectionsAtMostAndLetsTheOldestGoFirst)
         ASSERT_TRUE(idle.back());
     }
     const auto oldestClosed = [&] {
-        return std::all_of(idle.begin(), idle.begin() + 12, [](const UniqueFd& held) { return ClosedByServer(held.Get()); });
+        return std::all_of(idle.begin(), idle.begin() + 12,
+                           [](const UniqueFd& held) { return ClosedByServer(held.Get()); });
     };
     ASSERT_TRUE(ProcessEventsUntil(oldestClosed));
     for (std::size_t i = 12; i < idle.size(); ++i)
@@ -247,7 +248,7 @@ TEST(SingleInstance, AGibibyteWithoutANewlineIsCutOffAfterFourKibibytes)
 TEST(SingleInstance, ALaterStartIsAnsweredWhileAThousandIdleConnectionsAreAttempted)
 {
     constexpr int kAttempts = 1000;
-    rlimit limit {};
+    rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     if (limit.rlim_max < 2 * kAttempts)
         GTEST_SKIP() << "the attacker could not hold " << kAttempts << " descriptors";
@@ -375,8 +376,7 @@ TEST(PrivateSocketDirectoryTest, TheRuntimeDirectoryElseAPrivateOneOfTheUsersOwn
         std::string runtimeDir;
         std::string expected;
     } cases[] = {
-        {"a private runtime directory", [&] { directory(runtime, fs::perms::owner_all, uid); }, runtime,
-         runtime + "/"},
+        {"a private runtime directory", [&] { directory(runtime, fs::perms::owner_all, uid); }, runtime, runtime + "/"},
         {"no runtime directory", [] {}, "", fallback + "/"},
         {"a relative one", [&] { directory(runtime, fs::perms::owner_all, uid); }, "runtime", fallback + "/"},
         {"a missing one", [] {}, runtime, fallback + "/"},

@@ -28,7 +28,7 @@ std::string Recorder(const std::string& record)
     return "#!/bin/sh\n"
            "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; echo $$;"
            " cut -d' ' -f5 /proc/$$/stat; ls /proc/$$/fd | tr '\\n' ' '; echo; } > '"
-        + record + ".part'\nmv '" + record + ".part' '" + record + "'\n";
+           + record + ".part'\nmv '" + record + ".part' '" + record + "'\n";
 }
 
 UniqueFd OpenToRun(const std::string& path)

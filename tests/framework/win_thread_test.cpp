@@ -9,10 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
-#include <new>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -112,13 +112,12 @@ TEST_F(WinThreadTest, IdleStepRepeatsUntilItDeclinesAndAgainAfterEachBatch)
     std::promise<void> secondIdleDone;
     int rounds = 0;
     int calls = 0;
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread&) {
-            if (++calls % 3 != 0)
-                return true;
-            (rounds++ == 0 ? firstIdleDone : secondIdleDone).set_value();
-            return false;
-        }});
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{.idle = [&](RecordingThread&) {
+        if (++calls % 3 != 0)
+            return true;
+        (rounds++ == 0 ? firstIdleDone : secondIdleDone).set_value();
+        return false;
+    }});
     firstIdleDone.get_future().wait();
     worker->PostThreadMessage(CountedMessage(kRecorded, 7));
     secondIdleDone.get_future().wait();
@@ -132,15 +131,15 @@ TEST_F(WinThreadTest, HandlersNeverRunDuringTheIdleStep)
 {
     std::atomic<bool> inIdle{false};
     std::atomic<int> overlaps{0};
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle =
-            [&](RecordingThread& self) {
-                inIdle = true;
-                self.Pause(1ms);
-                inIdle = false;
-                return true;
-            },
-        .onRecorded = [&](RecordingThread&, int) { overlaps += inIdle ? 1 : 0; }});
+    auto worker = AfxBeginThread<RecordingThread>(
+        RecordingThread::Steps{.idle =
+                                   [&](RecordingThread& self) {
+                                       inIdle = true;
+                                       self.Pause(1ms);
+                                       inIdle = false;
+                                       return true;
+                                   },
+                               .onRecorded = [&](RecordingThread&, int) { overlaps += inIdle ? 1 : 0; }});
 
     std::thread producer([&] {
         for (int i = 0; i < 2000; ++i) {
@@ -185,17 +184,18 @@ TEST_F(WinThreadTest, UnknownNumbersAreDroppedWithTheirPayload)
 // start step and the idle step failing the same way do not stop the loop.
 TEST_F(WinThreadTest, OutOfMemoryInAHandlerDropsThatMessageAndTheWorkerCarriesOn)
 {
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .init = [](RecordingThread&) -> bool { throw std::bad_alloc(); },
-        .idle = [calls = 0](RecordingThread&) mutable -> bool {
-            if (calls++ == 0)
-                throw std::bad_alloc();
-            return false;
-        },
-        .onRecorded = [](RecordingThread&, int value) {
-            if (value == 2)
-                throw std::bad_alloc();
-        }});
+    auto worker = AfxBeginThread<RecordingThread>(
+        RecordingThread::Steps{.init = [](RecordingThread&) -> bool { throw std::bad_alloc(); },
+                               .idle = [calls = 0](RecordingThread&) mutable -> bool {
+                                   if (calls++ == 0)
+                                       throw std::bad_alloc();
+                                   return false;
+                               },
+                               .onRecorded =
+                                   [](RecordingThread&, int value) {
+                                       if (value == 2)
+                                           throw std::bad_alloc();
+                                   }});
     for (int value = 1; value <= 3; ++value)
         worker->PostThreadMessage(CountedMessage(kRecorded, value));
     worker.Stop();
@@ -214,11 +214,10 @@ TEST_F(WinThreadTest, PostingToAnEndedWorkerFailsAndDestroysThePayload)
 
 TEST_F(WinThreadTest, AFailedStartStepSkipsTheLoopButRunsTheEndStep)
 {
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .init = [](RecordingThread& self) {
-            self.PostThreadMessage(CountedMessage(kRecorded, 1));
-            return false;
-        }});
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{.init = [](RecordingThread& self) {
+        self.PostThreadMessage(CountedMessage(kRecorded, 1));
+        return false;
+    }});
     worker->Wait();
     EXPECT_EQ(worker->log, std::vector<std::string>{"exit"});
     EXPECT_TRUE(worker->handled.empty());
@@ -229,14 +228,13 @@ TEST_F(WinThreadTest, PauseRunsItsFullTimeDespiteMessagesAndEndsAtAQuitRequest)
     std::promise<bool> fullPause;
     std::promise<void> pausing;
     bool paused = false;
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self) {
-            if (std::exchange(paused, true))
-                return false;
-            pausing.set_value();
-            fullPause.set_value(self.Pause(200ms));
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{.idle = [&](RecordingThread& self) {
+        if (std::exchange(paused, true))
             return false;
-        }});
+        pausing.set_value();
+        fullPause.set_value(self.Pause(200ms));
+        return false;
+    }});
     pausing.get_future().wait();
     worker->PostThreadMessage(CountedMessage(kRecorded, 1));
     EXPECT_TRUE(fullPause.get_future().get()) << "a message cut the pause short";
@@ -244,12 +242,11 @@ TEST_F(WinThreadTest, PauseRunsItsFullTimeDespiteMessagesAndEndsAtAQuitRequest)
 
     std::promise<bool> cutPause;
     std::promise<void> sleeping;
-    auto sleeper = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self) {
-            sleeping.set_value();
-            cutPause.set_value(self.Pause(std::chrono::minutes(10)));
-            return false;
-        }});
+    auto sleeper = AfxBeginThread<RecordingThread>(RecordingThread::Steps{.idle = [&](RecordingThread& self) {
+        sleeping.set_value();
+        cutPause.set_value(self.Pause(std::chrono::minutes(10)));
+        return false;
+    }});
     auto result = cutPause.get_future();
     sleeping.get_future().wait();
     sleeper.Stop();
@@ -262,20 +259,19 @@ TEST_F(WinThreadTest, PauseUntilMessageEndsAsAMessageArrivesOrIsAlreadyWaiting)
     std::promise<bool> arriving;
     std::promise<bool> waiting;
     int step = 0;
-    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .idle = [&](RecordingThread& self) {
-            switch (step++) {
-            case 0:
-                pausing.set_value();
-                arriving.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
-                break;
-            case 1:
-                self.PostThreadMessage(CountedMessage(kRecorded, 2));
-                waiting.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
-                break;
-            }
-            return step < 2;
-        }});
+    auto worker = AfxBeginThread<RecordingThread>(RecordingThread::Steps{.idle = [&](RecordingThread& self) {
+        switch (step++) {
+        case 0:
+            pausing.set_value();
+            arriving.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
+            break;
+        case 1:
+            self.PostThreadMessage(CountedMessage(kRecorded, 2));
+            waiting.set_value(self.PauseUntilMessage(std::chrono::minutes(10)));
+            break;
+        }
+        return step < 2;
+    }});
     pausing.get_future().wait();
     worker->PostThreadMessage(CountedMessage(kRecorded, 1));
     EXPECT_FALSE(arriving.get_future().get());
@@ -292,8 +288,8 @@ TEST_F(WinThreadTest, PauseUntilMessageEndsAsAMessageArrivesOrIsAlreadyWaiting)
 TEST_F(WinThreadTest, AWorkerStoppedAfterItsFeederSeesEveryBatchBeforeItsEndStep)
 {
     auto archive = AfxBeginThread<RecordingThread>(RecordingThread::Steps{});
-    auto foreground = AfxBeginThread<RecordingThread>(RecordingThread::Steps{
-        .onRecorded = [&](RecordingThread&, int count) {
+    auto foreground =
+        AfxBeginThread<RecordingThread>(RecordingThread::Steps{.onRecorded = [&](RecordingThread&, int count) {
             for (int i = 0; i < count; ++i)
                 archive->PostThreadMessage(CountedMessage(kRecorded, i));
         }});

@@ -70,9 +70,8 @@ TEST_F(WindowMessagesTest, AGoneWindowRefusesPostsAndSendsAtOnce)
 
     EXPECT_FALSE(IsWindow(handle));
     EXPECT_FALSE(PostMessage(handle, CountedMessage(kValue)));
-    std::future<bool> sent = std::async(std::launch::async, [handle] {
-        return SendMessage(handle, CountedMessage(kValue));
-    });
+    std::future<bool> sent =
+        std::async(std::launch::async, [handle] { return SendMessage(handle, CountedMessage(kValue)); });
     EXPECT_FALSE(sent.get());
 }
 
@@ -95,9 +94,7 @@ TEST_F(WindowMessagesTest, SendReturnsOnlyAfterTheHandlerRan)
         EXPECT_TRUE(SendMessage(endpoint.Handle(), CountedMessage(kValue, 5)));
         return window.handled.load();
     });
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        return handledWhenSendReturned.wait_for(0ms) == std::future_status::ready;
-    }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return handledWhenSendReturned.wait_for(0ms) == std::future_status::ready; }));
     EXPECT_EQ(handledWhenSendReturned.get(), 1);
 }
 
@@ -105,9 +102,8 @@ TEST_F(WindowMessagesTest, ASenderIsReleasedWhenTheWindowClosesBeforeHandling)
 {
     RecordingWindow window;
     WindowEndpoint endpoint(window);
-    std::future<bool> sent = std::async(std::launch::async, [handle = endpoint.Handle()] {
-        return SendMessage(handle, CountedMessage(kValue, 5));
-    });
+    std::future<bool> sent = std::async(
+        std::launch::async, [handle = endpoint.Handle()] { return SendMessage(handle, CountedMessage(kValue, 5)); });
     // The send may or may not have been queued yet; either way it fails.
     std::this_thread::sleep_for(20ms);
     endpoint.Close();

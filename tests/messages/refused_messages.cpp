@@ -21,8 +21,12 @@ public:
     }
 
 private:
-    void OnLinks(std::unique_ptr<CLinkArray>) {}
-    void OnText(std::unique_ptr<StringPayload>) {}
+    void OnLinks(std::unique_ptr<CLinkArray>)
+    {
+    }
+    void OnText(std::unique_ptr<StringPayload>)
+    {
+    }
 
     MessageMap<Receiver> m_messages;
 };

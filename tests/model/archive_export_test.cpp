@@ -19,9 +19,7 @@ struct Row {
 
 ExportRowAt RowsOf(const std::vector<Row>& rows)
 {
-    return [&rows](std::size_t row) {
-        return ExportRow{rows[row].headline, rows[row].address, rows[row].firstSeen};
-    };
+    return [&rows](std::size_t row) { return ExportRow{rows[row].headline, rows[row].address, rows[row].firstSeen}; };
 }
 
 std::string Exported(ExportFormat format, const std::vector<Row>& rows)
@@ -46,17 +44,24 @@ TEST(ArchiveExportTest, CsvQuotesTheFieldsThatNeedItAndKeepsTheRestAsTheyAre)
         std::string line;
     } cases[] = {
         {"plain", {"Harbour reopens", "http://n.test/a"}, "Harbour reopens,http://n.test/a,2027-01-03T10:15:00Z"},
-        {"a comma", {"Rain, then sun", "http://n.test/b?x=1,2"},
+        {"a comma",
+         {"Rain, then sun", "http://n.test/b?x=1,2"},
          "\"Rain, then sun\",\"http://n.test/b?x=1,2\",2027-01-03T10:15:00Z"},
-        {"quotes", {"The \"new\" bridge", "http://n.test/c"},
+        {"quotes",
+         {"The \"new\" bridge", "http://n.test/c"},
          "\"The \"\"new\"\" bridge\",http://n.test/c,2027-01-03T10:15:00Z"},
-        {"line breaks", {"One\nTwo\r\nThree\rFour", "http://n.test/d"},
+        {"line breaks",
+         {"One\nTwo\r\nThree\rFour", "http://n.test/d"},
          "\"One\nTwo\r\nThree\rFour\",http://n.test/d,2027-01-03T10:15:00Z"},
         {"beyond ASCII",
-         {"Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a", "http://n.test/\xc3\xa9"},
-         "Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac" "40m \xf0\x9f\x8c\x8a,"
+         {"Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac"
+          "40m \xf0\x9f\x8c\x8a",
+          "http://n.test/\xc3\xa9"},
+         "Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x82\xac"
+         "40m \xf0\x9f\x8c\x8a,"
          "http://n.test/\xc3\xa9,2027-01-03T10:15:00Z"},
-        {"not UTF-8", {"Caf\xe9, \xc3", "http://n.test/e"},
+        {"not UTF-8",
+         {"Caf\xe9, \xc3", "http://n.test/e"},
          "\"Caf\xef\xbf\xbd, \xef\xbf\xbd\",http://n.test/e,2027-01-03T10:15:00Z"},
         {"spaces and an empty headline", {"", " spaced "}, ", spaced ,2027-01-03T10:15:00Z"},
         {"the first second", {"Epoch", "http://n.test/f", 0}, "Epoch,http://n.test/f,1970-01-01T00:00:00Z"},
@@ -68,9 +73,9 @@ TEST(ArchiveExportTest, CsvQuotesTheFieldsThatNeedItAndKeepsTheRestAsTheyAre)
 
 TEST(ArchiveExportTest, AnHtmlPageLinksEveryRowWithItsTextsEscaped)
 {
-    const std::string page = Exported(ExportFormat::Html,
-                                      {{"<b>Tom & \"Jerry\"</b> aren't > 2", "http://n.test/a?x=1&y=\"2\"&z='3'"},
-                                       {"Caf\xc3\xa9 \xe9", "http://n.test/b", 0}});
+    const std::string page =
+        Exported(ExportFormat::Html, {{"<b>Tom & \"Jerry\"</b> aren't > 2", "http://n.test/a?x=1&y=\"2\"&z='3'"},
+                                      {"Caf\xc3\xa9 \xe9", "http://n.test/b", 0}});
     EXPECT_EQ(page, "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                     "<title>TidewickReporter archive</title>\n</head>\n<body>\n"
                     "<h1>TidewickReporter archive</h1>\n<ul>\n"

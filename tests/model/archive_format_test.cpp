@@ -67,7 +67,8 @@ TEST(ArchiveFormat, TheRecordsReadInPlaceAreThoseLoadingKeeps)
 {
     for (const DamagedFile& file : DamagedFiles()) {
         std::vector<std::uint64_t> offsets;
-        const ArchiveScan scan = ScanArchive(file.bytes, [&offsets](std::uint64_t offset) { offsets.push_back(offset); });
+        const ArchiveScan scan =
+            ScanArchive(file.bytes, [&offsets](std::uint64_t offset) { offsets.push_back(offset); });
         std::vector<LinkItem> read;
         std::uint64_t end = 0;
         for (const std::uint64_t offset : offsets) {

@@ -36,10 +36,21 @@ std::vector<std::int32_t> ByHeadlineAsDefined(const std::vector<std::string>& he
 // bytes that are not UTF-8 and zero bytes, and repeat.
 std::vector<std::string> Headlines()
 {
-    const std::vector<std::string> starts = {"", "Government announces ", "GOVERNMENT ANNOUNCES ", "Caf\xc3\xa9 ",
-                                             "CAF\xc3\x89 ", "caf\xe9 ", std::string("a\0", 2), "Z"};
-    const std::vector<std::string> ends = {"", "new plan", "new plan for the city council", "NEW PLAN",
-                                           "\xc3\xa9t\xc3\xa9", "\xe2\x84\xaa", "\xf0\x9f\x8c\x8a",
+    const std::vector<std::string> starts = {"",
+                                             "Government announces ",
+                                             "GOVERNMENT ANNOUNCES ",
+                                             "Caf\xc3\xa9 ",
+                                             "CAF\xc3\x89 ",
+                                             "caf\xe9 ",
+                                             std::string("a\0", 2),
+                                             "Z"};
+    const std::vector<std::string> ends = {"",
+                                           "new plan",
+                                           "new plan for the city council",
+                                           "NEW PLAN",
+                                           "\xc3\xa9t\xc3\xa9",
+                                           "\xe2\x84\xaa",
+                                           "\xf0\x9f\x8c\x8a",
                                            std::string("\0", 1)};
     std::vector<std::string> headlines;
     for (int round = 0; round < 3; ++round) {
@@ -71,8 +82,8 @@ TEST(ArchiveOrderTest, ByHeadlineIsTheStableSortOfTheNewestFirstByCaseFolding)
 
 TEST(ArchiveOrderTest, ByFirstSeenSortsTimesOfEitherSignAndKeepsEqualOnesNewestFirst)
 {
-    const std::vector<std::int64_t> times = {300, std::numeric_limits<std::int64_t>::min(), 100, -5, 300,
-                                             std::numeric_limits<std::int64_t>::max(), 0, 100};
+    const std::vector<std::int64_t> times = {300, std::numeric_limits<std::int64_t>::min(), 100, -5,
+                                             300, std::numeric_limits<std::int64_t>::max(), 0,   100};
     const FirstSeenOf firstSeenOf = [&times](std::int32_t link) { return times[static_cast<std::size_t>(link)]; };
     EXPECT_EQ(LinksByFirstSeen(8, firstSeenOf, true), (std::vector<std::int32_t>{1, 3, 6, 7, 2, 4, 0, 5}));
     EXPECT_EQ(LinksByFirstSeen(8, firstSeenOf, false), (std::vector<std::int32_t>{5, 4, 0, 7, 2, 6, 3, 1}));
@@ -94,7 +105,11 @@ TEST(ArchiveOrderTest, ASortToldToStopEndsWithoutReadingTheRest)
         const SortStopped stopped = [&asks, &c] { return ++asks >= c.asksUntilStopped; };
         std::int32_t read = 0;
         const std::vector<std::int32_t> byHeadline = LinksByHeadline(
-            kCount, [&read](std::int32_t) { ++read; return std::string_view("same headline, read again and again"); },
+            kCount,
+            [&read](std::int32_t) {
+                ++read;
+                return std::string_view("same headline, read again and again");
+            },
             true, stopped);
         EXPECT_TRUE(byHeadline.empty());
         if (c.inTheFirstRound) {
@@ -104,8 +119,8 @@ TEST(ArchiveOrderTest, ASortToldToStopEndsWithoutReadingTheRest)
         }
         asks = 0;
         read = 0;
-        const std::vector<std::int32_t> byFirstSeen =
-            LinksByFirstSeen(kCount, [&read](std::int32_t) { return std::int64_t{++read}; }, true, stopped);
+        const std::vector<std::int32_t> byFirstSeen = LinksByFirstSeen(
+            kCount, [&read](std::int32_t) { return std::int64_t{++read}; }, true, stopped);
         EXPECT_EQ(byFirstSeen.empty(), c.inTheFirstRound);
     }
 }

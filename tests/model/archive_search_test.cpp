@@ -45,8 +45,10 @@ TEST(ArchiveSearch, FindsTheCandidatesWhoseHeadlineAsItReadsOrAddressHoldsTheTex
         {"every link, newest first", "fear", nullptr, {2, 0}},
         {"the headline as it reads", "fear & greed", nullptr, {0}},
         {"not its stored bytes", "amp;", nullptr, {}},
-        {"candidates, in their order", "f", std::make_shared<const std::vector<std::int32_t>>(
-                                                std::vector<std::int32_t>{0, 3, 1, 2}), {0, 3, 2}},
+        {"candidates, in their order",
+         "f",
+         std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 3, 1, 2}),
+         {0, 3, 2}},
     };
     for (const auto& c : cases) {
         ArchiveSearch search = SearchFor(c.text, ArchiveSnapshot(kLinks));
@@ -103,12 +105,11 @@ ArchiveSnapshot MappedFileOf(TempDir& dir, const std::vector<LinkItem>& links)
 TEST(ArchiveSearch, TextsInTheFileEndAtAZeroByteAndALongSearchFindsWhatOnePassWould)
 {
     TempDir dir;
-    const std::vector<LinkItem> cut = {Link("http://n.test/a\0fear"s, "Storm"),
-                                       Link("http://n.test/b", "Calm\0fear"s)};
+    const std::vector<LinkItem> cut = {Link("http://n.test/a\0fear"s, "Storm"), Link("http://n.test/b", "Calm\0fear"s)};
     const ArchiveSnapshot cutFile = MappedFileOf(dir, cut);
-    for (const auto& [text, found] : {std::pair{"fear", std::vector<std::int32_t>{}},
-                                      std::pair{"calm", std::vector<std::int32_t>{1}},
-                                      std::pair{"n.test/a", std::vector<std::int32_t>{0}}}) {
+    for (const auto& [text, found] :
+         {std::pair{"fear", std::vector<std::int32_t>{}}, std::pair{"calm", std::vector<std::int32_t>{1}},
+          std::pair{"n.test/a", std::vector<std::int32_t>{0}}}) {
         const std::optional<ArchiveSearchResult> result = RunArchiveSearch(SearchFor(text, cutFile));
         ASSERT_TRUE(result) << text;
         EXPECT_EQ(result->links, found) << text;

@@ -62,28 +62,33 @@ TEST(ArchiveSnapshot, ASnapshotReadsWhatItWasMadeWithWhateverBecomesOfTheFile)
         std::vector<LinkItem> next;   // by the next one, unwritten records after them
     } cases[] = {
         {"nothing", nullptr, NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + unwritten},
-        {"appends", [](const TempDir& dir, MappedArchive& mapped) {
+        {"appends",
+         [](const TempDir& dir, MappedArchive& mapped) {
              AppendSnapshotRecords(dir, mapped, NumberedLinks(2, 4));
              AppendSnapshotRecords(dir, mapped, NumberedLinks(4, 5));
-         }, NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 5) + unwritten},
+         },
+         NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 5) + unwritten},
         {"appends past the room mapped and past the offsets' first block",
          [](const TempDir& dir, MappedArchive& mapped) {
              AppendSnapshotRecords(dir, mapped, {WithLongHeadline(2)});
              AppendSnapshotRecords(dir, mapped, NumberedLinks(3, 2000));
          },
-         NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + std::vector<LinkItem>{WithLongHeadline(2)}
-                                         + NumberedLinks(3, 2000) + unwritten},
-        {"replaced by a rewrite", [](const TempDir& dir, MappedArchive& mapped) {
+         NumberedLinks(0, 2) + unwritten,
+         NumberedLinks(0, 2) + std::vector<LinkItem>{WithLongHeadline(2)} + NumberedLinks(3, 2000) + unwritten},
+        {"replaced by a rewrite",
+         [](const TempDir& dir, MappedArchive& mapped) {
              ASSERT_FALSE(WriteFileAtomically(dir.File("archive.tw"), ArchiveFileOf(NumberedLinks(5, 8))));
              std::error_code error;
              mapped.Map(dir.File("archive.tw"), error);
              ASSERT_FALSE(error);
-         }, NumberedLinks(0, 2) + unwritten, NumberedLinks(5, 8) + unwritten},
+         },
+         NumberedLinks(0, 2) + unwritten, NumberedLinks(5, 8) + unwritten},
         {"removed", [](const TempDir& dir, MappedArchive&) { std::filesystem::remove(dir.File("archive.tw")); },
          NumberedLinks(0, 2) + unwritten, NumberedLinks(0, 2) + unwritten},
-        {"cut short", [](const TempDir& dir, MappedArchive&) {
-             std::filesystem::resize_file(dir.File("archive.tw"), 10);
-         }, {}, {}},
+        {"cut short",
+         [](const TempDir& dir, MappedArchive&) { std::filesystem::resize_file(dir.File("archive.tw"), 10); },
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         TempDir dir;

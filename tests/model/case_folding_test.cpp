@@ -22,18 +22,25 @@ TEST(CaseFoldingTest, ComparesTextsByTheirFoldedCodePoints)
     } cases[] = {
         {"apple", "Banana", -1},
         {"Banana", "banana", 0},
-        {"CAF\xc3\x89", "caf\xc3\xa9", 0},        // É folds to é
-        {"cafe", "caf\xc3\xa9", -1},              // e before é
-        {"Zebra", "\xc3\x89" "clair", -1},        // é (U+00E9) after every ASCII letter
-        {"k", "\xe2\x84\xaa", 0},                 // the Kelvin sign folds to k
-        {"ab", "abc", -1},                        // a text before the longer ones it begins
+        {"CAF\xc3\x89", "caf\xc3\xa9", 0},  // É folds to é
+        {"cafe", "caf\xc3\xa9", -1},        // e before é
+        {"Zebra",
+         "\xc3\x89"
+         "clair",
+         -1},                      // é (U+00E9) after every ASCII letter
+        {"k", "\xe2\x84\xaa", 0},  // the Kelvin sign folds to k
+        {"ab", "abc", -1},         // a text before the longer ones it begins
         {"", "a", -1},
         {"", "", 0},
-        {"Caf\xe9", "Caf\xef\xbf\xbd", 0},        // a byte that is not UTF-8 reads as U+FFFD
-        {"Stra\xc3\x9f" "e", "STRASSE", 0},      // ß folds to ss
+        {"Caf\xe9", "Caf\xef\xbf\xbd", 0},  // a byte that is not UTF-8 reads as U+FFFD
+        {"Stra\xc3\x9f"
+         "e",
+         "STRASSE", 0},  // ß folds to ss
         {"Stra\xc3\x9f", "strasse", -1},
-        {"stra\xc3\x9f" "e", "strast", -1},
-        {"\xef\xac\x81", "FI", 0},               // the ligature ﬁ folds to fi
+        {"stra\xc3\x9f"
+         "e",
+         "strast", -1},
+        {"\xef\xac\x81", "FI", 0},                // the ligature ﬁ folds to fi
         {"a[", "A{", -1},                         // no letters: compared as they are
         {"\xf0\x9f\x8c\x8a", "\xef\xbf\xbd", 1},  // beyond the first 65,536 code points
     };
@@ -88,15 +95,50 @@ TEST(CaseFoldingTest, ChunksOfTheFoldingOrderTextsAsTheirWholeComparison)
     EXPECT_FALSE(rest.more);
     EXPECT_TRUE(FoldedChunkAt("HELLO, WORLD! HI THERE", 0).more);
     const std::vector<std::string> texts = {
-        "", "a", "A", "ab", "abcdefgh", "abcdefghi", "ABCDEFGHX", "abcdefg\xc3\xa9", "abcdefg\xc3\x89",
-        "abcdefg", "abcdefgh\xc3\xa9", "ABCDEFGH\xc3\x89z", "Caf\xc3\xa9", "CAFE", "caf\xe9", "\xe2\x84\xaa", "k",
-        "z", "\xc3\x89" "clair", std::string("a\0b", 3), std::string("a\0", 2), std::string("abcdefgh\0", 9),
-        "\xf0\x9f\x8c\x8a wave", "\xef\xbf\xbd", "Government announces new plan for city",
-        "GOVERNMENT ANNOUNCES NEW PLAN FOR CITY COUNCIL", "government announces new plan for c\xc3\xaft\xc3\xa9",
-        "abcdefghijklmno\xc3\xa9", "ABCDEFGHIJKLMNO\xc3\x89", "abcdefghijklmnop", "abcdefghijklmnopq",
-        std::string("abcdefghijklmnop\0", 17), std::string("abcdefghijklmnop", 16) + "\xc3\xa9",
-        "Stra\xc3\x9f" "e", "STRASSE", "strassf", "abcdefghijklmno\xc3\x9f", "abcdefghijklmnos",
-        "abcdefghijklmnoss", "\xef\xac\x83" "abcdefghijklmn", "FFIabcdefghijklmn",
+        "",
+        "a",
+        "A",
+        "ab",
+        "abcdefgh",
+        "abcdefghi",
+        "ABCDEFGHX",
+        "abcdefg\xc3\xa9",
+        "abcdefg\xc3\x89",
+        "abcdefg",
+        "abcdefgh\xc3\xa9",
+        "ABCDEFGH\xc3\x89z",
+        "Caf\xc3\xa9",
+        "CAFE",
+        "caf\xe9",
+        "\xe2\x84\xaa",
+        "k",
+        "z",
+        "\xc3\x89"
+        "clair",
+        std::string("a\0b", 3),
+        std::string("a\0", 2),
+        std::string("abcdefgh\0", 9),
+        "\xf0\x9f\x8c\x8a wave",
+        "\xef\xbf\xbd",
+        "Government announces new plan for city",
+        "GOVERNMENT ANNOUNCES NEW PLAN FOR CITY COUNCIL",
+        "government announces new plan for c\xc3\xaft\xc3\xa9",
+        "abcdefghijklmno\xc3\xa9",
+        "ABCDEFGHIJKLMNO\xc3\x89",
+        "abcdefghijklmnop",
+        "abcdefghijklmnopq",
+        std::string("abcdefghijklmnop\0", 17),
+        std::string("abcdefghijklmnop", 16) + "\xc3\xa9",
+        "Stra\xc3\x9f"
+        "e",
+        "STRASSE",
+        "strassf",
+        "abcdefghijklmno\xc3\x9f",
+        "abcdefghijklmnos",
+        "abcdefghijklmnoss",
+        "\xef\xac\x83"
+        "abcdefghijklmn",
+        "FFIabcdefghijklmn",
     };
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {

@@ -85,8 +85,8 @@ TEST(LinkArrayGrowth, StepIsCappedAt1024From8192ElementsOn)
         std::int32_t after;
     };
     const Growth expected[] = {
-        {7716, 7715, 8679},   // 7715 / 8 = 964
-        {8680, 8679, 9703},   // 8679 / 8 would be 1084
+        {7716, 7715, 8679},  // 7715 / 8 = 964
+        {8680, 8679, 9703},  // 8679 / 8 would be 1084
         {9704, 9703, 10727},
     };
     const auto growths = GrowthsWhileAppending(10727);

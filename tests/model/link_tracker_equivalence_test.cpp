@@ -43,8 +43,8 @@ public:
         options.Filters.clear();
         for (int i = Pick(0, 2); i > 0; --i) {
             const std::int32_t type = Pick(0, 2);
-            options.Filters.push_back({type, type == FILTER_URL ? kBase + "u" + std::to_string(Pick(0, 7))
-                                                                : RandomHeadline()});
+            options.Filters.push_back(
+                {type, type == FILTER_URL ? kBase + "u" + std::to_string(Pick(0, 7)) : RandomHeadline()});
         }
     }
 
@@ -61,10 +61,14 @@ private:
     {
         const std::string path = "u" + std::to_string(Pick(0, 7));
         switch (Pick(0, 3)) {
-        case 0: return "/" + path;
-        case 1: return path;
-        case 2: return "//news.test/" + path;
-        default: return kBase + path;
+        case 0:
+            return "/" + path;
+        case 1:
+            return path;
+        case 2:
+            return "//news.test/" + path;
+        default:
+            return kBase + path;
         }
     }
 

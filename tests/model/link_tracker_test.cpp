@@ -118,8 +118,8 @@ TEST_F(LinkTrackerTest, AnOpenedLinkThatLaterLeavesReachesTheArchiveOnce)
     tracker.TakePage(Page({{"/a", "A"}, {"/shared", "B"}, {"/shared", "C"}, {"/d", "D"}}));
     Pass();
     tracker.MarkOpened(Page({{kBase + "shared", "whatever"}, {kBase + "unknown", "A"}}));
-    EXPECT_EQ(Summary(Pass()), (std::vector<std::pair<std::string, Strings>>{
-                                   {"archived", {"B", "C"}}, {"archive", {"B", "C"}}}));
+    EXPECT_EQ(Summary(Pass()),
+              (std::vector<std::pair<std::string, Strings>>{{"archived", {"B", "C"}}, {"archive", {"B", "C"}}}));
 
     tracker.TakePage(Page({{"/a", "A"}, {"/d", "D"}}));
     EXPECT_EQ(Tracked("B").gone, 1);
@@ -134,8 +134,8 @@ TEST_F(LinkTrackerTest, AnEmptyPageSendsEverythingAwayAndTheNextPageIsAllNew)
     Pass();
     tracker.TakePage(CLinkArray());
     const auto posts = Pass();
-    EXPECT_EQ(Summary(posts), (std::vector<std::pair<std::string, Strings>>{
-                                  {"archived", {"A", "B"}}, {"archive", {"A", "B"}}}));
+    EXPECT_EQ(Summary(posts),
+              (std::vector<std::pair<std::string, Strings>>{{"archived", {"A", "B"}}, {"archive", {"A", "B"}}}));
     for (const LinkItem& link : posts[1].links) {
         EXPECT_EQ(link.state, LINK_ARCHIVE_PENDING) << "handed over as they were";
         EXPECT_EQ(link.gone, 1);
@@ -151,8 +151,8 @@ TEST_F(LinkTrackerTest, OnePassReportsInItsFixedOrder)
 {
     tracker.TakePage(Page({{"/shown", "Shown"}, {"/p1", "P1"}, {"/p2", "P2"}, {"/p3", "P3"}, {"/keep", "Keep"}}));
     Pass();
-    tracker.TakePage(Page({{"/shown", "Shown"}, {"/p2", "P2"}, {"/keep", "Keep"}, {"/new", "New"},
-                           {"/hidden", "Hidden"}}));
+    tracker.TakePage(
+        Page({{"/shown", "Shown"}, {"/p2", "P2"}, {"/keep", "Keep"}, {"/new", "New"}, {"/hidden", "Hidden"}}));
     tracker.MarkOpened(Page({{kBase + "p2", ""}}));
     options.Filters = {{FILTER_HEADLINE, "Shown"}, {FILTER_URL, kBase + "hidden"}};
 
@@ -271,8 +271,8 @@ TEST_F(LinkTrackerTest, LinksOlderThanTheArchiveAgeAreHandedOverInTheSamePass)
         at.Advance(c.ageSeconds);
         fresh.RunPass(options, filterLock, sink);
         const bool handedOver = !sink.posts.empty() && sink.posts.front().id == WM_LINKS_ARCHIVED;
-        EXPECT_EQ(handedOver, c.handedOver) << "auto " << c.autoArchive << ", time " << c.archiveTime
-                                            << ", units " << c.archiveUnits << ", age " << c.ageSeconds;
+        EXPECT_EQ(handedOver, c.handedOver) << "auto " << c.autoArchive << ", time " << c.archiveTime << ", units "
+                                            << c.archiveUnits << ", age " << c.ageSeconds;
     }
 }
 
@@ -292,10 +292,10 @@ TEST_F(LinkTrackerTest, KeptLinksGoOnAfterARestartWithoutBeingNewOrArchivedTwice
     const std::int64_t earlier = clock.Now() - 7200;
     const std::int64_t later = clock.Now() - 600;
     CLinkArray kept;
-    for (const LinkItem& link : {Kept("Left", LINK_CURRENT, earlier), Kept("Opened", LINK_ARCHIVED, earlier),
-                                 Kept("Due", LINK_ARCHIVE_PENDING, earlier), Kept("Later", LINK_CURRENT, later),
-                                 Kept("Unannounced", LINK_CURRENT, later, 1), Kept("Odd state", 7, earlier),
-                                 Kept("", LINK_CURRENT, earlier)})
+    for (const LinkItem& link :
+         {Kept("Left", LINK_CURRENT, earlier), Kept("Opened", LINK_ARCHIVED, earlier),
+          Kept("Due", LINK_ARCHIVE_PENDING, earlier), Kept("Later", LINK_CURRENT, later),
+          Kept("Unannounced", LINK_CURRENT, later, 1), Kept("Odd state", 7, earlier), Kept("", LINK_CURRENT, earlier)})
         kept.Add(link);
 
     const CLinkArray shown = tracker.Restore(kept);
@@ -308,8 +308,8 @@ TEST_F(LinkTrackerTest, KeptLinksGoOnAfterARestartWithoutBeingNewOrArchivedTwice
     // The first page is reconciled like any later one: what left it goes to
     // the archive once, what stayed is not new, an archived link stays
     // archived.
-    tracker.TakePage(Page({{"/Opened", "Opened"}, {"/Later", "Later"}, {"/Unannounced", "Unannounced"},
-                           {"/Fresh", "Fresh"}}));
+    tracker.TakePage(
+        Page({{"/Opened", "Opened"}, {"/Later", "Later"}, {"/Unannounced", "Unannounced"}, {"/Fresh", "Fresh"}}));
     EXPECT_TRUE(tracker.TakeChanged());
     EXPECT_EQ(Summary(Pass()), (std::vector<std::pair<std::string, Strings>>{
                                    {"archived", {"Left", "Due", "Odd state"}},

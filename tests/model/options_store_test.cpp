@@ -72,8 +72,7 @@ TEST_F(OptionsStoreTest, TheFileIsReadAndWrittenInTheSettingsDirectory)
     AppOptions.WindowY = 50;
     SaveOptions();
     EXPECT_NE(dir.Read("tw.bin").find("RefreshTime=25\r\n"), std::string::npos);
-    EXPECT_NE(dir.Read("tw.bin").find("WindowY=50\r\nFilterType=1\r\nFilterValue=http://x/\r\n"),
-              std::string::npos);
+    EXPECT_NE(dir.Read("tw.bin").find("WindowY=50\r\nFilterType=1\r\nFilterValue=http://x/\r\n"), std::string::npos);
 }
 
 // A missing directory makes both creating and writing the file fail.
@@ -90,8 +89,8 @@ TEST_F(OptionsStoreTest, FailuresAreShownOnlyWhileTheMainWindowExists)
     EXPECT_EQ(SaveOptions(), std::errc::no_such_file_or_directory);
     const std::vector<std::string> expected = {
         "Error saving options!\nCannot save " + dir.File("missing/tw.bin") + ": "
-            + std::make_error_code(std::errc::no_such_file_or_directory).message()
-            + ". Nothing is lost while the program runs: it tries again when it ends."};
+        + std::make_error_code(std::errc::no_such_file_or_directory).message()
+        + ". Nothing is lost while the program runs: it tries again when it ends."};
     EXPECT_EQ(boxes.texts, expected);
 
     g_pMainWnd.Close();
@@ -170,8 +169,7 @@ TEST_F(OptionsStoreTest, AFileThatCannotBeReadIsNeverWrittenAndTheWindowIsToldOn
     EXPECT_EQ(window.ids, std::vector<unsigned>{WM_FILE_UNREADABLE});
     ASSERT_EQ(window.texts.size(), 1u);
     EXPECT_NE(window.texts.front().find(dir.File("tw.bin")), std::string::npos) << window.texts.front();
-    EXPECT_NE(window.texts.front().find(std::make_error_code(std::errc::is_a_directory).message()),
-              std::string::npos)
+    EXPECT_NE(window.texts.front().find(std::make_error_code(std::errc::is_a_directory).message()), std::string::npos)
         << window.texts.front();
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("tw.bin")));

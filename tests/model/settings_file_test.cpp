@@ -37,10 +37,9 @@ struct Settings {
 void PrintTo(const Settings& s, std::ostream* out)
 {
     *out << "{ArchiveImediate=" << s.archiveImediate << " ArchiveTime=" << s.archiveTime
-         << " ArchiveUnits=" << s.archiveUnits << " AutoArchive=" << s.autoArchive
-         << " MinToTray=" << s.minToTray << " RefreshTime=" << s.refreshTime
-         << " RefreshUnits=" << s.refreshUnits << " WindowX=" << s.windowX << " WindowY=" << s.windowY
-         << " Filters=[";
+         << " ArchiveUnits=" << s.archiveUnits << " AutoArchive=" << s.autoArchive << " MinToTray=" << s.minToTray
+         << " RefreshTime=" << s.refreshTime << " RefreshUnits=" << s.refreshUnits << " WindowX=" << s.windowX
+         << " WindowY=" << s.windowY << " Filters=[";
     for (const auto& [type, value] : s.filters)
         *out << " " << type << ":\"" << value.substr(0, 40) << (value.size() > 40 ? "...\"" : "\"");
     *out << " ]}";
@@ -48,10 +47,9 @@ void PrintTo(const Settings& s, std::ostream* out)
 
 Settings SettingsOf(const CAppOptions& options)
 {
-    Settings s{options.ArchiveImediate, options.ArchiveTime, options.ArchiveUnits,
-               options.AutoArchive,     options.MinToTray,   options.RefreshTime,
-               options.RefreshUnits,    options.WindowX,     options.WindowY,
-               {}};
+    Settings s{
+        options.ArchiveImediate, options.ArchiveTime,  options.ArchiveUnits, options.AutoArchive, options.MinToTray,
+        options.RefreshTime,     options.RefreshUnits, options.WindowX,      options.WindowY,     {}};
     for (const FilterItem& filter : options.Filters)
         s.filters.emplace_back(filter.type, filter.value);
     return s;
@@ -64,16 +62,15 @@ Settings Defaults()
     return SettingsOf(options);
 }
 
-const std::string kDefaultFile =
-    "ArchiveImediate=1\r\n"
-    "ArchiveTime=4\r\n"
-    "ArchiveUnits=1\r\n"
-    "AutoArchive=1\r\n"
-    "MinToTray=1\r\n"
-    "RefreshTime=10\r\n"
-    "RefreshUnits=0\r\n"
-    "WindowX=0\r\n"
-    "WindowY=0\r\n";
+const std::string kDefaultFile = "ArchiveImediate=1\r\n"
+                                 "ArchiveTime=4\r\n"
+                                 "ArchiveUnits=1\r\n"
+                                 "AutoArchive=1\r\n"
+                                 "MinToTray=1\r\n"
+                                 "RefreshTime=10\r\n"
+                                 "RefreshUnits=0\r\n"
+                                 "WindowX=0\r\n"
+                                 "WindowY=0\r\n";
 
 // ---- Reading ----------------------------------------------------------------
 
@@ -122,8 +119,7 @@ const ReadCase kReadCases[] = {
          s.archiveTime = kMax;
          s.refreshTime = kMin;
      }},
-    {"NumbersBeyond32BitsSaturate",
-     "ArchiveTime=2147483648\r\nRefreshTime=-" + std::string(400, '9') + "\r\n",
+    {"NumbersBeyond32BitsSaturate", "ArchiveTime=2147483648\r\nRefreshTime=-" + std::string(400, '9') + "\r\n",
      [](Settings& s) {
          s.archiveTime = kMax;
          s.refreshTime = kMin;
@@ -144,19 +140,31 @@ const ReadCase kReadCases[] = {
          s.minToTray = 0;
      }},
     {"FilterValueKeepsLaterEquals", "FilterType=0\r\nFilterValue=a=b\r\n",
-     [](Settings& s) { s.filters = {{0, "a=b"}}; }},
+     [](Settings& s) {
+         s.filters = {{0, "a=b"}};
+     }},
     {"FilterTypeLastsForEveryFollowingValue", "FilterType=1\r\nFilterValue=x\r\nFilterValue=y\r\n",
-     [](Settings& s) { s.filters = {{1, "x"}, {1, "y"}}; }},
+     [](Settings& s) {
+         s.filters = {{1, "x"}, {1, "y"}};
+     }},
     {"FilterTypeIsHeadlineOnlyForExactlyZero",
      "FilterType=1\r\nFilterValue=u\r\nFilterType=0\r\nFilterValue=h\r\n"
      "FilterType=2\r\nFilterValue=v\r\nFilterType=\r\nFilterValue=w\r\n",
-     [](Settings& s) { s.filters = {{1, "u"}, {0, "h"}, {1, "v"}, {1, "w"}}; }},
+     [](Settings& s) {
+         s.filters = {{1, "u"}, {0, "h"}, {1, "v"}, {1, "w"}};
+     }},
     {"FilterValueBeforeAnyTypeIsHeadline", "FilterValue=x\r\nFilterType=1\r\n",
-     [](Settings& s) { s.filters = {{0, "x"}}; }},
+     [](Settings& s) {
+         s.filters = {{0, "x"}};
+     }},
     {"FilterValueBlanksAreKept", "FilterType=1\r\nFilterValue= two words \r\nFilterValue=\r\n",
-     [](Settings& s) { s.filters = {{1, " two words "}, {1, ""}}; }},
+     [](Settings& s) {
+         s.filters = {{1, " two words "}, {1, ""}};
+     }},
     {"DuplicateFiltersAreKept", "FilterType=1\r\nFilterValue=x\r\nFilterType=1\r\nFilterValue=x\r\n",
-     [](Settings& s) { s.filters = {{1, "x"}, {1, "x"}}; }},
+     [](Settings& s) {
+         s.filters = {{1, "x"}, {1, "x"}};
+     }},
     {"LfAndCrLfLineEnds", "RefreshTime=5\nArchiveTime=6\r\nFilterValue=x\nFilterValue=y\r\n",
      [](Settings& s) {
          s.refreshTime = 5;
@@ -168,7 +176,10 @@ const ReadCase kReadCases[] = {
          s.refreshTime = 5;
          s.archiveTime = 6;
      }},
-    {"OnlyTheCrOfCrLfIsALineEnd", "FilterValue=a\rb\r\r\n", [](Settings& s) { s.filters = {{0, "a\rb\r"}}; }},
+    {"OnlyTheCrOfCrLfIsALineEnd", "FilterValue=a\rb\r\r\n",
+     [](Settings& s) {
+         s.filters = {{0, "a\rb\r"}};
+     }},
     {"LinesMayBeLong", "FilterValue=" + kLongValue + "\r\nRefreshTime=3\r\n",
      [](Settings& s) {
          s.filters = {{0, kLongValue}};
@@ -230,8 +241,7 @@ TEST(SettingsFormat, WrittenTextReadsBackUnchanged)
     written.RefreshUnits = UNITS_HOURS;
     written.WindowX = -99999;  // six characters: the most a window position keeps
     written.WindowY = 999999;
-    written.Filters = {
-        {FILTER_HEADLINE, "x=y"}, {FILTER_URL, "  "}, {FILTER_URL, "  "}, {FILTER_HEADLINE, ""}};
+    written.Filters = {{FILTER_HEADLINE, "x=y"}, {FILTER_URL, "  "}, {FILTER_URL, "  "}, {FILTER_HEADLINE, ""}};
 
     CAppOptions read;
     read.SetDefaults();
@@ -281,8 +291,7 @@ TEST_F(SettingsFile, LoadingAppliesTheFileAndLeavesItAsItWas)
 TEST_F(SettingsFile, LinesSplitAcrossReadsAreReadWhole)
 {
     const std::string longValue(150'000, 'y');
-    const std::string text =
-        "FilterType=1\r\nFilterValue=" + longValue + "\r\nWindowX=-32000\r\nRefreshTime=7";
+    const std::string text = "FilterType=1\r\nFilterValue=" + longValue + "\r\nWindowX=-32000\r\nRefreshTime=7";
     dir.Write("tw.bin", text);
     Settings expected = Defaults();
     expected.filters = {{1, longValue}};
@@ -316,8 +325,7 @@ TEST_F(SettingsFile, ReadErrorKeepsTheCompleteLinesReadBeforeIt)
 
 TEST_F(SettingsFile, FileThatCannotBeCreatedIsAnError)
 {
-    EXPECT_EQ(LoadSettingsFile(dir.File("no-such-directory/tw.bin"), options),
-              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(LoadSettingsFile(dir.File("no-such-directory/tw.bin"), options), std::errc::no_such_file_or_directory);
     EXPECT_EQ(SettingsOf(options), Defaults());
 }
 

@@ -24,13 +24,15 @@ TEST(VisibleAddressTest, EscapesWhatWouldHideOrReorderTheAddress)
         std::string shown;
     } cases[] = {
         {"https://n.test/a?b=1&c=<i>", "https://n.test/a?b=1&c=<i>"},
-        {"http://n.test/\xe2\x80\xae" "fdp.exe", "http://n.test/\\u202Efdp.exe"},  // RLO
+        {"http://n.test/\xe2\x80\xae"
+         "fdp.exe",
+         "http://n.test/\\u202Efdp.exe"},  // RLO
         {"http://n.test/\xe2\x81\xa7x\xe2\x81\xa9", "http://n.test/\\u2067x\\u2069"},
-        {"http://n.test/\xe2\x80\x8f", "http://n.test/\\u200F"},                    // RLM
+        {"http://n.test/\xe2\x80\x8f", "http://n.test/\\u200F"},  // RLM
         {"http://n.test/a\nb\tc\x7f", "http://n.test/a\\u000Ab\\u0009c\\u007F"},
-        {"http://n.test/\xc2\x85\xe2\x80\xa8", "http://n.test/\\u0085\\u2028"},     // NEL, line separator
+        {"http://n.test/\xc2\x85\xe2\x80\xa8", "http://n.test/\\u0085\\u2028"},  // NEL, line separator
         {"http://n.test/caf\xc3\xa9/\xe2\x80\x94", "http://n.test/caf\xc3\xa9/\xe2\x80\x94"},
-        {"http://n.test/\xff\xc3", "http://n.test/\\xFF\\xC3"},                     // no UTF-8
+        {"http://n.test/\xff\xc3", "http://n.test/\\xFF\\xC3"},  // no UTF-8
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -49,7 +51,9 @@ TEST(VisibleAddressTest, ALongAddressKeepsBothEndsAroundAnEllipsisWithinTheLimit
     EXPECT_EQ(CharacterCount(shown), kVisibleAddressLength);
     EXPECT_EQ(shown.substr(0, 14), "http://n.test/");
     EXPECT_EQ(shown.substr(shown.size() - 9), "/end.html");
-    EXPECT_NE(shown.find("a\xe2\x80\xa6" "a"), std::string::npos);
+    EXPECT_NE(shown.find("a\xe2\x80\xa6"
+                         "a"),
+              std::string::npos);
 
     // An escape is never cut in two, and each still counts as it shows.
     std::string escapes;

@@ -118,8 +118,8 @@ void Routes(httplib::Server& server)
 {
     // The test server compresses a text page by itself when asked to; these
     // come compressed by hand, under a type it leaves alone.
-    for (const auto& [path, wrapping, name] : {std::tuple{"/gzip", kGzipWrapping, "gzip"},
-                                               std::tuple{"/deflate", kZlibWrapping, "deflate"}}) {
+    for (const auto& [path, wrapping, name] :
+         {std::tuple{"/gzip", kGzipWrapping, "gzip"}, std::tuple{"/deflate", kZlibWrapping, "deflate"}}) {
         server.Get(path, [wrapping, name](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Encoding", name);
             response.set_content(Compressed(WithZeroByte(), wrapping), "application/octet-stream");
@@ -139,18 +139,14 @@ void Routes(httplib::Server& server)
         response.set_header("Last-Modified", "Tue, 15 Dec 2026 08:00:00 GMT");
         response.set_content(Body(2048), "text/html");
     });
-    server.Get("/not-modified", [](const httplib::Request&, httplib::Response& response) {
-        response.status = 304;
-    });
+    server.Get("/not-modified", [](const httplib::Request&, httplib::Response& response) { response.status = 304; });
     server.Get("/2048", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(Body(2048), "text/html");
     });
     server.Get("/zero", [](const httplib::Request&, httplib::Response& response) {
         SendInPieces(response, WithZeroByte(), {1024, 476, 1, 1499});
     });
-    server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect("/2048");
-    });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/2048"); });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
         response.status = 404;
         response.set_content("<html><a href=\"/home\">Not found</a></html>", "text/html");
@@ -159,17 +155,14 @@ void Routes(httplib::Server& server)
         response.status = 503;
         response.set_content("<html><a href=\"/later\">Try again later</a></html>", "text/html");
     });
-    server.Get("/no-content", [](const httplib::Request&, httplib::Response& response) {
-        response.status = 204;
-    });
+    server.Get("/no-content", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     server.Get("/part", [](const httplib::Request&, httplib::Response& response) {
         response.status = 206;
         response.set_header("Content-Range", "bytes 0-1023/2048");
         response.set_content(Body(1024), "text/html");
     });
-    server.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("", "text/html");
-    });
+    server.Get("/empty",
+               [](const httplib::Request&, httplib::Response& response) { response.set_content("", "text/html"); });
     // Declares 8192 bytes and breaks the connection after 3072.
     server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(8192, "text/html", [](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -181,15 +174,11 @@ void Routes(httplib::Server& server)
     server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("file:///etc/passwd");
     });
-    server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect("/loop");
-    });
-    server.Get("/at-cap", [](const httplib::Request&, httplib::Response& response) {
-        SendChunked(response, kMaxHttpBody);
-    });
-    server.Get("/over-cap", [](const httplib::Request&, httplib::Response& response) {
-        SendChunked(response, kMaxHttpBody + 1);
-    });
+    server.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+    server.Get("/at-cap",
+               [](const httplib::Request&, httplib::Response& response) { SendChunked(response, kMaxHttpBody); });
+    server.Get("/over-cap",
+               [](const httplib::Request&, httplib::Response& response) { SendChunked(response, kMaxHttpBody + 1); });
 }
 
 class DownloadPageTest : public ::testing::Test {

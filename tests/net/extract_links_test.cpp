@@ -54,8 +54,12 @@ TEST(ExtractLinks, DecisiveCases)
     using namespace std::string_literals;
     const std::vector<PageCase> cases = {
         {"upper-case tag and attribute", R"(<A HREF="/story.html">Big News</A>)", {{"/story.html", "Big News"}}},
-        {"tags inside the text are stripped", R"(<a href="/r"><font color="red"><b>Red</b></font> alert</a>)", {{"/r", "Red alert"}}},
-        {"line breaks deleted, inner spaces kept, outer ones trimmed", "<a href=\"/t\">  Two\r\n  lines </a>", {{"/t", "Two  lines"}}},
+        {"tags inside the text are stripped",
+         R"(<a href="/r"><font color="red"><b>Red</b></font> alert</a>)",
+         {{"/r", "Red alert"}}},
+        {"line breaks deleted, inner spaces kept, outer ones trimmed",
+         "<a href=\"/t\">  Two\r\n  lines </a>",
+         {{"/t", "Two  lines"}}},
         {"a line feed joins the words", "<a href=\"/b\">Breaking\nNews</a>", {{"/b", "BreakingNews"}}},
         {"image only: empty headline, still a link", R"(<a href="/i"><img src="p.png"></a>)", {{"/i", ""}}},
         {"unquoted value ended by a space", "<a href=/u class=x>Text</a>", {{"/u", "Text"}}},
@@ -66,7 +70,9 @@ TEST(ExtractLinks, DecisiveCases)
         {"space before the equals sign", R"(<a href ="/s">X</a>)", {{"", "X"}}},
         {"mixed-case attribute name", R"(<a Href="/s">X</a>)", {{"", "X"}}},
         {"name only, no text", R"(<a name="top"></a>)", {{"", ""}}},
-        {"missing closing tag: the text runs on", R"(<a href="/a">One<a href="/b">Two</a>)", {{"/a", "OneTwo"}, {"/b", "Two"}}},
+        {"missing closing tag: the text runs on",
+         R"(<a href="/a">One<a href="/b">Two</a>)",
+         {{"/a", "OneTwo"}, {"/b", "Two"}}},
         {"no closing tag anywhere after it", R"(<a href="/x">No end)", {{"/x", ""}}},
         {"character references stay", R"(<a href="/amp">Fish &amp; Chips</a>)", {{"/amp", "Fish &amp; Chips"}}},
         {"a line feed after the name makes it run to the >", "<a\nhref=\"/nl\">Line</a>", {{"", "Line"}}},
@@ -83,15 +89,24 @@ TEST(ExtractLinks, DecisiveCases)
         {"a closing tag inside a later anchor tag ends the earlier text",
          R"(<a href="/1">One<a title="</a>" href="/2">Two</a>)",
          {{"/1", "One"}, {"", R"(" href="/2">Two)"}}},
-        {"control bytes deleted, other bytes kept", "<a href=\"/c\">\x01" "Caf\xC3\xA9\x7f" "A\0B\x1f \t</a>"s, {{"/c", "Caf\xC3\xA9\x7f" "AB"}}},
+        {"control bytes deleted, other bytes kept",
+         "<a href=\"/c\">\x01"
+         "Caf\xC3\xA9\x7f"
+         "A\0B\x1f \t</a>"s,
+         {{"/c", "Caf\xC3\xA9\x7f"
+                 "AB"}}},
         {"no tags", "plain text > only", {}},
         {"empty page", "", {}},
-        {"the page ends inside the text of the last anchor", "<a href=\"/1\">One</a><a href=\"/2\">Tw", {{"/1", "One"}, {"/2", ""}}},
+        {"the page ends inside the text of the last anchor",
+         "<a href=\"/1\">One</a><a href=\"/2\">Tw",
+         {{"/1", "One"}, {"/2", ""}}},
         {"the page ends inside a tag name", "<a href=\"/1\">One</a><b", {{"/1", "One"}}},
         {"the page ends inside a tag name within the text", "<a href=\"/1\">One<b", {{"/1", ""}}},
         {"the page ends inside an anchor tag", R"(<a href="/1">One</a><a href="/2)", {{"/1", "One"}}},
         {"the page ends inside an anchor tag within the text", "<a href=\"/1\">One<a href=/2 x", {{"/1", ""}}},
-        {"a closing tag inside a cut-off anchor tag ends the earlier text", R"(<a href="/1">One<a x="</a y)", {{"/1", "One"}}},
+        {"a closing tag inside a cut-off anchor tag ends the earlier text",
+         R"(<a href="/1">One<a x="</a y)",
+         {{"/1", "One"}}},
         {"an anchor tag ended by a closing tag's >", "<a href=\"/1\">One<a href=/2 </a>", {{"/1", "One"}, {"/2", ""}}},
     };
     for (const PageCase& c : cases) {
@@ -226,20 +241,45 @@ private:
     {
         using namespace std::string_view_literals;
         static const std::vector<std::string_view> text = {
-            "News", "x", " ", "  ", "\r\n", "\n", "\t", "&amp;", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x93\xB0",
-            "\x01", "\x1f", "\0"sv, "\x7f", "\xff", "=", "\"", ">", "a",
+            "News", "x",    " ",    "  ",   "\r\n", "\n", "\t", "&amp;", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x93\xB0",
+            "\x01", "\x1f", "\0"sv, "\x7f", "\xff", "=",  "\"", ">",     "a",
         };
         static const std::vector<std::string_view> tags = {
-            "<b>", "</b>", "<font color=red>", "<img src=\"p.png\">", "<p\nclass=x>", "<br/>", "<!-- c -->",
-            "<script>if (a<b) x();</script>", "<", "< b>", "<abbr>", "</abbr>", "<img alt=\"<a href=/in>\">",
+            "<b>",
+            "</b>",
+            "<font color=red>",
+            "<img src=\"p.png\">",
+            "<p\nclass=x>",
+            "<br/>",
+            "<!-- c -->",
+            "<script>if (a<b) x();</script>",
+            "<",
+            "< b>",
+            "<abbr>",
+            "</abbr>",
+            "<img alt=\"<a href=/in>\">",
         };
         static const std::vector<std::string_view> anchors = {
-            "<a href=\"/s1\">", "<A HREF=\"/s2\">", "<a href=/u1 class=x>", "<a href=/u2>", "<a name=n>", "<a>",
-            "<a\nhref=\"/nl\">", "<a href=\"\" class=\"c\">", "<area href=/m >", "<a href=\"\"\"q\" x>",
-            "<a title=\"x</a>\" href=/t>", "<a title=\"</a x\" href=/t2 >", "<a href=\"x<b>y\">", "<a  href=\"/sp\" >", "<a title=\"<>\">",
-            "< a href=/lead>", "<a href=\"/open>",
+            "<a href=\"/s1\">",
+            "<A HREF=\"/s2\">",
+            "<a href=/u1 class=x>",
+            "<a href=/u2>",
+            "<a name=n>",
+            "<a>",
+            "<a\nhref=\"/nl\">",
+            "<a href=\"\" class=\"c\">",
+            "<area href=/m >",
+            "<a href=\"\"\"q\" x>",
+            "<a title=\"x</a>\" href=/t>",
+            "<a title=\"</a x\" href=/t2 >",
+            "<a href=\"x<b>y\">",
+            "<a  href=\"/sp\" >",
+            "<a title=\"<>\">",
+            "< a href=/lead>",
+            "<a href=\"/open>",
         };
-        static const std::vector<std::string_view> closings = {"</a>", "</A>", "< /a>", "</a >", "</ a>", "</a\n>", "</ab>"};
+        static const std::vector<std::string_view> closings = {"</a>",  "</A>",   "< /a>", "</a >",
+                                                               "</ a>", "</a\n>", "</ab>"};
         static const std::vector<std::string_view> emptyTags = {"<>", "< >", "<  >"};
 
         const int kind = Pick(0, 99);

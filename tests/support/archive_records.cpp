@@ -33,7 +33,7 @@ std::string Text(const std::string& text)
 std::string Record(const LinkItem& link)
 {
     return Text(link.url) + Text(link.headline) + std::string(1, static_cast<char>(link.isNew))
-        + std::string(1, static_cast<char>(link.gone)) + Int32(link.state) + Int64(link.firstSeen);
+           + std::string(1, static_cast<char>(link.gone)) + Int32(link.state) + Int64(link.firstSeen);
 }
 
 const LinkItem kExampleLink{"a/b", "Hi", 0, 1, LINK_ARCHIVE_PENDING, 1120435200};
@@ -69,21 +69,26 @@ std::vector<DamagedFile> DamagedFiles()
         {"huge count in a small file", Int32(std::numeric_limits<std::int32_t>::max()) + first, firstOnly, false},
         {"bytes after the last record", Int32(1) + first + second, firstOnly, true},
         {"negative url length", Int32(2) + first + Int32(-1) + second, firstOnly, false},
-        {"headline longer than what is left", Int32(2) + first + Text("u2") + Int32(1000) + "Second", firstOnly,
-         false},
+        {"headline longer than what is left", Int32(2) + first + Text("u2") + Int32(1000) + "Second", firstOnly, false},
         {"huge length in a small file", Int32(1) + Int32(std::numeric_limits<std::int32_t>::max()) + "abc", {}, false},
-        {"zero byte ends a string", Int32(1) + Record({std::string("a\0b", 3), std::string("H\0i", 3), 0, 1, 1, 9}),
-         {LinkItem{"a", "H", 0, 1, 1, 9}}, true},
+        {"zero byte ends a string",
+         Int32(1) + Record({std::string("a\0b", 3), std::string("H\0i", 3), 0, 1, 1, 9}),
+         {LinkItem{"a", "H", 0, 1, 1, 9}},
+         true},
     };
     // Strings longer than the reader's buffer, cut by a zero byte near
     // their start or near their end, and a record after them.
     const std::string longTail(200'000, 'x');
     const LinkItem early{"http://news.test/a" + std::string(1, '\0') + longTail, "Early", 0, 1, 1, 10};
     const LinkItem late{"http://news.test/b", longTail + std::string(1, '\0') + "tail", 1, 0, 1, 11};
-    files.push_back({"zero byte early in a long string", Int32(2) + Record(early) + second,
-                     {LinkItem{"http://news.test/a", "Early", 0, 1, 1, 10}, kSecondLink}, true});
-    files.push_back({"zero byte late in a long string", Int32(2) + Record(late) + second,
-                     {LinkItem{"http://news.test/b", longTail, 1, 0, 1, 11}, kSecondLink}, true});
+    files.push_back({"zero byte early in a long string",
+                     Int32(2) + Record(early) + second,
+                     {LinkItem{"http://news.test/a", "Early", 0, 1, 1, 10}, kSecondLink},
+                     true});
+    files.push_back({"zero byte late in a long string",
+                     Int32(2) + Record(late) + second,
+                     {LinkItem{"http://news.test/b", longTail, 1, 0, 1, 11}, kSecondLink},
+                     true});
     // A second record cut inside any of its fields.
     for (std::size_t cut = 0; cut < second.size(); ++cut)
         files.push_back({"second record cut", Int32(2) + first + second.substr(0, cut), firstOnly, false});
@@ -92,8 +97,12 @@ std::vector<DamagedFile> DamagedFiles()
 
 LinkItem NumberedLink(int n)
 {
-    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0,
-                    static_cast<std::uint8_t>(n % 2), LINK_ARCHIVE_PENDING, 1'100'000'000 + n};
+    return LinkItem{"http://news.test/" + std::to_string(n),
+                    "Headline " + std::to_string(n),
+                    0,
+                    static_cast<std::uint8_t>(n % 2),
+                    LINK_ARCHIVE_PENDING,
+                    1'100'000'000 + n};
 }
 
 std::vector<LinkItem> NumberedLinks(int from, int to)

@@ -58,10 +58,9 @@ DeadPort::DeadPort(Kind kind)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    const bool ready = m_socket >= 0
-        && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && (kind == Kind::Refusing || ::listen(m_socket, 8) == 0)
-        && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    const bool ready = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                       && (kind == Kind::Refusing || ::listen(m_socket, 8) == 0)
+                       && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     if (!ready) {
         if (m_socket >= 0)
             ::close(m_socket);

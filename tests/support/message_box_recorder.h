@@ -9,8 +9,7 @@
 // lives.
 class MessageBoxRecorder {
 public:
-    MessageBoxRecorder()
-        : m_previous(SetMessageBoxHandler([this](const std::string& text) { texts.push_back(text); }))
+    MessageBoxRecorder() : m_previous(SetMessageBoxHandler([this](const std::string& text) { texts.push_back(text); }))
     {
     }
     ~MessageBoxRecorder() { SetMessageBoxHandler(m_previous); }

@@ -40,7 +40,7 @@ struct PassPost {
     friend bool operator==(const PassPost& a, const PassPost& b)
     {
         return a.target == b.target && a.id == b.id && a.links.GetSize() == b.links.GetSize()
-            && std::equal(a.links.begin(), a.links.end(), b.links.begin());
+               && std::equal(a.links.begin(), a.links.end(), b.links.begin());
     }
 };
 

@@ -213,8 +213,8 @@ TEST(ContrastRatio, MatchesThePublishedRatiosOfKnownPairs)
         {QColor(0, 0, 255), QColor(0x24, 0x24, 0x24), 1.80},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on "
-                                                              << c.b.name().toStdString();
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01)
+            << c.a.name().toStdString() << " on " << c.b.name().toStdString();
 }
 
 // Runs the about box; `whileOpen` acts on it and should close it.
@@ -289,7 +289,7 @@ TEST(AboutDlg, TheMakerLinkOpensTheHostAndEachDonationClickOpensTheDonationPage)
         Click(Control<QPushButton>(window, IDOK));
     });
     EXPECT_EQ(desktop.opened, std::vector<std::string>({std::string("http://") + builtin::kMakerLink,
-                                                         builtin::kDonateUrl, builtin::kDonateUrl}));
+                                                        builtin::kDonateUrl, builtin::kDonateUrl}));
 }
 
 // The donation address is the service's https page "/xclick/" with its four

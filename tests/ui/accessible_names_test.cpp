@@ -49,14 +49,10 @@ TEST(AccessibleNames, ATextInAnotherGroupOrAfterTheBoxNamesNothingAndMnemonicsAr
     using enum ControlKind;
     DialogTemplate dialog;
     dialog.controls = {
-        {1, GroupBox, "First", 0, 0, 100, 40},
-        {2, Static, "Inside &first", 5, 10, 40, 10},
-        {3, GroupBox, "Second", 0, 50, 100, 40},
-        {4, Edit, "", 5, 60, 40, 10},
-        {5, Static, "After the box", 50, 60, 40, 10},
-        {6, Edit, "", 5, 10, 40, 10},
-        {7, Static, "A && B ", 0, 100, 40, 10},
-        {8, ComboBox, "", 50, 100, 40, 10},
+        {1, GroupBox, "First", 0, 0, 100, 40},        {2, Static, "Inside &first", 5, 10, 40, 10},
+        {3, GroupBox, "Second", 0, 50, 100, 40},      {4, Edit, "", 5, 60, 40, 10},
+        {5, Static, "After the box", 50, 60, 40, 10}, {6, Edit, "", 5, 10, 40, 10},
+        {7, Static, "A && B ", 0, 100, 40, 10},       {8, ComboBox, "", 50, 100, 40, 10},
     };
     EXPECT_EQ(LabelNames(dialog), (std::vector<std::string>{"", "", "", "Second", "", "Inside first", "", "A & B"}));
 }

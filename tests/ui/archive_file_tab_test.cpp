@@ -21,8 +21,8 @@ using Rows = std::vector<QString>;
 
 LinkItem Numbered(int n)
 {
-    return LinkItem{"http://n.test/" + std::to_string(n), "Headline " + std::to_string(n), 0, 1, LINK_ARCHIVED,
-                    1'100'000'000 + n};
+    return LinkItem{
+        "http://n.test/" + std::to_string(n), "Headline " + std::to_string(n), 0, 1, LINK_ARCHIVED, 1'100'000'000 + n};
 }
 
 std::string Records(int from, int to)
@@ -122,15 +122,15 @@ TEST_F(MainWindowTest, TheArchiveTabKeepsWhatItShowsWhileItsFileChanges)
     const struct {
         const char* what;
         void (*meanwhile)(ArchiveFile& file);
-        Rows shown;   // after the change, searched for "headline 1"
+        Rows shown;  // after the change, searched for "headline 1"
         bool askedAgain;
         Rows picked;  // when the tab is picked again, with the search
     } cases[] = {
         {"appended", [](ArchiveFile& file) { file.Append(3, 12); }, Headlines({1}), false, Headlines({11, 10, 1})},
-        {"replaced by a rewrite", [](ArchiveFile& file) { file.Rewrite(Int32(2) + Records(15, 17)); },
-         Headlines({1}), false, Headlines({16, 15})},
-        {"cut", [](ArchiveFile& file) { std::filesystem::resize_file(file.Path(), 6); },
-         Rows{"Loading Archive..."}, true, Rows{"Loading Archive..."}},
+        {"replaced by a rewrite", [](ArchiveFile& file) { file.Rewrite(Int32(2) + Records(15, 17)); }, Headlines({1}),
+         false, Headlines({16, 15})},
+        {"cut", [](ArchiveFile& file) { std::filesystem::resize_file(file.Path(), 6); }, Rows{"Loading Archive..."},
+         true, Rows{"Loading Archive..."}},
     };
     harness.Run([&](MainWindowHarness& h) {
         for (const auto& c : cases) {

@@ -25,8 +25,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -95,9 +95,9 @@ TEST_F(ArchiveTabTest, TheSearchShowsTheLinksWhoseHeadlineOrAddressHoldsTheTextN
     } steps[] = {
         {"", {"Harbour reopens", "CAFE PRICES RISE", "Storm warning for the coast", cafe}, "4 of 4"},
         {"caf", {"CAFE PRICES RISE", cafe}, "2 of 4"},
-        {"caf\xc3\xa9", {cafe}, "1 of 4"},           // extends the last text
-        {"CAF\xc3\x89", {cafe}, "1 of 4"},           // the same letters folded
-        {"cafe", {"CAFE PRICES RISE"}, "1 of 4"},    // does not extend it
+        {"caf\xc3\xa9", {cafe}, "1 of 4"},                                           // extends the last text
+        {"CAF\xc3\x89", {cafe}, "1 of 4"},                                           // the same letters folded
+        {"cafe", {"CAFE PRICES RISE"}, "1 of 4"},                                    // does not extend it
         {"WEATHER/", {"Harbour reopens", "Storm warning for the coast"}, "2 of 4"},  // addresses
         {"weather/d", {"Harbour reopens"}, "1 of 4"},
         {"the qu", {cafe}, "1 of 4"},
@@ -152,7 +152,7 @@ TEST_F(ArchiveTabTest, ALongSearchShowsOnlyTheResultOfTheLastKeystrokeOnTheLastA
     const struct {
         const char* what;
         const char* first;
-        const char* second;  // typed before the first has shown
+        const char* second;   // typed before the first has shown
         bool archiveArrives;  // before the first has shown
         std::vector<LinkItem> shownAtLast;
         const char* found;
@@ -170,8 +170,8 @@ TEST_F(ArchiveTabTest, ALongSearchShowsOnlyTheResultOfTheLastKeystrokeOnTheLastA
             auto& model = dynamic_cast<ArchiveListModel&>(*h.ArchiveList().model());
             ASSERT_EQ(model.rowCount(), kLinks);
             std::vector<int> shownCounts;
-            const QMetaObject::Connection resets = QObject::connect(
-                &model, &QAbstractItemModel::modelReset, [&] { shownCounts.push_back(model.rowCount()); });
+            const QMetaObject::Connection resets = QObject::connect(&model, &QAbstractItemModel::modelReset,
+                                                                    [&] { shownCounts.push_back(model.rowCount()); });
 
             // Queued ahead of the search's result, the archive comes first.
             if (c.archiveArrives)
@@ -226,7 +226,8 @@ TEST_F(ArchiveTabTest, RowsAndTheSearchGoByTheHeadlineAsItReads)
             SearchField(h).clear();
             std::vector<LinkItem> links = NumberedLinks(0, older);
             links.push_back(NewLink("http://n.test/amp", "Fear &amp; Greed"));
-            links.push_back(NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae" "Mac &amp; i"));
+            links.push_back(NewLink("http://n.test/rlo", "gro.elpmaxe\xe2\x80\xae"
+                                                         "Mac &amp; i"));
             OpenArchive(h, Links(links));
             auto& model = dynamic_cast<ArchiveListModel&>(*h.ArchiveList().model());
             const Rows shown = h.Rows(1019);
@@ -539,8 +540,8 @@ TEST_F(ArchiveTabTest, AHeadlineCutToItsColumnShowsWholeWithItsAddressAsATooltip
             {"the cut headline", rows.index(1, 0),
              QString::fromStdString("\u2068" + longHeadline + "\u2069\nhttp://n.test/long")},
             {"a cut headline with markup", rows.index(2, 0),
-             QString::fromStdString("\u2068<h1>Alert</h1><img src=\"x.png\" width=30000> " + longHeadline +
-                                    "\u2069\nhttp://n.test/markup")},
+             QString::fromStdString("\u2068<h1>Alert</h1><img src=\"x.png\" width=30000> " + longHeadline
+                                    + "\u2069\nhttp://n.test/markup")},
             {"a headline shown whole", rows.index(0, 0), ""},
             {"the date beside a cut headline", rows.index(1, 1), ""},
         };
@@ -568,13 +569,17 @@ std::unique_ptr<CLinkArray> LinksToSort()
         return item;
     };
     return Links({link("http://n.test/1", "banana", 300), link("http://n.test/2", "Apple", 100),
-                  link("http://n.test/3", "\xc4\x86" "evapi", 200), link("http://n.test/4", "BANANA", 300),
-                  link("http://n.test/5", "cherry", 50)});
+                  link("http://n.test/3",
+                       "\xc4\x86"
+                       "evapi",
+                       200),
+                  link("http://n.test/4", "BANANA", 300), link("http://n.test/5", "cherry", 50)});
 }
 
 TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearchShowsNewestFirstAgain)
 {
-    const QString cevapi = QString::fromUtf8("\xc4\x86" "evapi");
+    const QString cevapi = QString::fromUtf8("\xc4\x86"
+                                             "evapi");
     const Rows newestFirst{"cherry", "BANANA", cevapi, "Apple", "banana"};
     // One after another; ties keep the archive's order, newest first.
     const struct {
@@ -585,22 +590,45 @@ TEST_F(ArchiveTabTest, AClickOnAHeadingSortsByItsColumnBothWaysAndAnEmptiedSearc
         Qt::SortOrder order;
     } steps[] = {
         {"as the archive came", [](MainWindowHarness&) {}, newestFirst, -1, Qt::DescendingOrder},
-        {"headline", [](MainWindowHarness& h) { ClickHeading(h, 0); },
-         {"Apple", "BANANA", "banana", "cherry", cevapi}, 0, Qt::AscendingOrder},
-        {"headline again", [](MainWindowHarness& h) { ClickHeading(h, 0); },
-         {cevapi, "cherry", "BANANA", "banana", "Apple"}, 0, Qt::DescendingOrder},
-        {"reloaded", [](MainWindowHarness& h) { h.SelectTab(0); OpenArchive(h, LinksToSort()); },
-         {cevapi, "cherry", "BANANA", "banana", "Apple"}, 0, Qt::DescendingOrder},
-        {"first seen", [](MainWindowHarness& h) { ClickHeading(h, 1); },
-         {"BANANA", "banana", cevapi, "Apple", "cherry"}, 1, Qt::DescendingOrder},
-        {"first seen again", [](MainWindowHarness& h) { ClickHeading(h, 1); },
-         {"cherry", "Apple", cevapi, "BANANA", "banana"}, 1, Qt::AscendingOrder},
-        {"searched", [](MainWindowHarness& h) { SearchField(h).setText("ana"); },
-         {"BANANA", "banana"}, 1, Qt::AscendingOrder},
-        {"search widened", [](MainWindowHarness& h) { SearchField(h).setText("a"); },
-         {"Apple", cevapi, "BANANA", "banana"}, 1, Qt::AscendingOrder},
-        {"search emptied", [](MainWindowHarness& h) { SearchField(h).clear(); }, newestFirst, -1,
+        {"headline",
+         [](MainWindowHarness& h) { ClickHeading(h, 0); },
+         {"Apple", "BANANA", "banana", "cherry", cevapi},
+         0,
+         Qt::AscendingOrder},
+        {"headline again",
+         [](MainWindowHarness& h) { ClickHeading(h, 0); },
+         {cevapi, "cherry", "BANANA", "banana", "Apple"},
+         0,
          Qt::DescendingOrder},
+        {"reloaded",
+         [](MainWindowHarness& h) {
+             h.SelectTab(0);
+             OpenArchive(h, LinksToSort());
+         },
+         {cevapi, "cherry", "BANANA", "banana", "Apple"},
+         0,
+         Qt::DescendingOrder},
+        {"first seen",
+         [](MainWindowHarness& h) { ClickHeading(h, 1); },
+         {"BANANA", "banana", cevapi, "Apple", "cherry"},
+         1,
+         Qt::DescendingOrder},
+        {"first seen again",
+         [](MainWindowHarness& h) { ClickHeading(h, 1); },
+         {"cherry", "Apple", cevapi, "BANANA", "banana"},
+         1,
+         Qt::AscendingOrder},
+        {"searched",
+         [](MainWindowHarness& h) { SearchField(h).setText("ana"); },
+         {"BANANA", "banana"},
+         1,
+         Qt::AscendingOrder},
+        {"search widened",
+         [](MainWindowHarness& h) { SearchField(h).setText("a"); },
+         {"Apple", cevapi, "BANANA", "banana"},
+         1,
+         Qt::AscendingOrder},
+        {"search emptied", [](MainWindowHarness& h) { SearchField(h).clear(); }, newestFirst, -1, Qt::DescendingOrder},
     };
     harness.Run([&](MainWindowHarness& h) {
         OpenArchive(h, LinksToSort());
@@ -768,11 +796,10 @@ TEST_F(ArchiveTabTest, ExportWritesTheRowsShownAsTheChosenFilterAsks)
     const std::string csv = "headline,address,first seen\r\n"
                             "Storm warning for the coast,http://n.test/weather/b,2023-11-14T22:13:20Z\r\n"
                             "Harbour reopens,http://n.test/weather/d,2023-11-14T22:13:20Z\r\n";
-    const std::string htmlRows =
-        "<li><a href=\"http://n.test/weather/b\">Storm warning for the coast</a> "
-        "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n"
-        "<li><a href=\"http://n.test/weather/d\">Harbour reopens</a> "
-        "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n";
+    const std::string htmlRows = "<li><a href=\"http://n.test/weather/b\">Storm warning for the coast</a> "
+                                 "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n"
+                                 "<li><a href=\"http://n.test/weather/d\">Harbour reopens</a> "
+                                 "<time datetime=\"2023-11-14T22:13:20Z\">2023-11-14T22:13:20Z</time></li>\n";
     const struct {
         const char* name;
         QString filter;

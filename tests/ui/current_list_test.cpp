@@ -1,3 +1,4 @@
+#include "framework/widgets/cut_row_tooltips.h"
 #include "main_window_test.h"
 #include "model/link_tracker.h"
 #include "support/message_box_recorder.h"
@@ -5,7 +6,6 @@
 #include "ui/current_list_view.h"
 #include "ui/row_copy.h"
 #include "ui/seen_watch.h"
-#include "framework/widgets/cut_row_tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,8 @@ TEST(SeenWatch, ABreakInLookingStartsTheWhileAgain)
 {
     QWidget window;
     int seen = 0;
-    SeenWatch watch(window, [&] { ++seen; }, 300ms);
+    SeenWatch watch(
+        window, [&] { ++seen; }, 300ms);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60'000));
@@ -235,7 +236,8 @@ TEST_F(CurrentListTest, ANoticesOpenOpensItsFirstHeadlineAsADoubleClickWould)
     harness.Run({
         [](MainWindowHarness& h) {
             h.Window().hide();
-            h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/1", "First"), NewLink("http://n.test/2", "Second")}));
+            h.Post<msg::ShowCurrent>(
+                Links({NewLink("http://n.test/1", "First"), NewLink("http://n.test/2", "Second")}));
             ASSERT_EQ(h.tray.balloons.size(), 1u);
             ASSERT_TRUE(h.tray.balloons[0].open);
             h.tray.balloons[0].open();
@@ -253,7 +255,8 @@ TEST_F(CurrentListTest, OnlyACutRowHasATooltip)
 {
     harness.Run([](MainWindowHarness& h) {
         const std::string longHeadline(400, 'W');
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/s", "Short"), NewLink("http://n.test/l", longHeadline)}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/s", "Short"), NewLink("http://n.test/l", longHeadline)}));
         QTreeView& list = h.List(1001);
         EXPECT_FALSE(IsCellCut(list, list.model()->index(0, 0)));
         EXPECT_TRUE(IsCellCut(list, list.model()->index(1, 0)));

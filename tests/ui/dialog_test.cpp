@@ -35,10 +35,11 @@ const DialogTemplate& SmallTemplate()
         .cx = 100,
         .cy = 60,
         .style = dlg::kCaption | dlg::kSystemMenu,
-        .controls = {
-            {10, ControlKind::Static, "Label", 4, 4, 40, 8, 0},
-            {11, ControlKind::PushButton, "Later", 50, 40, 40, 14, ctl::kTabStop | ctl::kHidden},
-        },
+        .controls =
+            {
+                {10, ControlKind::Static, "Label", 4, 4, 40, 8, 0},
+                {11, ControlKind::PushButton, "Later", 50, 40, 40, 14, ctl::kTabStop | ctl::kHidden},
+            },
     };
     return dialog;
 }
@@ -143,13 +144,14 @@ const DialogTemplate& FocusTemplate()
         .cx = 120,
         .cy = 60,
         .style = dlg::kCaption | dlg::kSystemMenu,
-        .controls = {
-            {20, ControlKind::PushButton, "Hidden", 4, 4, 40, 14, ctl::kTabStop | ctl::kHidden},
-            {21, ControlKind::PushButton, "First", 4, 4, 40, 14, ctl::kTabStop},
-            {22, ControlKind::Static, "Name", 4, 22, 30, 8, 0},
-            {23, ControlKind::Edit, "", 40, 22, 60, 12, ctl::kTabStop | ctl::kBorder},
-            {24, ControlKind::DefPushButton, "Go", 60, 40, 40, 14, ctl::kTabStop},
-        },
+        .controls =
+            {
+                {20, ControlKind::PushButton, "Hidden", 4, 4, 40, 14, ctl::kTabStop | ctl::kHidden},
+                {21, ControlKind::PushButton, "First", 4, 4, 40, 14, ctl::kTabStop},
+                {22, ControlKind::Static, "Name", 4, 22, 30, 8, 0},
+                {23, ControlKind::Edit, "", 40, 22, 60, 12, ctl::kTabStop | ctl::kBorder},
+                {24, ControlKind::DefPushButton, "Go", 60, 40, 40, 14, ctl::kTabStop},
+            },
     };
     return dialog;
 }

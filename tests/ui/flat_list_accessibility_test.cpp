@@ -39,10 +39,7 @@ protected:
     }
 
 private:
-    static void Record(QAccessibleEvent* event)
-    {
-        Heard().push_back({event->type(), event->object(), event->child()});
-    }
+    static void Record(QAccessibleEvent* event) { Heard().push_back({event->type(), event->object(), event->child()}); }
 
     QAccessible::UpdateHandler m_previous;
 };

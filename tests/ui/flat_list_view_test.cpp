@@ -71,8 +71,10 @@ TEST(FlatListViewTest, TheKeyboardMovesTheFocusedRowAndTheSelection)
     const Case cases[] = {
         {"Down twice", {{Qt::Key_Down}, {Qt::Key_Down}}, 2, {2}},
         {"Up at the top stays", {{Qt::Key_Up}}, 0, {0}},
-        {"Shift+Down extends", {{Qt::Key_Down}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
-         3, {1, 2, 3}},
+        {"Shift+Down extends",
+         {{Qt::Key_Down}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+         3,
+         {1, 2, 3}},
         {"End", {{Qt::Key_End}}, -1, {kRows - 1}},
         {"End then Home", {{Qt::Key_End}, {Qt::Key_Home}}, 0, {0}},
         {"Page Down", {{Qt::Key_PageDown}}, -2, {-2}},

@@ -195,8 +195,8 @@ TEST(ScrollThumb, StandsApartFromItsTrackUnderLightAndDarkPalettes)
         // At the first row the thumb is at the top of the track.
         const QColor thumb = image.pixelColor(x, arrow + 4);
         const QColor track = image.pixelColor(x, image.height() - arrow - 5);
-        EXPECT_GE(ContrastRatio(thumb, track), 3.0) << thumb.name().toStdString() << " on "
-                                                    << track.name().toStdString();
+        EXPECT_GE(ContrastRatio(thumb, track), 3.0)
+            << thumb.name().toStdString() << " on " << track.name().toStdString();
     }
 }
 
@@ -209,7 +209,8 @@ TEST_F(HeadlineDlgTest, LaterBatchesGoAboveEarlierOnesEachInArrivalOrder)
         EXPECT_EQ(h.Rows(1001), (Rows{"M", "N", "K", "L"}));
         // A link that arrives already archived gets no row and takes no
         // other link's row away.
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/p", "K", LINK_ARCHIVED)}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/o", "O"), NewLink("http://n.test/p", "K", LINK_ARCHIVED)}));
         EXPECT_EQ(h.Rows(1001), (Rows{"O", "M", "N", "K", "L"}));
     });
 }
@@ -219,8 +220,9 @@ TEST_F(HeadlineDlgTest, ArchivedLinksTakeAwayTheRowWithTheirExactTextAndOnlyThei
     AppOptions.ArchiveImediate = 0;
     harness.Run([](MainWindowHarness& h) {
         h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/b", "STORM"),
-                                               NewLink("http://n.test/c", "Storm"), NewLink("http://n.test/d", "Calm")}));
-        h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/gone", "Not listed")}));
+                                        NewLink("http://n.test/c", "Storm"), NewLink("http://n.test/d", "Calm")}));
+        h.Post<msg::LinksArchived>(
+            Links({NewLink("http://n.test/a", "Storm"), NewLink("http://n.test/gone", "Not listed")}));
         EXPECT_EQ(h.Rows(1001), (Rows{"STORM", "Storm", "Calm"}));
         // The remaining "Storm" row now belongs to the link that stayed.
         h.SelectRows(1001, {1});
@@ -237,7 +239,8 @@ TEST_F(HeadlineDlgTest, DoubleClickOpensTheFirstArrivalAndArchivesItOnlyWhenAske
         AppOptions.ArchiveImediate = archiveImmediately;
         MainWindowHarness h;
         h.Run([](MainWindowHarness& h) {
-            h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/first", "Same"), NewLink("http://n.test/other", "Other")}));
+            h.Post<msg::ShowCurrent>(
+                Links({NewLink("http://n.test/first", "Same"), NewLink("http://n.test/other", "Other")}));
             h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/second", "Same")}));
             ASSERT_EQ(h.Rows(1001), (Rows{"Same", "Same", "Other"}));
             // Nothing selected: nothing happens.
@@ -376,8 +379,8 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
         EXPECT_EQ(h.opened, std::vector<std::string>({"http://n.test/a", "http://n.test/b"}));
 
         h.SelectTab(1);
-        h.Post<msg::ShowArchive>(ArchiveOf(Links({NewLink("http://n.test/old", "Old", LINK_ARCHIVED),
-                                                NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(
+            {NewLink("http://n.test/old", "Old", LINK_ARCHIVED), NewLink("http://n.test/new", "New", LINK_ARCHIVED)})));
         FlatListView& archive = h.ArchiveList();
         archive.setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(archive.selectionModel()->hasSelection());
@@ -391,8 +394,8 @@ TEST_F(HeadlineDlgTest, EnterOpensTheFocusedRowWhenNoRowIsSelected)
 TEST_F(HeadlineDlgTest, TheFocusedRowStandsOutFromTheRowsAroundItUnderLightAndDarkPalettes)
 {
     harness.Run([](MainWindowHarness& h) {
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B"),
-                                               NewLink("http://n.test/c", "C")}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/a", "A"), NewLink("http://n.test/b", "B"), NewLink("http://n.test/c", "C")}));
         QTreeView& list = h.List(1001);
         list.setFocus(Qt::TabFocusReason);
         for (const auto& [name, palette] : LightAndDarkPalettes()) {
@@ -402,16 +405,16 @@ TEST_F(HeadlineDlgTest, TheFocusedRowStandsOutFromTheRowsAroundItUnderLightAndDa
                 SCOPED_TRACE(selected ? "selected" : "not selected");
                 const QModelIndex middle = list.model()->index(1, 0);
                 list.selectionModel()->clear();
-                list.selectionModel()->setCurrentIndex(
-                    middle, selected ? QItemSelectionModel::Select : QItemSelectionModel::NoUpdate);
+                list.selectionModel()->setCurrentIndex(middle, selected ? QItemSelectionModel::Select
+                                                                        : QItemSelectionModel::NoUpdate);
                 h.Settle();
                 const QImage image = list.viewport()->grab().toImage();
                 const QRect row = list.visualRect(middle);
                 // The frame's top edge, and the row above just over it.
                 const QColor frame = image.pixelColor(row.center().x(), row.top());
                 const QColor above = image.pixelColor(row.center().x(), row.top() - 2);
-                EXPECT_GE(ContrastRatio(frame, above), 3.0) << frame.name().toStdString() << " on "
-                                                            << above.name().toStdString();
+                EXPECT_GE(ContrastRatio(frame, above), 3.0)
+                    << frame.name().toStdString() << " on " << above.name().toStdString();
             }
         }
     });
@@ -427,7 +430,8 @@ TEST_F(HeadlineDlgTest, ArchiveTabShowsLoadingUntilTheArchiveArrivesNewestFirst)
         ASSERT_EQ(h.toArchive.size(), 1u);
         EXPECT_EQ(h.toArchive[0].id, WM_GET_ARCHIVE);
 
-        h.Post<msg::ShowArchive>(ArchiveOf(Links({NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")})));
+        h.Post<msg::ShowArchive>(ArchiveOf(Links(
+            {NewLink("http://n.test/x", "X"), NewLink("http://n.test/y", "Y"), NewLink("http://n.test/z", "Z")})));
         EXPECT_EQ(h.Rows(1019), (Rows{"Z", "Y", "X"}));
 
         // A double-click hands the row's text to the archive worker.
@@ -450,7 +454,8 @@ TEST_F(HeadlineDlgTest, HeadlinesShowAsUtf8AndAreMatchedAsBytes)
 {
     const std::string invalid = "Caf\xe9 news";
     harness.Run([&](MainWindowHarness& h) {
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/valid", "Caf\xc3\xa9 news"), NewLink("http://n.test/invalid", invalid)}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/valid", "Caf\xc3\xa9 news"), NewLink("http://n.test/invalid", invalid)}));
         EXPECT_EQ(h.Rows(1001), (Rows{QString::fromUtf8("Caf\xc3\xa9 news"), QStringLiteral("Caf\uFFFD news")}));
         h.SelectRows(1001, {1});
         h.DoubleClickBelowTheRows(1001);
@@ -464,18 +469,22 @@ TEST_F(HeadlineDlgTest, HeadlinesShowAsUtf8AndAreMatchedAsBytes)
 // by which the archiving finds its row.
 TEST_F(HeadlineDlgTest, RowsShowHeadlinesDecodedOnOneLineAndIsolatedButKeepTheirStoredBytes)
 {
-    const std::string override = "Invoice for you\xe2\x80\xae" "fdp.exe";
-    const std::string twoLines = "Two\xe2\x80\xa8lines\xc2\x85" "and\x7f" "more";
+    const std::string override = "Invoice for you\xe2\x80\xae"
+                                 "fdp.exe";
+    const std::string twoLines = "Two\xe2\x80\xa8lines\xc2\x85"
+                                 "and\x7f"
+                                 "more";
     harness.Run([&](MainWindowHarness& h) {
-        h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/fear", "Fear &amp; Greed &#x2014; &#0;"),
-                                        NewLink("http://n.test/rlo", override),
-                                        NewLink("http://n.test/lines", twoLines)}));
-        EXPECT_EQ(h.Rows(1001), (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"), QStringLiteral("Invoice for youfdp.exe"),
-                                      QStringLiteral("Two lines and more")}));
+        h.Post<msg::ShowCurrent>(
+            Links({NewLink("http://n.test/fear", "Fear &amp; Greed &#x2014; &#0;"),
+                   NewLink("http://n.test/rlo", override), NewLink("http://n.test/lines", twoLines)}));
+        EXPECT_EQ(h.Rows(1001), (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"),
+                                      QStringLiteral("Invoice for youfdp.exe"), QStringLiteral("Two lines and more")}));
         const QAbstractItemModel& rows = *h.List(1001).model();
         EXPECT_EQ(rows.index(1, 0).data(Qt::AccessibleTextRole).toString(), "Invoice for youfdp.exe");
         h.Post<msg::LinksArchived>(Links({NewLink("http://n.test/rlo", override)}));
-        EXPECT_EQ(h.Rows(1001), (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"), QStringLiteral("Two lines and more")}));
+        EXPECT_EQ(h.Rows(1001),
+                  (Rows{QStringLiteral("Fear & Greed \u2014 \uFFFD"), QStringLiteral("Two lines and more")}));
         h.SelectRows(1001, {0});
         h.DoubleClickBelowTheRows(1001);
     });
@@ -489,11 +498,8 @@ TEST_F(HeadlineDlgTest, ClosingStoresThePositionOnlyWhenLeftAndTopAreNotNegative
         bool minimise;
         QPoint stored;
     } cases[] = {
-        {{240, 130}, false, {240, 130}},
-        {{0, 0}, false, {0, 0}},
-        {{-20, 130}, false, {7, 9}},
-        {{240, -5}, false, {7, 9}},
-        {{240, 130}, true, {7, 9}},
+        {{240, 130}, false, {240, 130}}, {{0, 0}, false, {0, 0}},    {{-20, 130}, false, {7, 9}},
+        {{240, -5}, false, {7, 9}},      {{240, 130}, true, {7, 9}},
     };
     for (const auto& c : cases) {
         AppOptions.WindowX = 7;
@@ -520,7 +526,8 @@ TEST_F(HeadlineDlgTest, AWindowStoredOffEveryScreenOpensOnOneAndKeepsItsStoredPl
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             const QRect band = QRect(h.Window().frameGeometry().topLeft(), QSize(kReachableBand, kReachableBand));
             EXPECT_TRUE(screen.contains(band)) << "the window can be grabbed";
-            EXPECT_GT(h.Window().frameGeometry().right(), screen.right() - 16) << "as near to the stored place as it fits";
+            EXPECT_GT(h.Window().frameGeometry().right(), screen.right() - 16)
+                << "as near to the stored place as it fits";
             if (userMoves)
                 h.Window().move(30, 40);
         });

@@ -110,10 +110,14 @@ TEST_F(LoginStartTest, StartAtLoginWritesAnEntryThatStartsThisProgramMinimisedAn
                        "Type=Application\n"
                        "Name=TidewickReporter\n"
                        "Comment=Watch a news site's front page and hear of every new headline\n"
-                       "Exec=" + ExecutablePath() + " --minimized\n"
-                       "Icon=" + builtin::kAppId + "\n"
-                       "Terminal=false\n"
-                       "StartupNotify=false\n");
+                       "Exec="
+                           + ExecutablePath()
+                           + " --minimized\n"
+                             "Icon="
+                           + builtin::kAppId
+                           + "\n"
+                             "Terminal=false\n"
+                             "StartupNotify=false\n");
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_TRUE(fs::is_directory(root.File("config/autostart")));
     EXPECT_TRUE(boxes.texts.empty());

@@ -72,9 +72,10 @@ protected:
 
 TEST_F(MessageBoxTextTest, HostileTextShowsAsWrittenInABoxThatFitsTheScreen)
 {
-    const std::string markup = "<h1 style=\"color:red\">SECURITY ALERT</h1><img src=\"file://" + PlantedImage() +
-                               "\" width=30000 height=30000><a href=\"file:///etc/passwd\">Click here</a>";
-    const std::string override = "http://n.test/\xe2\x80\xae" "fdp.exe";
+    const std::string markup = "<h1 style=\"color:red\">SECURITY ALERT</h1><img src=\"file://" + PlantedImage()
+                               + "\" width=30000 height=30000><a href=\"file:///etc/passwd\">Click here</a>";
+    const std::string override = "http://n.test/\xe2\x80\xae"
+                                 "fdp.exe";
     const std::string huge = "http://n.test/" + std::string(1 << 20, 'a');
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
 

@@ -76,8 +76,8 @@ struct Options {
 
     static Options Stored()
     {
-        return {AppOptions.ArchiveTime, AppOptions.RefreshTime, AppOptions.ArchiveUnits, AppOptions.RefreshUnits,
-                AppOptions.AutoArchive, AppOptions.MinToTray, AppOptions.ArchiveImediate, StoredFilters()};
+        return {AppOptions.ArchiveTime, AppOptions.RefreshTime, AppOptions.ArchiveUnits,    AppOptions.RefreshUnits,
+                AppOptions.AutoArchive, AppOptions.MinToTray,   AppOptions.ArchiveImediate, StoredFilters()};
     }
     void Store() const
     {
@@ -315,12 +315,32 @@ TEST_F(OptionsDlgTest, OpeningShowsTheOptionsAndTheFilters)
         bool archiveImmediate, autoArchive, minToTray;
         int refreshUnits, archiveUnits;
     } cases[] = {
-        {{.archiveTime = 4, .refreshTime = 5000, .archiveUnits = UNITS_DAYS, .refreshUnits = UNITS_HOURS,
-          .autoArchive = 0, .minToTray = 1, .archiveImmediate = 1, .filters = filters},
-         true, false, true, UNITS_HOURS, UNITS_DAYS},
-        {{.archiveTime = 999, .refreshTime = 10, .archiveUnits = -1, .refreshUnits = UNITS_DAYS,
-          .autoArchive = 1, .minToTray = 0, .archiveImmediate = 0, .filters = filters},
-         false, true, false, -1, -1},
+        {{.archiveTime = 4,
+          .refreshTime = 5000,
+          .archiveUnits = UNITS_DAYS,
+          .refreshUnits = UNITS_HOURS,
+          .autoArchive = 0,
+          .minToTray = 1,
+          .archiveImmediate = 1,
+          .filters = filters},
+         true,
+         false,
+         true,
+         UNITS_HOURS,
+         UNITS_DAYS},
+        {{.archiveTime = 999,
+          .refreshTime = 10,
+          .archiveUnits = -1,
+          .refreshUnits = UNITS_DAYS,
+          .autoArchive = 1,
+          .minToTray = 0,
+          .archiveImmediate = 0,
+          .filters = filters},
+         false,
+         true,
+         false,
+         -1,
+         -1},
     };
     for (const auto& c : cases) {
         c.stored.Store();
@@ -462,7 +482,7 @@ TEST_F(OptionsDlgTest, AddAppendsWhatIsInTheBoxAndPutsThePlaceholderBackSelected
 TEST_F(OptionsDlgTest, EnterPressesTheFocusedButtonAddsFromTheValueBoxAndSavesAnywhereElse)
 {
     const struct {
-        int focused;  // 0: where the dialog puts the focus when it opens, on Save
+        int focused;                // 0: where the dialog puts the focus when it opens, on Save
         std::optional<int> result;  // none: Add is pressed and the dialog stays open
     } cases[] = {
         {0, IDOK},
@@ -548,14 +568,10 @@ TEST_F(OptionsDlgTest, AddingTheUntouchedPromptDoesNothing)
         bool byEnter;
         bool added;
     } cases[] = {
-        {FILTER_HEADLINE, "Enter Headline", true, false},
-        {FILTER_HEADLINE, "Enter Headline", false, false},
-        {FILTER_URL, "Enter URL", true, false},
-        {FILTER_URL, "Enter URL", false, false},
-        {FILTER_HEADLINE, "Enter Headline ", true, true},
-        {FILTER_HEADLINE, "enter headline", true, true},
-        {FILTER_HEADLINE, "Enter URL", true, true},
-        {FILTER_URL, "Enter Headline", false, true},
+        {FILTER_HEADLINE, "Enter Headline", true, false}, {FILTER_HEADLINE, "Enter Headline", false, false},
+        {FILTER_URL, "Enter URL", true, false},           {FILTER_URL, "Enter URL", false, false},
+        {FILTER_HEADLINE, "Enter Headline ", true, true}, {FILTER_HEADLINE, "enter headline", true, true},
+        {FILTER_HEADLINE, "Enter URL", true, true},       {FILTER_URL, "Enter Headline", false, true},
     };
     for (const auto& c : cases) {
         StoreFilters({});
@@ -590,9 +606,13 @@ TEST_F(OptionsDlgTest, ThePromptIsSelectedHoweverItsBoxTakesTheFocusSoTypingRepl
              QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
          }},
         {"a click",
-         [](QWidget&, QLineEdit& edit) { QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+         [](QWidget&, QLineEdit& edit) {
+             QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2));
+         }},
         {"a double click",
-         [](QWidget&, QLineEdit& edit) { QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2)); }},
+         [](QWidget&, QLineEdit& edit) {
+             QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(12, edit.height() / 2));
+         }},
         {"the program", [](QWidget&, QLineEdit& edit) { edit.setFocus(); }},
     };
     for (const int type : {FILTER_HEADLINE, FILTER_URL}) {
@@ -642,7 +662,8 @@ TEST_F(OptionsDlgTest, EveryBoxIsNamedByTheCheckBoxOrLabelThatGovernsIt)
         }
         EXPECT_EQ(heard, expected);
         // A drop-down list keeps its entry as its value.
-        QAccessibleInterface* units = QAccessible::queryAccessibleInterface(&Control<QComboBox>(window, IDC_ARCHIVE_UNITS));
+        QAccessibleInterface* units =
+            QAccessible::queryAccessibleInterface(&Control<QComboBox>(window, IDC_ARCHIVE_UNITS));
         EXPECT_EQ(units->text(QAccessible::Value), "hours");
         Click(window, IDCANCEL);
     });

@@ -185,9 +185,8 @@ TEST_F(ProgramEndTest, NothingThatComesAfterTheCloseReachesTheClosedWindow)
             ASSERT_TRUE(h.Window().isHidden());
         },
         [&](MainWindowHarness& h) {
-            QObject::connect(h.Window().windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
-                shows += visible ? 1 : 0;
-            });
+            QObject::connect(h.Window().windowHandle(), &QWindow::visibleChanged,
+                             [&](bool visible) { shows += visible ? 1 : 0; });
             const HWND window = g_pMainWnd.Handle();
             const TrayReceiver tray = h.tray.receiver;
             EXPECT_TRUE(PostMessage(window, Message(WM_CLOSE)));

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <vector>
 
-
 // Rows made from their numbers, so a model of millions holds nothing.
 class NumberedRows : public QAbstractTableModel {
 public:

@@ -21,9 +21,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTreeView>
 #include <QStyle>
 #include <QTabBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -68,8 +68,8 @@ std::string TextMisfit(const QWidget& widget)
     const auto misfit = [&](const QString& text, int width, int height) -> std::string {
         if (width <= size.width() && height <= size.height())
             return {};
-        return "\"" + text.toStdString() + "\" needs " + std::to_string(width) + "x" + std::to_string(height) +
-               ", has " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        return "\"" + text.toStdString() + "\" needs " + std::to_string(width) + "x" + std::to_string(height) + ", has "
+               + std::to_string(size.width()) + "x" + std::to_string(size.height());
     };
     if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
         const int frame = Metric(widget, QStyle::PM_DefaultFrameWidth);
@@ -79,8 +79,8 @@ std::string TextMisfit(const QWidget& widget)
     }
     if (const auto* check = qobject_cast<const QCheckBox*>(&widget)) {
         return misfit(check->text(),
-                      Metric(widget, QStyle::PM_IndicatorWidth) + Metric(widget, QStyle::PM_CheckBoxLabelSpacing) +
-                          metrics.horizontalAdvance(check->text()),
+                      Metric(widget, QStyle::PM_IndicatorWidth) + Metric(widget, QStyle::PM_CheckBoxLabelSpacing)
+                          + metrics.horizontalAdvance(check->text()),
                       std::max(metrics.height(), Metric(widget, QStyle::PM_IndicatorHeight)));
     }
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
@@ -114,8 +114,8 @@ std::string TextMisfit(const QWidget& widget)
             const QString text = bar.tabText(i);
             const QRect tab = bar.tabRect(i);
             if (metrics.horizontalAdvance(text) + space > tab.width() || tab.right() >= size.width())
-                return "tab \"" + text.toStdString() + "\" is " + std::to_string(tab.width()) + " wide, needs " +
-                       std::to_string(metrics.horizontalAdvance(text) + space);
+                return "tab \"" + text.toStdString() + "\" is " + std::to_string(tab.width()) + " wide, needs "
+                       + std::to_string(metrics.horizontalAdvance(text) + space);
         }
     }
     return {};
@@ -132,8 +132,8 @@ QRect SolidPart(const QWidget& widget)
 
 std::string Described(const QWidget& widget, QRect rect)
 {
-    return widget.objectName().toStdString() + " at " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) +
-           " " + std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+    return widget.objectName().toStdString() + " at " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " "
+           + std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
 
 struct Walked {
@@ -174,8 +174,8 @@ TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontScaleAndLanguage)
                 const ApplicationFont font(points * scale);
                 for (const Walked& walked : Dialogs()) {
                     ++cases;
-                    SCOPED_TRACE(walked.name + " in " + language + " at " + std::to_string(points) + " pt x " +
-                                 std::to_string(scale));
+                    SCOPED_TRACE(walked.name + " in " + language + " at " + std::to_string(points) + " pt x "
+                                 + std::to_string(scale));
                     ProbeDialog probe(walked.dialogTemplate(), [&](ProbeDialog& dialog) {
                         for (const auto& [id, texts] : walked.tabs) {
                             for (const QString& text : texts)
@@ -212,8 +212,8 @@ TEST(TemplateFit, TextsFitAndControlsKeepApartAtEveryFontScaleAndLanguage)
                                 const QRect other = SolidPart(second);
                                 if (!one.intersects(other))
                                     continue;
-                                const bool held = (qobject_cast<const QGroupBox*>(&first) && one.contains(other)) ||
-                                                  (qobject_cast<const QGroupBox*>(&second) && other.contains(one));
+                                const bool held = (qobject_cast<const QGroupBox*>(&first) && one.contains(other))
+                                                  || (qobject_cast<const QGroupBox*>(&second) && other.contains(one));
                                 EXPECT_TRUE(held) << Described(first, one) << " overlaps " << Described(second, other);
                             }
                         }
@@ -257,10 +257,9 @@ TEST(ScreenFit, ADialogTallerThanTheScreenFitsAndKeepsSaveAndCancelReachable)
         QDialog& window = *dialog.Window();
         EXPECT_LE(window.height(), screen.height());
         EXPECT_LE(window.width(), screen.width());
-        const ControlTemplate& filters = *std::ranges::find(OptionsDialogTemplate().controls, IDC_FILTER_LIST,
-                                                            &ControlTemplate::id);
-        EXPECT_LT(dialog.GetDlgItem(IDC_FILTER_LIST)->height(),
-                  filters.cy * window.fontMetrics().height() / 8);
+        const ControlTemplate& filters =
+            *std::ranges::find(OptionsDialogTemplate().controls, IDC_FILTER_LIST, &ControlTemplate::id);
+        EXPECT_LT(dialog.GetDlgItem(IDC_FILTER_LIST)->height(), filters.cy * window.fontMetrics().height() / 8);
         window.show();
         auto* area = window.findChild<QScrollArea*>();
         for (const int id : {IDOK, IDCANCEL}) {

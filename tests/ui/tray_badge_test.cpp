@@ -27,8 +27,8 @@ QImage OnPanel(const QIcon& icon, int size, const QColor& panel)
 bool Differs(QRgb a, QRgb b)
 {
     constexpr int kNoticeable = 40;
-    return std::abs(qRed(a) - qRed(b)) > kNoticeable || std::abs(qGreen(a) - qGreen(b)) > kNoticeable ||
-           std::abs(qBlue(a) - qBlue(b)) > kNoticeable;
+    return std::abs(qRed(a) - qRed(b)) > kNoticeable || std::abs(qGreen(a) - qGreen(b)) > kNoticeable
+           || std::abs(qBlue(a) - qBlue(b)) > kNoticeable;
 }
 
 // The colour most of `pixels` have, counted in steps of 16 per channel and
@@ -130,10 +130,12 @@ TEST(TrayBadge, ReadableOnLightAndDarkPanelsAtSmallAndLargeSizes)
         for (const int size : {16, 22, 48}) {
             for (const int count : {1, 42, 100}) {
                 SCOPED_TRACE(testing::Message() << paletteName.toStdString() << ", " << size << " px, count " << count);
-                const BadgePixels badge = BadgeOn(OnPanel(BadgedIcon(icon, count), size, panel), OnPanel(icon, size, panel));
+                const BadgePixels badge =
+                    BadgeOn(OnPanel(BadgedIcon(icon, count), size, panel), OnPanel(icon, size, panel));
                 ASSERT_GE(badge.edge.size() + badge.inside.size(), static_cast<std::size_t>(size * size / 8));
                 const QColor edge = MostCommon(badge.edge);
-                EXPECT_GE(ContrastRatio(edge, panel), 3.0) << edge.name().toStdString() << " on " << panel.name().toStdString();
+                EXPECT_GE(ContrastRatio(edge, panel), 3.0)
+                    << edge.name().toStdString() << " on " << panel.name().toStdString();
                 const QColor fill = MostCommon(badge.inside);
                 const std::size_t strokes = std::max<std::size_t>(3, badge.inside.size() / 20);
                 EXPECT_GE(DigitContrast(badge.inside, fill, strokes), 4.5) << "digits on " << fill.name().toStdString();

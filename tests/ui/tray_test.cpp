@@ -126,7 +126,8 @@ TEST_F(TrayTest, TheWindowRunsOnInTheTrayUntilTheTraysRestoreGestureBringsItBack
         {TrayProtocol::XEmbed,
          {TrayActivation::Unknown, TrayActivation::Click, TrayActivation::ContextClick, TrayActivation::MiddleClick},
          TrayActivation::DoubleClick},
-        {TrayProtocol::StatusNotifierItem, {TrayActivation::ContextClick, TrayActivation::MiddleClick},
+        {TrayProtocol::StatusNotifierItem,
+         {TrayActivation::ContextClick, TrayActivation::MiddleClick},
          TrayActivation::Click},
     };
     AppOptions.MinToTray = 1;
@@ -207,7 +208,9 @@ TEST(HeadlineNoticeText, TheBalloonCutsTheFirstHeadlineAtACharacterTheServiceNot
         {{endsAt64}, Isolated(endsAt64.substr(0, 64)), Isolated(endsAt64)},
         // As it reads: references decoded, the override that closes nothing
         // dropped, the line separator a space; 64 bytes of that.
-        {{"Fear &amp; Greed\xe2\x80\xae" "fdp.exe\xe2\x80\xa8" + std::string(60, 'c')},
+        {{"Fear &amp; Greed\xe2\x80\xae"
+          "fdp.exe\xe2\x80\xa8"
+          + std::string(60, 'c')},
          Isolated("Fear & Greedfdp.exe " + std::string(44, 'c')),
          Isolated("Fear & Greedfdp.exe " + std::string(60, 'c'))},
     };
@@ -255,8 +258,8 @@ TEST_F(TrayTest, LinksKeptFromTheLastRunAreListedWithoutANotice)
     AppOptions.MinToTray = 1;
     harness.Run([&](MainWindowHarness& h) {
         Minimise(h);
-        h.Post<msg::RestoreCurrent>(
-            Links({NewLink("http://n.test/late", "Later"), NewLink("http://n.test/early", "Earlier", LINK_ARCHIVE_PENDING)}));
+        h.Post<msg::RestoreCurrent>(Links(
+            {NewLink("http://n.test/late", "Later"), NewLink("http://n.test/early", "Earlier", LINK_ARCHIVE_PENDING)}));
         EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"Later", "Earlier"}));
         h.Post<msg::ShowCurrent>(Links({NewLink("http://n.test/new", "New")}));
         EXPECT_EQ(h.Rows(1001), (std::vector<QString>{"New", "Later", "Earlier"}));

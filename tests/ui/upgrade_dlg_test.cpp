@@ -55,8 +55,7 @@ protected:
     // Runs the dialog; `whileOpen` acts on its window and should end it.
     int Run(std::function<void(QWidget&)> whileOpen)
     {
-        WhenShown(kTitle, std::move(whileOpen),
-                  [this](QWidget&) { Send<msg::UpgradeDone>(dialog.GetSafeHwnd()); });
+        WhenShown(kTitle, std::move(whileOpen), [this](QWidget&) { Send<msg::UpgradeDone>(dialog.GetSafeHwnd()); });
         return dialog.DoModal();
     }
 
@@ -143,7 +142,8 @@ TEST_F(UpgradeDlgTest, YesAsksTheWorkerOnceAndThenCancelEscapeAndTheCloseBoxEndT
     const std::vector<std::pair<const char*, std::function<void(QWidget&, HWND)>>> closers = {
         {"Cancel",
          [](QWidget& window, HWND) { QTest::mouseClick(&Control<QPushButton>(window, IDCANCEL), Qt::LeftButton); }},
-        {"Enter on the focused Cancel", [](QWidget&, HWND) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Enter on the focused Cancel",
+         [](QWidget&, HWND) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
         {"Escape", [](QWidget& window, HWND) { QTest::keyClick(&window, Qt::Key_Escape); }},
         {"close box", [](QWidget& window, HWND) { window.close(); }},
         {"close message", [](QWidget&, HWND dialog) { PostMessage(dialog, Message(WM_CLOSE)); }},
@@ -185,8 +185,8 @@ TEST_F(UpgradeDlgTest, StatusTextsReplaceEachOtherAndAFinalOneGivesCancelTheFocu
         EXPECT_TRUE(SendStatus(handle, "Connecting..."));
         EXPECT_EQ(StatusLine(window), "Connecting...");
         window.setFocus();
-        EXPECT_TRUE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"),
-                                                       false));
+        EXPECT_TRUE(
+            Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"), false));
         EXPECT_TRUE(ProcessEventsUntil([&] { return StatusLine(window) == "Downloading Upgrade 1 KB"; }));
         EXPECT_FALSE(YesEnabled(window));
         EXPECT_FALSE(Control<QPushButton>(window, IDCANCEL).hasFocus());
@@ -220,7 +220,8 @@ TEST_F(UpgradeDlgTest, TextsSentAfterTheDialogHasGoneAreFreedAndTheSenderGoesOnA
     Run([this](QWidget& window) {
         handle = dialog.GetSafeHwnd();
         // Progress still queued when the dialog goes is dropped with it.
-        EXPECT_TRUE(Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"), false));
+        EXPECT_TRUE(
+            Post<msg::UpgradeStatus>(handle, std::make_unique<CountedStatus>("Downloading Upgrade 1 KB"), false));
         QTest::keyClick(&window, Qt::Key_Escape);
     });
     EXPECT_EQ(CountedStatus::Live(), 0);

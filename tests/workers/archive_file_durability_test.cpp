@@ -260,8 +260,8 @@ TEST(ArchiveFileDurability, TheEndSaveWritesOnlyWhatTheFileDoesNotHold)
     } cases[] = {
         {"kept up to date", false, nullptr, false},
         {"a write-through that failed", true, nullptr, true},
-        {"removed", false, [](const TempDir& dir, const std::string&) { std::filesystem::remove(dir.File("archive.tw")); },
-         true},
+        {"removed", false,
+         [](const TempDir& dir, const std::string&) { std::filesystem::remove(dir.File("archive.tw")); }, true},
         {"replaced by an older copy", false,
          [](const TempDir& dir, const std::string& earlier) {
              std::filesystem::remove(dir.File("archive.tw"));
@@ -311,7 +311,8 @@ TEST(ArchiveFileDurability, ABatchForAFileReplacedOrCutBehindTheProgramsBackWrit
         const char* what;
         void (*behindTheProgramsBack)(const TempDir& dir);
     } cases[] = {
-        {"replaced by another file", [](const TempDir& dir) {
+        {"replaced by another file",
+         [](const TempDir& dir) {
              dir.Write("other", Int32(1) + Record(Numbered(9)) + std::string(400, 'x'));
              std::filesystem::rename(dir.File("other"), dir.File("archive.tw"));
          }},
@@ -344,7 +345,10 @@ TEST(ArchiveFileLinks, EveryWriteGoesToTheLinkedFileAndTheLinkStays)
     } cases[] = {
         {"a whole archive", "@/real.tw", Stored(earlier), Numbered(0, 2), {"real.tw"}},
         {"through two links", "next", Stored(earlier), Numbered(0, 2), {"real.tw"}},
-        {"a damaged archive", "@/real.tw", Int32(3) + Record(Numbered(0)) + Record(Numbered(1)), Numbered(0, 2),
+        {"a damaged archive",
+         "@/real.tw",
+         Int32(3) + Record(Numbered(0)) + Record(Numbered(1)),
+         Numbered(0, 2),
          {"real.tw", "real.tw.damaged"}},
     };
     for (const auto& c : cases) {

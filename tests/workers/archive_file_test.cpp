@@ -74,8 +74,11 @@ TEST(ArchiveFile, ALargeArchiveSurvivesARoundTrip)
     CMyArchive saved;
     for (int i = 0; i < 5000; ++i) {
         LinkItem link{"http://news.test/" + std::string(static_cast<std::size_t>(i % 97), 'u') + std::to_string(i),
-                      "Headline " + std::to_string(i), static_cast<std::uint8_t>(i % 2),
-                      static_cast<std::uint8_t>(i % 3 == 0), i % 3, std::int64_t{i} * 1'000'003};
+                      "Headline " + std::to_string(i),
+                      static_cast<std::uint8_t>(i % 2),
+                      static_cast<std::uint8_t>(i % 3 == 0),
+                      i % 3,
+                      std::int64_t{i} * 1'000'003};
         saved.links.Add(link);
     }
     saved.links[2500].headline = std::string(200'000, 'h');
@@ -136,7 +139,7 @@ std::int64_t RecordsLoadedWithin(const std::string& path, std::uint64_t allowanc
     if (child == 0) {
         ::close(fds[0]);
         std::int64_t loaded = -1;
-        rlimit limit {};
+        rlimit limit{};
         ::getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = AddressSpaceInUse() + allowance;
         if (::setrlimit(RLIMIT_AS, &limit) == 0) {

@@ -32,29 +32,58 @@ TEST(ArchiveStore, TheArchiveReadsTheSameWhereverItsRecordsLie)
         Outcome loaded;
         // Done after the first batch, NumberedLinks(2, 4), was made durable.
         void (*meanwhile)(const TempDir& dir);
-        WriteFunction secondWrite;  // of the second batch, NumberedLinks(4, 5)
+        WriteFunction secondWrite;     // of the second batch, NumberedLinks(4, 5)
         std::vector<LinkItem> before;  // read by a snapshot taken before the second batch
         std::vector<LinkItem> after;   // read by one taken after it
         std::string onDisk;
     } cases[] = {
-        {"appended", ArchiveFileOf(NumberedLinks(0, 2)), Outcome::Whole, nullptr, {}, NumberedLinks(0, 4), NumberedLinks(0, 5),
+        {"appended",
+         ArchiveFileOf(NumberedLinks(0, 2)),
+         Outcome::Whole,
+         nullptr,
+         {},
+         NumberedLinks(0, 4),
+         NumberedLinks(0, 5),
          ArchiveFileOf(NumberedLinks(0, 5))},
-        {"made", "", Outcome::Empty, nullptr, {}, NumberedLinks(2, 4), NumberedLinks(2, 5), ArchiveFileOf(NumberedLinks(2, 5))},
-        {"damaged, then rewritten", Int32(2) + Record(NumberedLink(0)) + "junk", Outcome::Damaged, nullptr, {},
-         NumberedLinks(0, 1) + NumberedLinks(2, 4), NumberedLinks(0, 1) + NumberedLinks(2, 5), ArchiveFileOf(NumberedLinks(0, 1) + NumberedLinks(2, 5))},
+        {"made",
+         "",
+         Outcome::Empty,
+         nullptr,
+         {},
+         NumberedLinks(2, 4),
+         NumberedLinks(2, 5),
+         ArchiveFileOf(NumberedLinks(2, 5))},
+        {"damaged, then rewritten",
+         Int32(2) + Record(NumberedLink(0)) + "junk",
+         Outcome::Damaged,
+         nullptr,
+         {},
+         NumberedLinks(0, 1) + NumberedLinks(2, 4),
+         NumberedLinks(0, 1) + NumberedLinks(2, 5),
+         ArchiveFileOf(NumberedLinks(0, 1) + NumberedLinks(2, 5))},
         {"a second write that fails", ArchiveFileOf(NumberedLinks(0, 2)), Outcome::Whole, nullptr, WriteFailingAfter(0),
          NumberedLinks(0, 4), NumberedLinks(0, 5), ArchiveFileOf(NumberedLinks(0, 4))},
-        {"replaced behind the program's back", ArchiveFileOf(NumberedLinks(0, 2)), Outcome::Whole,
+        {"replaced behind the program's back",
+         ArchiveFileOf(NumberedLinks(0, 2)),
+         Outcome::Whole,
          [](const TempDir& dir) {
              dir.Write("other", ArchiveFileOf(NumberedLinks(7, 8)));
              std::filesystem::rename(dir.File("other"), dir.File("archive.tw"));
          },
-         {}, NumberedLinks(0, 4), NumberedLinks(0, 5), ArchiveFileOf(NumberedLinks(0, 5))},
-        {"cut behind the program's back", ArchiveFileOf(NumberedLinks(0, 2)), Outcome::Whole,
+         {},
+         NumberedLinks(0, 4),
+         NumberedLinks(0, 5),
+         ArchiveFileOf(NumberedLinks(0, 5))},
+        {"cut behind the program's back",
+         ArchiveFileOf(NumberedLinks(0, 2)),
+         Outcome::Whole,
          [](const TempDir& dir) {
              std::filesystem::resize_file(dir.File("archive.tw"), ArchiveFileOf(NumberedLinks(0, 1)).size() + 3);
          },
-         {}, {}, NumberedLinks(0, 1) + NumberedLinks(4, 5), ArchiveFileOf(NumberedLinks(0, 1) + NumberedLinks(4, 5))},
+         {},
+         {},
+         NumberedLinks(0, 1) + NumberedLinks(4, 5),
+         ArchiveFileOf(NumberedLinks(0, 1) + NumberedLinks(4, 5))},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -207,13 +207,13 @@ TEST_F(BackgroundThreadTest, ChecksTheVersionThenPostsTheLinksOfEverySuccessfulD
     const auto reports = recorder->Reports();
     const std::vector<CheckOutcome> firstSix(reports.begin(), reports.begin() + 6);
     EXPECT_EQ(Summary(firstSix), (std::vector<Report>{
-                                       {CheckState::Started, ""},
-                                       {CheckState::Failed, "HTTP 503"},
-                                       {CheckState::Started, ""},
-                                       {CheckState::Succeeded, ""},
-                                       {CheckState::Started, ""},
-                                       {CheckState::Succeeded, ""},
-                                   }));
+                                     {CheckState::Started, ""},
+                                     {CheckState::Failed, "HTTP 503"},
+                                     {CheckState::Started, ""},
+                                     {CheckState::Succeeded, ""},
+                                     {CheckState::Started, ""},
+                                     {CheckState::Succeeded, ""},
+                                 }));
     for (const CheckOutcome& report : firstSix) {
         EXPECT_EQ(report.host, "127.0.0.1");
         EXPECT_EQ(report.time, kNow);
@@ -267,8 +267,9 @@ TEST_F(BackgroundThreadTest, AsksForTheVersionPageOnlyInBuildsThatUpgradeThemsel
         QCoreApplication::processEvents();
 
         const auto requests = server.Requests();
-        const auto versionRequests = std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(earlierRequests),
-                                                   requests.end(), [](const SeenRequest& r) { return r.path == "/maker"; });
+        const auto versionRequests =
+            std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(earlierRequests), requests.end(),
+                          [](const SeenRequest& r) { return r.path == "/maker"; });
         EXPECT_EQ(versionRequests, checkVersion ? 1 : 0);
         EXPECT_EQ(window.offers, checkVersion ? 1 : 0);
     }
@@ -378,11 +379,18 @@ TEST_F(BackgroundThreadTest, AnAnswerWithoutAPageIsAFailedCheckThatPostsNothing)
          },
          {CheckState::Failed, "HTTP 206"},
          {}},
-        {"an empty 200", [](httplib::Response& r) { r.set_content("", "text/html"); }, {CheckState::Failed, "empty page"}, {}},
-        {"a page with no links", [](httplib::Response& r) { r.set_content("<p>Quiet day</p>", "text/html"); },
-         {CheckState::Succeeded, ""}, {}},
-        {"a page with links", [](httplib::Response& r) { r.set_content("<a href=\"/x\">X</a><a href=\"/y\">Y</a>", "text/html"); },
-         {CheckState::Succeeded, ""}, {"X", "Y"}},
+        {"an empty 200",
+         [](httplib::Response& r) { r.set_content("", "text/html"); },
+         {CheckState::Failed, "empty page"},
+         {}},
+        {"a page with no links",
+         [](httplib::Response& r) { r.set_content("<p>Quiet day</p>", "text/html"); },
+         {CheckState::Succeeded, ""},
+         {}},
+        {"a page with links",
+         [](httplib::Response& r) { r.set_content("<a href=\"/x\">X</a><a href=\"/y\">Y</a>", "text/html"); },
+         {CheckState::Succeeded, ""},
+         {"X", "Y"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -506,13 +514,13 @@ TEST_F(BackgroundThreadTest, AnUnchangedFrontPageIsAGoodCheckThatPostsNothing)
 
     const auto reports = recorder->Reports();
     EXPECT_EQ(Summary({reports.begin(), reports.begin() + 6}), (std::vector<Report>{
-                                                                    {CheckState::Started, ""},
-                                                                    {CheckState::Succeeded, ""},
-                                                                    {CheckState::Started, ""},
-                                                                    {CheckState::Succeeded, ""},
-                                                                    {CheckState::Started, ""},
-                                                                    {CheckState::Succeeded, ""},
-                                                                }));
+                                                                   {CheckState::Started, ""},
+                                                                   {CheckState::Succeeded, ""},
+                                                                   {CheckState::Started, ""},
+                                                                   {CheckState::Succeeded, ""},
+                                                                   {CheckState::Started, ""},
+                                                                   {CheckState::Succeeded, ""},
+                                                               }));
     const auto pages = recorder->Pages();
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(pages[0].size(), 2u);

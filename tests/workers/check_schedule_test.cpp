@@ -72,7 +72,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake)
                  clocks.Sleep(2h);
          },
-         {0, kWake + 10}, {kWake}},
+         {0, kWake + 10},
+         {kWake}},
         {"the network reachable at the wake: at once",
          [](int step, CheckSchedule& schedule, StandInClocks& clocks) {
              if (step == 1)
@@ -80,7 +81,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake)
                  clocks.Sleep(2h);
          },
-         {0, kWake}, {kWake}},
+         {0, kWake},
+         {kWake}},
         {"the network comes up three seconds after the wake: one check, then",
          [](int step, CheckSchedule& schedule, StandInClocks& clocks) {
              if (step == kWake - 1)
@@ -92,7 +94,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake + 3)
                  schedule.NetworkChanged(NetworkReach::Reachable);
          },
-         {0, kWake + 3}, {kWake}},
+         {0, kWake + 3},
+         {kWake}},
         {"the network up twelve seconds after: the wake's check came first, and this is a burst of its own",
          [](int step, CheckSchedule& schedule, StandInClocks& clocks) {
              if (step == kWake)
@@ -102,7 +105,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake + 12)
                  schedule.NetworkChanged(NetworkReach::Reachable);
          },
-         {0, kWake + 10, kWake + 12}, {kWake}},
+         {0, kWake + 10, kWake + 12},
+         {kWake}},
         {"logind's word, then the clocks': one wake",
          [](int step, CheckSchedule& schedule, StandInClocks& clocks) {
              if (step == kWake) {
@@ -112,7 +116,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake + 2)
                  schedule.NetworkChanged(NetworkReach::Reachable);
          },
-         {0, kWake + 2}, {}},
+         {0, kWake + 2},
+         {}},
         {"the clocks', then logind's: one wake",
          [](int step, CheckSchedule& schedule, StandInClocks& clocks) {
              if (step == kWake)
@@ -123,14 +128,16 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step == kWake + 2)
                  schedule.NetworkChanged(NetworkReach::Reachable);
          },
-         {0, kWake + 2}, {kWake}},
+         {0, kWake + 2},
+         {kWake}},
         {"logind alone, the clocks showing nothing",
          [](int step, CheckSchedule& schedule, StandInClocks&) {
              if (step == kWake) {
                  EXPECT_TRUE(schedule.MachineWoke());
              }
          },
-         {0, kWake + 10}, {}},
+         {0, kWake + 10},
+         {}},
         {"the network flapping a few seconds after it came back gives no second check",
          [](int step, CheckSchedule& schedule, StandInClocks&) {
              const NetworkReach reaches[] = {NetworkReach::Unreachable, NetworkReach::Reachable,
@@ -138,7 +145,8 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step >= kWake && step < kWake + 8 && step % 2 == 0)
                  schedule.NetworkChanged(reaches[(step - kWake) / 2]);
          },
-         {0, kWake + 2}, {}},
+         {0, kWake + 2},
+         {}},
         {"connecting (unknown) between unreachable and reachable is still a return",
          [](int step, CheckSchedule& schedule, StandInClocks&) {
              const NetworkReach reaches[] = {NetworkReach::Reachable, NetworkReach::Unreachable, NetworkReach::Unknown,
@@ -146,19 +154,22 @@ TEST(CheckScheduleTest, AWakeChecksOnceTheNetworkIsUpOrTenSecondsLaterAndABurstG
              if (step >= kWake && step < kWake + 4)
                  schedule.NetworkChanged(reaches[step - kWake]);
          },
-         {0, kWake + 3}, {}},
+         {0, kWake + 3},
+         {}},
         {"a first word that the network is reachable is no return",
          [](int step, CheckSchedule& schedule, StandInClocks&) {
              if (step == kWake)
                  schedule.NetworkChanged(NetworkReach::Reachable);
          },
-         {0}, {}},
+         {0},
+         {}},
         {"the clocks' jitter is no sleep",
          [](int step, CheckSchedule&, StandInClocks& clocks) {
              if (step % 10 == 0)
                  clocks.Sleep(999ms);
          },
-         {0}, {}},
+         {0},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,12 +246,9 @@ TEST(CheckNowThrottleTest, ARequestIsAnsweredByACheckThatEndedAfterItOrLessThanT
         CheckNowThrottle::TimePoint made;
         bool answered;
     } cases[] = {
-        {"no check yet", false, ended, false},
-        {"made while the check ran", true, ended - 3s, true},
-        {"made as it ended", true, ended, true},
-        {"made 9.999 s after", true, ended + 9999ms, true},
-        {"made 10 s after", true, ended + 10s, false},
-        {"made a minute after", true, ended + 1min, false},
+        {"no check yet", false, ended, false},         {"made while the check ran", true, ended - 3s, true},
+        {"made as it ended", true, ended, true},       {"made 9.999 s after", true, ended + 9999ms, true},
+        {"made 10 s after", true, ended + 10s, false}, {"made a minute after", true, ended + 1min, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

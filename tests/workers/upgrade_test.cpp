@@ -152,12 +152,11 @@ public:
                                           });
         });
         server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("application/octet-stream",
-                                                  [](std::size_t, httplib::DataSink& sink) {
-                                                      std::this_thread::sleep_for(100ms);
-                                                      const std::string piece(1024, 'x');
-                                                      return sink.write(piece.data(), piece.size());
-                                                  });
+            response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(100ms);
+                const std::string piece(1024, 'x');
+                return sink.write(piece.data(), piece.size());
+            });
         });
         // "/slow-installer/..." or "/slow-signature/...": the installer and
         // its signature, the one named sent in steady small pieces, a
@@ -359,8 +358,8 @@ TEST_F(UpgradeTest, TheStartRemovesTheDownloadsOfEarlierRunsAndNothingElse)
         std::function<void()> plant;
         bool stays;
     } cases[] = {
-        {"TidewickReporterUpgrade-a1B2c3", [&] { plantDirectory("TidewickReporterUpgrade-a1B2c3", {kInstallerFileName}); },
-         false},
+        {"TidewickReporterUpgrade-a1B2c3",
+         [&] { plantDirectory("TidewickReporterUpgrade-a1B2c3", {kInstallerFileName}); }, false},
         {"TidewickReporterUpgrade-Empty9", [&] { plantDirectory("TidewickReporterUpgrade-Empty9", {}); }, false},
         {"TidewickReporterUpgrade-toLink",
          [&] {
@@ -370,13 +369,16 @@ TEST_F(UpgradeTest, TheStartRemovesTheDownloadsOfEarlierRunsAndNothingElse)
          },
          false},
         {"TidewickReporterUpgrade-notes1",
-         [&] { plantDirectory("TidewickReporterUpgrade-notes1", {kInstallerFileName, "notes.txt"}); }, true},
-        {"TidewickReporterUpgrade-abc1234", [&] { plantDirectory("TidewickReporterUpgrade-abc1234", {kInstallerFileName}); },
+         [&] {
+             plantDirectory("TidewickReporterUpgrade-notes1", {kInstallerFileName, "notes.txt"});
+         },
          true},
-        {"TidewickReporterUpgrade-abc12", [&] { plantDirectory("TidewickReporterUpgrade-abc12", {kInstallerFileName}); },
-         true},
-        {"TidewickReporterUpgrade-ab.c12", [&] { plantDirectory("TidewickReporterUpgrade-ab.c12", {kInstallerFileName}); },
-         true},
+        {"TidewickReporterUpgrade-abc1234",
+         [&] { plantDirectory("TidewickReporterUpgrade-abc1234", {kInstallerFileName}); }, true},
+        {"TidewickReporterUpgrade-abc12",
+         [&] { plantDirectory("TidewickReporterUpgrade-abc12", {kInstallerFileName}); }, true},
+        {"TidewickReporterUpgrade-ab.c12",
+         [&] { plantDirectory("TidewickReporterUpgrade-ab.c12", {kInstallerFileName}); }, true},
         {"TidewickReporterUpgrade-abcdef.backup",
          [&] { plantDirectory("TidewickReporterUpgrade-abcdef.backup", {kInstallerFileName}); }, true},
         {"TidewickReporterUpgrade-file12", [&] { std::ofstream(cache + "TidewickReporterUpgrade-file12") << "mine"; },
@@ -436,12 +438,12 @@ TEST_F(UpgradeTest, ASignedEmptyInstallerCannotBeLaunched)
 {
     PublishInstaller("");
     EXPECT_EQ(Upgrade(m_server.Url("/installer")), (Texts{
-                                                      "Connecting...",
-                                                      "Downloading Upgrade...",
-                                                      "DownloadComplete!",
-                                                      "Starting Installation...",
-                                                      "Unable to Launch the Installer. (final)",
-                                                  }));
+                                                       "Connecting...",
+                                                       "Downloading Upgrade...",
+                                                       "DownloadComplete!",
+                                                       "Starting Installation...",
+                                                       "Unable to Launch the Installer. (final)",
+                                                   }));
     EXPECT_EQ(m_programDir.FileNames(), std::vector<std::string>{});
     EXPECT_EQ(m_main.received, Texts{"<offer>"}) << "the program keeps running";
 }
@@ -464,8 +466,8 @@ TEST_F(UpgradeTest, AnInstallerWithoutTheMakersSignatureForThisVersionIsDeletedU
              m_site.Put("/installer", installer + "\necho tampered\n");
          },
          m_maker.PublicKey(), kMaxInstallerSize},
-        {"another key's", [&] { PublishInstaller(installer, "TidewickReporter 1.1", &stranger); },
-         m_maker.PublicKey(), kMaxInstallerSize},
+        {"another key's", [&] { PublishInstaller(installer, "TidewickReporter 1.1", &stranger); }, m_maker.PublicKey(),
+         kMaxInstallerSize},
         {"a signature for another version", [&] { PublishInstaller(installer, "TidewickReporter 1.0"); },
          m_maker.PublicKey(), kMaxInstallerSize},
         {"no key built in", [&] { PublishInstaller(installer); }, "", kMaxInstallerSize},
@@ -652,8 +654,8 @@ TEST(ProgressPaceTest, LetsOneThroughPerInterval)
     const struct {
         std::chrono::milliseconds at;
         bool due;
-    } reports[] = {{0ms, true}, {1ms, false}, {99ms, false}, {100ms, true}, {150ms, false}, {230ms, true},
-                   {329ms, false}, {1000ms, true}};
+    } reports[] = {{0ms, true},    {1ms, false},  {99ms, false},  {100ms, true},
+                   {150ms, false}, {230ms, true}, {329ms, false}, {1000ms, true}};
     for (const auto& report : reports)
         EXPECT_EQ(pace.Due(start + report.at), report.due) << report.at.count() << " ms";
 }

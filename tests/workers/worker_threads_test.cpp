@@ -233,11 +233,11 @@ TEST_F(WorkerThreadsTest, PagesFlowThroughThePassesIntoTheArchiveFile)
     auto archive = StartArchive();
     auto foreground = AfxBeginThread<CForegroundThread>(kBase, clock.AsClock());
 
-    foreground->PostThreadMessage(LinksMessage(
-        WM_PAGE_LINKS, Page({{"/a", "A"}, {"b", "B"}, {"http://x.test/c", "C"}, {"/f", "Filtered"}})));
+    foreground->PostThreadMessage(
+        LinksMessage(WM_PAGE_LINKS, Page({{"/a", "A"}, {"b", "B"}, {"http://x.test/c", "C"}, {"/f", "Filtered"}})));
     ASSERT_TRUE(WaitFor(WM_SHOW_CURRENT));
-    foreground->PostThreadMessage(LinksMessage(
-        WM_PAGE_LINKS, Page({{"/a", "A"}, {"http://x.test/c", "C"}, {"/d", "D"}, {"/f", "Filtered"}})));
+    foreground->PostThreadMessage(
+        LinksMessage(WM_PAGE_LINKS, Page({{"/a", "A"}, {"http://x.test/c", "C"}, {"/d", "D"}, {"/f", "Filtered"}})));
     ASSERT_TRUE(WaitFor(WM_SHOW_CURRENT, 2));
     // The user opens C, which stays on the page.
     foreground->PostThreadMessage(LinksMessage(WM_LINK_SET, Page({{"http://x.test/c", "C"}})));
@@ -248,9 +248,9 @@ TEST_F(WorkerThreadsTest, PagesFlowThroughThePassesIntoTheArchiveFile)
     ASSERT_TRUE(WaitFor(WM_SHOW_ARCHIVE));
 
     const auto code = [](unsigned id) { return std::to_string(id - WM_APP) + ":"; };
-    EXPECT_EQ(window.Summary(), (Strings{code(WM_SHOW_CURRENT) + " A B C", code(WM_LINKS_ARCHIVED) + " B",
-                                         code(WM_SHOW_CURRENT) + " D", code(WM_LINKS_ARCHIVED) + " C",
-                                         code(WM_SHOW_ARCHIVE) + " Hi B C"}));
+    EXPECT_EQ(window.Summary(),
+              (Strings{code(WM_SHOW_CURRENT) + " A B C", code(WM_LINKS_ARCHIVED) + " B", code(WM_SHOW_CURRENT) + " D",
+                       code(WM_LINKS_ARCHIVED) + " C", code(WM_SHOW_ARCHIVE) + " Hi B C"}));
 
     archive.Stop();
     const auto stored = ArchiveFileAt(dir);
@@ -316,7 +316,8 @@ TEST_F(WorkerThreadsTest, AShutdownDuringAPassThatHandsLinksOverKeepsThemInTheFi
 
     // The next pass finds both links four hours old and stops right there.
     clock.Arm(start + 4 * 3600);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return reached.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return reached.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     g_pMainWnd.Close();
     foreground->RequestQuit();
     clock.Release();
@@ -345,8 +346,11 @@ TEST_F(WorkerThreadsTest, EachBatchIsInTheFileWithinASecondWhileTheWorkerRuns)
         batch.Add(link);
         archive->PostThreadMessage(LinksMessage(WM_LINK_SET, batch));
     }
-    EXPECT_TRUE(ProcessEventsUntil([&] { return ArchiveFileAt(dir) == std::vector<LinkItem>{first, second}; },
-                                   std::chrono::seconds(3)));
+    EXPECT_TRUE(ProcessEventsUntil(
+        [&] {
+            return ArchiveFileAt(dir) == std::vector<LinkItem>{first, second};
+        },
+        std::chrono::seconds(3)));
     archive.Stop();
     EXPECT_EQ(ArchiveFileAt(dir), (std::vector<LinkItem>{first, second}));
 }
@@ -373,8 +377,8 @@ TEST_F(WorkerThreadsTest, AnArchiveThatCannotBeReadIsToldOnceAndNeverWritten)
 
 LinkItem Numbered(int n)
 {
-    return LinkItem{"http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0, 1,
-                    LINK_ARCHIVE_PENDING, n};
+    return LinkItem{
+        "http://news.test/" + std::to_string(n), "Headline " + std::to_string(n), 0, 1, LINK_ARCHIVE_PENDING, n};
 }
 
 std::vector<LinkItem> Numbered(int from, int to)

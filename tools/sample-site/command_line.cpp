@@ -65,7 +65,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments, int default
             continue;
         }
         if (i + 1 == arguments.size()) {
-            result.error = flag.starts_with("--") ? std::string(flag) + " needs a value" : "unknown argument " + std::string(flag);
+            result.error =
+                flag.starts_with("--") ? std::string(flag) + " needs a value" : "unknown argument " + std::string(flag);
             return result;
         }
         const std::string_view value = arguments[++i];
@@ -111,12 +112,13 @@ std::string usageText(int defaultPort)
     return "usage: tidewick-sample-site [--host 127.0.0.1] [--port N] [--rotate-seconds N]\n"
            "                            [--latest-version V] [--installer FILE] [--offer-upgrade]\n"
            "  --host            loopback address to listen on (default 127.0.0.1)\n"
-           "  --port            port to listen on; 0 picks a free one (default " +
-           std::to_string(defaultPort) + ")\n"
-           "  --rotate-seconds  a new headline every N seconds; 0 never (default 60)\n"
-           "  --latest-version  version named on the maker's page (default 1.0)\n"
-           "  --installer       file served as the installer, with FILE.minisig as its signature\n"
-           "  --offer-upgrade   offer version 1.1 with this build's signed demo installer\n";
+           "  --port            port to listen on; 0 picks a free one (default "
+           + std::to_string(defaultPort)
+           + ")\n"
+             "  --rotate-seconds  a new headline every N seconds; 0 never (default 60)\n"
+             "  --latest-version  version named on the maker's page (default 1.0)\n"
+             "  --installer       file served as the installer, with FILE.minisig as its signature\n"
+             "  --offer-upgrade   offer version 1.1 with this build's signed demo installer\n";
 }
 
 }  // namespace sample_site

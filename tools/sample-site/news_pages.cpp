@@ -139,8 +139,9 @@ std::string renderFrontPage(std::string_view siteRoot, std::uint64_t edition)
     }
     page += "</ul>\n</section>\n</main>\n";
     page += kWeather;
-    page += "<footer>\n<p>New headlines on your desktop: <a href=\"" + std::string(siteRoot) + std::string(kVersionPagePath) +
-            "\">TidewickReporter</a></p>\n<p>Edition " + editionNumber + ". © 2026 The Tidewick Gazette</p>\n</footer>\n";
+    page += "<footer>\n<p>New headlines on your desktop: <a href=\"" + std::string(siteRoot)
+            + std::string(kVersionPagePath) + "\">TidewickReporter</a></p>\n<p>Edition " + editionNumber
+            + ". © 2026 The Tidewick Gazette</p>\n</footer>\n";
     page += kScript;
     return page;
 }

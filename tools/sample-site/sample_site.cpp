@@ -61,7 +61,8 @@ int main(int argc, char* argv[])
 {
     const int defaultPort = TIDEWICK_SAMPLE_SITE_DEFAULT_PORT;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    const sample_site::CommandLine commandLine = sample_site::parseCommandLine(arguments, defaultPort, TIDEWICK_SAMPLE_SITE_DEMO_INSTALLER);
+    const sample_site::CommandLine commandLine =
+        sample_site::parseCommandLine(arguments, defaultPort, TIDEWICK_SAMPLE_SITE_DEMO_INSTALLER);
     if (commandLine.helpRequested) {
         std::cout << sample_site::usageText(defaultPort);
         return 0;

@@ -36,8 +36,8 @@ std::optional<std::size_t> GroupBoxAround(const DialogTemplate& dialog, const Co
     std::optional<std::size_t> around;
     for (std::size_t index = 0; index < dialog.controls.size(); ++index) {
         const ControlTemplate& box = dialog.controls[index];
-        if (box.kind != ControlKind::GroupBox || &box == &control ||
-            !Bounds(box).contains(QPoint(control.x, control.y)))
+        if (box.kind != ControlKind::GroupBox || &box == &control
+            || !Bounds(box).contains(QPoint(control.x, control.y)))
             continue;
         if (!around || Bounds(dialog.controls[*around]).contains(Bounds(box)))
             around = index;

@@ -17,8 +17,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -141,7 +141,7 @@ QWidget* CreateControl(const ControlTemplate& control, bool dialogHasDefaultButt
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setSelectionMode((control.style & ctl::kMultipleSelection) ? QAbstractItemView::ExtendedSelection
-                                                                           : QAbstractItemView::SingleSelection);
+                                                                         : QAbstractItemView::SingleSelection);
         MakeScrollThumbsStandOut(*list);
         return list;
     }
@@ -224,7 +224,9 @@ void ScrollContents(QWidget& window, QSize contents, QSize room)
 
 }  // namespace
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
+CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate)
+{
+}
 
 CDialog::~CDialog() = default;
 
@@ -355,16 +357,22 @@ bool CDialog::OnInitDialog()
     return true;
 }
 
-void CDialog::DoDataExchange(bool) {}
+void CDialog::DoDataExchange(bool)
+{
+}
 
 void CDialog::ShowAtStart()
 {
     m_window->show();
 }
 
-void CDialog::OnSize() {}
+void CDialog::OnSize()
+{
+}
 
-void CDialog::OnMinimize() {}
+void CDialog::OnMinimize()
+{
+}
 
 void CDialog::UpdateData(bool saveAndValidate)
 {

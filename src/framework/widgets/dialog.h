@@ -55,7 +55,10 @@ protected:
     QDialog* Window() const { return m_window.get(); }
     QWidget* GetDlgItem(int id) const;
     template <class W>
-    W* GetDlgItem(int id) const { return qobject_cast<W*>(GetDlgItem(id)); }
+    W* GetDlgItem(int id) const
+    {
+        return qobject_cast<W*>(GetDlgItem(id));
+    }
 
 private:
     void CreateWindowFromTemplate();

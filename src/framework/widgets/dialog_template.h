@@ -7,7 +7,18 @@
 // become pixels through the application font, the desktop's own (see
 // DialogUnits).
 // An Icon shows the picture whose resource path is its text.
-enum class ControlKind { PushButton, DefPushButton, Static, Icon, Edit, CheckBox, ComboBox, ListControl, TabControl, GroupBox };
+enum class ControlKind {
+    PushButton,
+    DefPushButton,
+    Static,
+    Icon,
+    Edit,
+    CheckBox,
+    ComboBox,
+    ListControl,
+    TabControl,
+    GroupBox
+};
 
 namespace ctl {
 // Control style bits that the window layer honours.

@@ -193,10 +193,7 @@ public:
 
     // The headings' cells then the rows', never the header's or the scroll
     // bars' widgets.
-    int childCount() const override
-    {
-        return ClampedToInt(ChildIndex(rowCount(), 0, columnCount()));
-    }
+    int childCount() const override { return ClampedToInt(ChildIndex(rowCount(), 0, columnCount())); }
     QAccessibleInterface* child(int index) const override
     {
         const int columns = columnCount();
@@ -263,10 +260,7 @@ public:
             return nullptr;
         return child(static_cast<int>(ChildIndex(row, column, columnCount())));
     }
-    int selectedCellCount() const override
-    {
-        return ClampedToInt(qint64{selectedRowCount()} * columnCount());
-    }
+    int selectedCellCount() const override { return ClampedToInt(qint64{selectedRowCount()} * columnCount()); }
     QList<QAccessibleInterface*> selectedCells() const override
     {
         QList<QAccessibleInterface*> cells;

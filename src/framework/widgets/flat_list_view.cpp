@@ -166,8 +166,8 @@ QRect FlatListView::RowSpan(int top) const
 
 QRect FlatListView::visualRect(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.parent() != rootIndex() || index.row() >= RowCount() ||
-        m_header->isSectionHidden(index.column()))
+    if (!index.isValid() || index.parent() != rootIndex() || index.row() >= RowCount()
+        || m_header->isSectionHidden(index.column()))
         return {};
     return {m_header->sectionViewportPosition(index.column()), RowTop(index.row()),
             m_header->sectionSize(index.column()), RowHeight()};
@@ -363,10 +363,10 @@ void FlatListView::PaintRow(QPainter& painter, const QStyleOptionViewItem& base,
             continue;
         const QModelIndex cell = first.siblingAtColumn(column);
         option.rect = QRect(m_header->sectionViewportPosition(column), top, m_header->sectionSize(column), RowHeight());
-        option.viewItemPosition = shown == 1          ? QStyleOptionViewItem::OnlyOne
-                                  : position == 0     ? QStyleOptionViewItem::Beginning
+        option.viewItemPosition = shown == 1              ? QStyleOptionViewItem::OnlyOne
+                                  : position == 0         ? QStyleOptionViewItem::Beginning
                                   : position == shown - 1 ? QStyleOptionViewItem::End
-                                                      : QStyleOptionViewItem::Middle;
+                                                          : QStyleOptionViewItem::Middle;
         ++position;
         if (!option.rect.intersects(viewport()->rect()))
             continue;

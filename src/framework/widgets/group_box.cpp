@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+{
+}
 
 QRect GroupBox::FrameRect() const
 {
@@ -20,7 +22,8 @@ void GroupBox::paintEvent(QPaintEvent*)
         return;
     const QFontMetrics metrics = fontMetrics();
     const int gap = metrics.averageCharWidth() / 2;
-    const QRect titleRect(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2 * gap, metrics.height());
+    const QRect titleRect(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2 * gap,
+                          metrics.height());
     painter.fillRect(titleRect, palette().window());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, title());

@@ -30,8 +30,8 @@ public:
         }
         const QColor text = option->palette.color(QPalette::Text);
         const QColor selectedText = option->palette.color(QPalette::HighlightedText);
-        const QColor under = focus->backgroundColor.isValid() ? focus->backgroundColor
-                                                              : option->palette.color(QPalette::Base);
+        const QColor under =
+            focus->backgroundColor.isValid() ? focus->backgroundColor : option->palette.color(QPalette::Base);
         painter->save();
         painter->setPen(ContrastRatio(text, under) >= ContrastRatio(selectedText, under) ? text : selectedText);
         painter->setBrush(Qt::NoBrush);
@@ -92,8 +92,8 @@ void SelectFocusedRowOnFirstArrow(QAbstractItemView& view)
         if (event.type() != QEvent::KeyPress)
             return false;
         const auto& press = static_cast<QKeyEvent&>(event);
-        if ((press.key() != Qt::Key_Down && press.key() != Qt::Key_Up) || press.modifiers() != Qt::NoModifier ||
-            !OnlyFocused(view))
+        if ((press.key() != Qt::Key_Down && press.key() != Qt::Key_Up) || press.modifiers() != Qt::NoModifier
+            || !OnlyFocused(view))
             return false;
         SelectFocusedRowIfNoneIs(view);
         return true;

@@ -19,6 +19,6 @@ void PopUpMenu(QMenu& menu, QPoint at, bool fromKeyboard)
 
 bool IsContextMenuKey(const QKeyEvent& key)
 {
-    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
-           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier)
+           || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }

@@ -44,8 +44,8 @@ void ModalRun::End()
 void EndModalRunsInside(HWND window)
 {
     const auto& runs = Runs();
-    const auto own = std::ranges::find_if(
-        runs, [window](const ModalRun* run) { return window != 0 && run->Window() == window; });
+    const auto own =
+        std::ranges::find_if(runs, [window](const ModalRun* run) { return window != 0 && run->Window() == window; });
     if (own != runs.end())
         EndRunsFrom(static_cast<std::size_t>(own - runs.begin()) + 1);
 }

@@ -4,9 +4,8 @@
 
 int ShortenTallestList(std::vector<PlacedControl>& controls, int excess, int minimumListHeight)
 {
-    const auto tallest = std::ranges::max_element(controls, {}, [](const PlacedControl& control) {
-        return control.list ? control.rect.height() : -1;
-    });
+    const auto tallest = std::ranges::max_element(
+        controls, {}, [](const PlacedControl& control) { return control.list ? control.rect.height() : -1; });
     if (tallest == controls.end() || !tallest->list)
         return 0;
     const QRect list = tallest->rect;

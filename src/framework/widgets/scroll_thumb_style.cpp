@@ -27,7 +27,8 @@ public:
             return;
         }
         QStyleOptionSlider arrowsOnly = *bar;
-        arrowsOnly.subControls &= ~(SC_ScrollBarSlider | SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
+        arrowsOnly.subControls &=
+            ~(SC_ScrollBarSlider | SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
         QProxyStyle::drawComplexControl(control, &arrowsOnly, painter, widget);
 
         const QColor track = bar->palette.color(QPalette::Button);

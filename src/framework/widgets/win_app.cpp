@@ -1,9 +1,9 @@
 #include "framework/widgets/win_app.h"
 
 #include "framework/main_window_ref.h"
-#include "framework/post.h"
 #include "framework/message_box.h"
 #include "framework/platform_choice.h"
+#include "framework/post.h"
 #include "framework/termination_signals.h"
 #include "framework/translations.h"
 #include "framework/widgets/modal_runs.h"
