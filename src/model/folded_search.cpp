@@ -151,7 +151,8 @@ bool FoldedSearch::FoundInStored(std::string_view stored) const
     if (m_asciiPart.size() == m_folded.size()) {
         // Found before any zero byte, it is found.
         const std::size_t at = FindAsciiFolded(stored, m_asciiPart);
-        if (at != std::string_view::npos && std::memchr(stored.data(), '\0', at + m_asciiPart.size()) == nullptr)
+        if (at != std::string_view::npos
+            && stored.substr(0, at + m_asciiPart.size()).find('\0') == std::string_view::npos)
             return true;
         if (at == std::string_view::npos && !HasLetterFoldingToAscii(stored))
             return false;

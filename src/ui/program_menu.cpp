@@ -44,14 +44,14 @@ void AddEntries(QMenu& menu, const TrayCommandHandler& handler, ShowEntry show)
 
 }  // namespace
 
-std::unique_ptr<QMenu> MakeTrayMenu(TrayCommandHandler handler)
+std::unique_ptr<QMenu> MakeTrayMenu(const TrayCommandHandler& handler)
 {
     auto menu = std::make_unique<QMenu>();
     AddEntries(*menu, handler, ShowEntry::With);
     return menu;
 }
 
-QMenu& MakeWindowMenu(QWidget& parent, TrayCommandHandler handler)
+QMenu& MakeWindowMenu(QWidget& parent, const TrayCommandHandler& handler)
 {
     auto* menu = new QMenu(&parent);
     AddEntries(*menu, handler, ShowEntry::Without);

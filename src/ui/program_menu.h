@@ -18,8 +18,8 @@ using TrayCommandHandler = std::function<void(TrayCommand)>;
 // "Start at Login" is ticked while the program starts at login, as read
 // each time the menu is about to show, also when a StatusNotifierItem host
 // asks over D-Bus before it shows the menu.
-std::unique_ptr<QMenu> MakeTrayMenu(TrayCommandHandler handler);
+std::unique_ptr<QMenu> MakeTrayMenu(const TrayCommandHandler& handler);
 
 // The main window's own menu, owned by `parent`: the same entries but
 // "Show TidewickReporter", since the window is there already.
-QMenu& MakeWindowMenu(QWidget& parent, TrayCommandHandler handler);
+QMenu& MakeWindowMenu(QWidget& parent, const TrayCommandHandler& handler);

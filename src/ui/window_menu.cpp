@@ -9,11 +9,9 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include <utility>
-
-void InstallWindowMenu(QWidget& window, TrayCommandHandler handler)
+void InstallWindowMenu(QWidget& window, const TrayCommandHandler& handler)
 {
-    QMenu& menu = MakeWindowMenu(window, std::move(handler));
+    QMenu& menu = MakeWindowMenu(window, handler);
     // Reaches the window from every child that leaves the event to it.
     // The keys come as requests or as themselves (IsContextMenuKey).
     EventHook::Install(window, [&window, &menu](QEvent& event) {

@@ -10,4 +10,4 @@ class QWidget;
 // own, the Menu key or Shift+F10 there, and F10 anywhere in the window, as
 // a window without a menu bar offers its main menu. A list with a menu of
 // its own (InstallRowMenu) keeps its requests to itself.
-void InstallWindowMenu(QWidget& window, TrayCommandHandler handler);
+void InstallWindowMenu(QWidget& window, const TrayCommandHandler& handler);
