@@ -11,14 +11,15 @@ program_copy() {
 }
 
 # write_settings DIR [KEY=VALUE...]: a tw.bin in DIR with the nine settings
-# a first run writes, with the value given here for each of those keys, and
-# the lines of other keys (filters, say) after them; each line ends with
-# CR LF.
+# a first run writes (as $TIDEWICK_FIRST_RUN_SETTINGS, the build's
+# first_run_settings, prints them), with the value given here for each of
+# those keys, and the lines of other keys (filters, say) after them; each
+# line ends with CR LF.
 write_settings() {
-  local dir=$1 given i found
-  local lines=(ArchiveImediate=1 ArchiveTime=4 ArchiveUnits=1 AutoArchive=1 MinToTray=1 RefreshTime=10
-    RefreshUnits=0 WindowX=0 WindowY=0)
-  local first_run=${#lines[@]}
+  local dir=$1 given i found lines first_run
+  mapfile -t lines < <("${TIDEWICK_FIRST_RUN_SETTINGS:?is unset: it names the first_run_settings program of the build}" | tr -d '\r')
+  first_run=${#lines[@]}
+  [ "$first_run" -eq 9 ] || { echo "first_run_settings printed $first_run lines, not the nine settings" >&2; return 1; }
   shift
   for given in "$@"; do
     found=""
