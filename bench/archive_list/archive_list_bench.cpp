@@ -326,6 +326,16 @@ void WaitForTheSearch(const FlatListView& list)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
+// Types `text` into the search field and waits for its rows, then paints
+// the list and the search row with them.
+void Type(QLineEdit& field, const QString& text, FlatListView& list, QWidget& row)
+{
+    field.setText(text);
+    WaitForTheSearch(list);
+    list.viewport()->repaint();
+    row.repaint();
+}
+
 // The window's thread on one processor, beside a process that keeps that
 // processor busy, as when another program shares its core; the search's
 // own worker, started earlier, is left free to run elsewhere.
@@ -383,16 +393,10 @@ void TypeAndPaint(benchmark::State& state, MainWindowHarness& window, bool share
         shared.emplace();
     for (auto _ : state) {
         state.PauseTiming();
-        field.setText(keystroke.before);
-        WaitForTheSearch(list);
-        list.viewport()->repaint();
-        row.repaint();
+        Type(field, keystroke.before, list, row);
         state.ResumeTiming();
 
-        field.setText(keystroke.after);
-        WaitForTheSearch(list);
-        list.viewport()->repaint();
-        row.repaint();
+        Type(field, keystroke.after, list, row);
     }
     shared.reset();
     state.counters["found"] = list.model()->rowCount();
@@ -416,10 +420,7 @@ void FirstSearchPainted(benchmark::State& state, MainWindowHarness& window)
         row.repaint();
         state.ResumeTiming();
 
-        field.setText(keystroke.after);
-        WaitForTheSearch(list);
-        list.viewport()->repaint();
-        row.repaint();
+        Type(field, keystroke.after, list, row);
     }
     state.counters["found"] = list.model()->rowCount();
     field.clear();
